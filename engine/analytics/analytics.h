@@ -1,0 +1,41 @@
+#pragma once
+// The two analytics channels: custom events (by name) and the event log (dependency check,
+// collection switch, events by name). Recorded locally as JSON lines and in memory.
+
+#include <string>
+#include <vector>
+
+namespace sp {
+
+struct AnalyticsEvent {
+    std::string service;  // "custom" or "eventlog"
+    std::string name;
+};
+
+class Analytics {
+public:
+    // Appends JSON lines to this file; empty path records in memory only.
+    explicit Analytics(std::string log_path = "");
+    virtual ~Analytics() = default;
+
+    void custom_event(const std::string& name);
+
+    // Event log channel. Events sent before the dependency check completed are still recorded
+    // locally; collection off drops them.
+    void check_dependencies();
+    bool dependencies_ready() const { return dependencies_ready_; }
+    void set_collection_enabled(bool on) { collection_ = on; }
+    bool collection_enabled() const { return collection_; }
+    void log_event(const std::string& name);
+
+    const std::vector<AnalyticsEvent>& events() const { return events_; }
+
+private:
+    void record(const std::string& service, const std::string& name);
+    std::string path_;
+    bool dependencies_ready_ = false;
+    bool collection_ = true;
+    std::vector<AnalyticsEvent> events_;
+};
+
+}  // namespace sp

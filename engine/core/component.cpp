@@ -1,0 +1,57 @@
+#include "engine/core/component.h"
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+
+namespace sp {
+
+World& Component::world() const { return object_->world(); }
+const std::string& Component::name() const { return object_->name(); }
+
+void Component::set_enabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (object_) world().component_enabled_changed(*this);
+}
+
+bool Component::active_and_enabled() const {
+    return enabled_ && created_ && !destroyed_ && object_ && object_->shown();
+}
+
+void Component::schedule(const std::string& operation, float delay) { world().schedule(*this, operation, delay); }
+void Component::cancel_scheduled(const std::string& operation) { world().cancel_scheduled(*this, operation); }
+void Component::cancel_all_scheduled() { world().cancel_scheduled(*this, ""); }
+bool Component::is_scheduled(const std::string& operation) const { return world().is_scheduled(*this, operation); }
+void Component::start_routine(Routine routine) { world().start_routine(*this, std::move(routine)); }
+void Component::stop_all_routines() { world().stop_routines(*this); }
+
+bool Component::call(const std::string& operation) {
+    auto* op = operations().plain(operation);
+    if (!op) return false;
+    (*op)(*this);
+    return true;
+}
+
+bool Component::call(const std::string& operation, float value) {
+    auto* op = operations().with_float(operation);
+    if (!op) return false;
+    (*op)(*this, value);
+    return true;
+}
+
+bool Component::call(const std::string& operation, const std::string& value) {
+    auto* op = operations().with_string(operation);
+    if (!op) return false;
+    (*op)(*this, value);
+    return true;
+}
+
+std::vector<std::string> OperationTable::names() const {
+    std::vector<std::string> out;
+    for (auto& [n, f] : plain_) out.push_back(n);
+    for (auto& [n, f] : with_float_) out.push_back(n);
+    for (auto& [n, f] : with_string_) out.push_back(n);
+    return out;
+}
+
+}  // namespace sp

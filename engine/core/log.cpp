@@ -1,0 +1,60 @@
+#include "engine/core/log.h"
+
+#include <mutex>
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+
+namespace sp::log {
+namespace {
+
+class KeepSink : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    std::vector<std::string> take() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::exchange(lines_, {});
+    }
+    std::vector<std::string> peek() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return lines_;
+    }
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        // Bounded so a long headless run cannot grow without limit between snapshots.
+        if (lines_.size() >= 10000) lines_.erase(lines_.begin(), lines_.begin() + 1000);
+        auto level = spdlog::level::to_string_view(msg.level);
+        lines_.push_back(std::string(level.data(), level.size()) + ": " +
+                         std::string(msg.payload.data(), msg.payload.size()));
+    }
+    void flush_() override {}
+
+private:
+    std::vector<std::string> lines_;
+};
+
+struct State {
+    std::shared_ptr<KeepSink> keep = std::make_shared<KeepSink>();
+    std::shared_ptr<spdlog::sinks::stderr_color_sink_mt> console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    std::shared_ptr<spdlog::logger> logger;
+    State() {
+        console->set_pattern("[%l] %v");
+        logger = std::make_shared<spdlog::logger>("strikepoint", spdlog::sinks_init_list{keep, console});
+        logger->set_level(spdlog::level::info);
+        console->set_level(spdlog::level::warn);
+    }
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+spdlog::logger& get() { return *state().logger; }
+std::vector<std::string> take_lines() { return state().keep->take(); }
+std::vector<std::string> peek_lines() { return state().keep->peek(); }
+void clear_lines() { state().keep->take(); }
+void set_console(bool on) { state().console->set_level(on ? spdlog::level::info : spdlog::level::off); }
+
+}  // namespace sp::log

@@ -1,0 +1,523 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/analytics/analytics.h"
+#include "engine/core/log.h"
+#include "engine/device/device.h"
+#include "engine/store/store.h"
+
+namespace sp {
+
+void report_hook_error(Component& c, const char* hook, const char* what) {
+    log::error("{} on '{}' failed in {}: {}", c.class_name(), c.name(), hook, what);
+}
+
+World::World() = default;
+
+World::~World() {
+    // Tear down without hooks mattering to anyone: end every lifetime so Refs read empty.
+    routines_.clear();
+    new_routines_.clear();
+    for (auto& o : objects_) {
+        for (auto& c : o->components_) c->lifetime_.end();
+        o->lifetime_.end();
+    }
+    objects_.clear();
+}
+
+void World::set_store(std::unique_ptr<Store> s) { store_ = std::move(s); }
+void World::set_device(std::unique_ptr<Device> d) { device_ = std::move(d); }
+void World::set_analytics(std::unique_ptr<Analytics> a) { analytics_ = std::move(a); }
+
+Store& World::store() const {
+    if (!store_) throw std::logic_error("no preference store installed");
+    return *store_;
+}
+Device& World::device() const {
+    if (!device_) throw std::logic_error("no device service installed");
+    return *device_;
+}
+Analytics& World::analytics() const {
+    if (!analytics_) throw std::logic_error("no analytics service installed");
+    return *analytics_;
+}
+
+// ---------------------------------------------------------------- objects
+
+Object& World::create(const std::string& name, Object* parent) {
+    objects_.push_back(std::make_unique<Object>(*this, name, next_id_++));
+    Object& o = *objects_.back();
+    if (parent) o.set_parent(parent, false);
+    return o;
+}
+
+void World::destroy(Object& o, float delay) {
+    if (o.destroy_pending_) return;
+    if (delay > 0.0f) {
+        destroy_queue_.emplace_back(&o, time_.time + delay);
+        return;
+    }
+    std::vector<Object*> stack{&o};
+    while (!stack.empty()) {
+        Object* x = stack.back();
+        stack.pop_back();
+        x->destroy_pending_ = true;
+        for (auto* c : x->children_) stack.push_back(c);
+    }
+    if (!in_frame_ && !building()) run_destroys();
+}
+
+Object* World::find(const std::string& name) const {
+    auto slash = name.find('/');
+    if (slash != std::string::npos) {
+        Object* root = find(name.substr(0, slash));
+        std::string rest = name.substr(slash + 1);
+        while (root && !rest.empty()) {
+            auto next = rest.find('/');
+            std::string part = rest.substr(0, next);
+            Object* found = nullptr;
+            for (auto* c : root->children_)
+                if (c->name_ == part && !c->destroy_pending_) { found = c; break; }
+            root = found;
+            rest = next == std::string::npos ? "" : rest.substr(next + 1);
+        }
+        return root && root->shown() ? root : nullptr;
+    }
+    for (auto& o : objects_)
+        if (!o->destroy_pending_ && o->name_ == name && o->shown()) return o.get();
+    return nullptr;
+}
+
+Object* World::find_any(const std::string& name) const {
+    for (auto& o : objects_)
+        if (!o->destroy_pending_ && o->name_ == name) return o.get();
+    return nullptr;
+}
+
+std::vector<Object*> World::find_all_named(const std::string& name, bool include_hidden) const {
+    std::vector<Object*> out;
+    for (auto& o : objects_)
+        if (!o->destroy_pending_ && o->name_ == name && (include_hidden || o->shown())) out.push_back(o.get());
+    return out;
+}
+
+Object* World::find_with_tag(const std::string& tag) const {
+    for (auto& o : objects_)
+        if (!o->destroy_pending_ && o->tag_ == tag && o->shown()) return o.get();
+    return nullptr;
+}
+
+std::vector<Object*> World::find_all_with_tag(const std::string& tag) const {
+    std::vector<Object*> out;
+    for (auto& o : objects_)
+        if (!o->destroy_pending_ && o->tag_ == tag && o->shown()) out.push_back(o.get());
+    return out;
+}
+
+std::vector<Component*> World::find_components_by_class(const std::string& class_name, bool include_hidden) const {
+    std::vector<Component*> out;
+    for (auto& o : objects_) {
+        if (o->destroy_pending_ || (!include_hidden && !o->shown())) continue;
+        for (auto& c : o->components_)
+            if (!c->destroyed_ && class_name == c->class_name()) out.push_back(c.get());
+    }
+    return out;
+}
+
+std::vector<Object*> World::objects() const {
+    std::vector<Object*> out;
+    out.reserve(objects_.size());
+    for (auto& o : objects_)
+        if (!o->destroy_pending_) out.push_back(o.get());
+    return out;
+}
+
+bool World::has_template(const std::string& name) { return TemplateRegistry::instance().find(name) != nullptr; }
+
+Object& World::instantiate(const std::string& template_name, const glm::vec3& position, const glm::quat& rotation,
+                           Object* parent) {
+    const TemplateBuilder* build = TemplateRegistry::instance().find(template_name);
+    if (!build) throw std::invalid_argument("no template named '" + template_name + "'");
+    begin_build();
+    Object* root = nullptr;
+    try {
+        root = &(*build)(*this, parent);
+        root->set_position(position);
+        root->set_rotation(rotation);
+    } catch (...) {
+        end_build();
+        throw;
+    }
+    end_build();
+    return *root;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void World::component_attached(Component& c) {
+    pending_create_.push_back(&c);
+    if (!building()) create_pending();
+}
+
+void World::end_build() {
+    if (building_ > 0) --building_;
+    if (!building()) create_pending();
+}
+
+void World::create_pending() {
+    // Components are created in the order they were added, once their object is shown.
+    auto pending = std::exchange(pending_create_, {});
+    std::vector<Component*> later;
+    for (auto* c : pending) {
+        if (c->destroyed_ || c->created_) continue;
+        if (c->object_->shown() && !c->object_->destroy_pending_) {
+            run_create(*c);
+            if (c->enabled_ && c->object_->shown()) run_enable(*c);
+        } else {
+            later.push_back(c);
+        }
+    }
+    // Creation may have queued more (components added by other components' creation steps).
+    for (auto* c : pending_create_) later.push_back(c);
+    pending_create_ = std::move(later);
+}
+
+void World::run_create(Component& c) {
+    c.created_ = true;
+    guarded(c, "on_create", [&] { c.on_create(); });
+}
+
+void World::run_enable(Component& c) {
+    if (c.enable_hook_ran_ || c.destroyed_) return;
+    c.enable_hook_ran_ = true;
+    guarded(c, "on_enable", [&] { c.on_enable(); });
+}
+
+void World::run_disable(Component& c) {
+    if (!c.enable_hook_ran_) return;
+    c.enable_hook_ran_ = false;
+    guarded(c, "on_disable", [&] { c.on_disable(); });
+}
+
+void World::object_shown(Object& o) {
+    if (building()) return;  // the build's own creation pass handles it
+    // Walk the newly shown subtree: create what was never created, enable the rest.
+    std::vector<Object*> stack{&o};
+    std::vector<Component*> comps;
+    while (!stack.empty()) {
+        Object* x = stack.back();
+        stack.pop_back();
+        if (!x->active_) continue;
+        for (auto& c : x->components_) comps.push_back(c.get());
+        for (auto it = x->children_.rbegin(); it != x->children_.rend(); ++it) stack.push_back(*it);
+    }
+    for (auto* c : comps) {
+        if (c->destroyed_ || !c->object_->shown()) continue;
+        if (!c->created_) {
+            run_create(*c);
+            pending_create_.erase(std::remove(pending_create_.begin(), pending_create_.end(), c), pending_create_.end());
+        }
+        if (c->enabled_ && c->object_->shown()) run_enable(*c);
+    }
+}
+
+void World::object_hidden(Object& o) {
+    std::vector<Object*> stack{&o};
+    while (!stack.empty()) {
+        Object* x = stack.back();
+        stack.pop_back();
+        for (auto& c : x->components_) run_disable(*c);
+        for (auto* ch : x->children_) stack.push_back(ch);
+    }
+}
+
+void World::component_enabled_changed(Component& c) {
+    if (!c.created_ || !c.object_->shown()) return;
+    if (c.enabled_) run_enable(c);
+    else run_disable(c);
+}
+
+template <class F>
+void World::each_active(F&& f) {
+    // Objects or components added during the pass wait for the next frame.
+    std::vector<Component*> comps;
+    for (auto& o : objects_) {
+        if (o->destroy_pending_ || !o->shown()) continue;
+        for (auto& c : o->components_)
+            if (c->active_and_enabled()) comps.push_back(c.get());
+    }
+    for (auto* c : comps) {
+        Ref<Component> alive(c);
+        if (alive && c->active_and_enabled()) f(*c);
+    }
+}
+
+void World::run_starts() {
+    each_active([&](Component& c) {
+        if (c.started_) return;
+        c.started_ = true;
+        guarded(c, "on_start", [&] { c.on_start(); });
+    });
+}
+
+// ---------------------------------------------------------------- the frame
+
+void World::step(float unscaled_dt) {
+    update(unscaled_dt);
+    end_frame();
+}
+
+void World::update(float unscaled_dt) {
+    in_frame_ = true;
+    time_.advance(unscaled_dt);
+    run_starts();
+    run_physics();
+    for (auto& s : systems_) s->before_frame(*this);
+    each_active([&](Component& c) { guarded(c, "on_frame", [&] { c.on_frame(); }); });
+    run_scheduled();
+    run_routines(false);
+    for (auto& s : systems_) s->after_frame(*this);
+    each_active([&](Component& c) { guarded(c, "on_late_frame", [&] { c.on_late_frame(); }); });
+}
+
+void World::end_frame() {
+    run_routines(true);
+    run_destroys();
+    in_frame_ = false;
+    // Asynchronous loads advance once per frame.
+    for (auto it = async_loads_.begin(); it != async_loads_.end();) {
+        it->frames_done++;
+        it->load->progress = std::min(0.9f, 0.9f * it->frames_done / async_frames_);
+        if (it->frames_done >= async_frames_) {
+            auto done = *it;
+            it = async_loads_.erase(it);
+            replace_scene(*done.entry);
+            done.load->progress = 1.0f;
+            done.load->done = true;
+        } else {
+            ++it;
+        }
+    }
+    run_pending_load();
+}
+
+void World::run_physics() {
+    physics_accumulator_ += time_.delta;
+    int steps = 0;
+    // Bounded so a long stall cannot snowball into ever more steps.
+    while (physics_accumulator_ + 1e-7 >= time_.fixed_delta && steps < 8) {
+        physics_accumulator_ -= time_.fixed_delta;
+        ++steps;
+        time_.in_physics_step = true;
+        each_active([&](Component& c) { guarded(c, "on_physics_step", [&] { c.on_physics_step(); }); });
+        for (auto& s : systems_) s->on_physics_step(*this, time_.fixed_delta);
+        time_.in_physics_step = false;
+    }
+    if (steps == 8) physics_accumulator_ = 0.0;
+}
+
+// ---------------------------------------------------------------- scheduled calls
+
+void World::schedule(Component& c, const std::string& operation, float delay) {
+    if (!c.operations().plain(operation)) {
+        log::error("{} on '{}': cannot schedule '{}': no such operation", c.class_name(), c.name(), operation);
+        return;
+    }
+    scheduled_.push_back(ScheduledCall{Ref<Component>(&c), operation, time_.time + std::max(0.0f, delay), schedule_order_++});
+}
+
+void World::cancel_scheduled(Component& c, const std::string& operation) {
+    std::erase_if(scheduled_, [&](const ScheduledCall& s) {
+        return s.target.get() == &c && (operation.empty() || s.operation == operation);
+    });
+}
+
+bool World::is_scheduled(const Component& c, const std::string& operation) const {
+    for (auto& s : scheduled_)
+        if (s.target.get() == &c && s.operation == operation) return true;
+    return false;
+}
+
+std::vector<ScheduledCall> World::scheduled() const {
+    std::vector<ScheduledCall> out;
+    for (auto& s : scheduled_)
+        if (s.target) out.push_back(s);
+    return out;
+}
+
+void World::run_scheduled() {
+    std::erase_if(scheduled_, [](const ScheduledCall& s) { return !s.target; });
+    std::vector<ScheduledCall> due;
+    for (auto& s : scheduled_)
+        if (s.due <= time_.time + 1e-9) due.push_back(s);
+    if (due.empty()) return;
+    std::erase_if(scheduled_, [&](const ScheduledCall& s) { return s.due <= time_.time + 1e-9; });
+    std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    for (auto& s : due) {
+        Component* c = s.target.get();
+        if (!c) continue;
+        guarded(*c, s.operation.c_str(), [&] { c->call(s.operation); });
+    }
+}
+
+// ---------------------------------------------------------------- routines
+
+void World::start_routine(Component& c, Routine r) {
+    RoutineEntry e{Ref<Component>(&c), std::make_unique<Routine>(std::move(r)), {}, 0.0, time_.frame};
+    advance_routine(e);
+    if (!e.routine->done()) (in_frame_ ? new_routines_ : routines_).push_back(std::move(e));
+}
+
+void World::stop_routines(Component& c) {
+    auto mine = [&](const RoutineEntry& e) { return e.owner.get() == &c; };
+    std::erase_if(routines_, mine);
+    std::erase_if(new_routines_, mine);
+}
+
+void World::advance_routine(RoutineEntry& e) {
+    Component* owner = e.owner.get();
+    if (!owner) return;
+    try {
+        e.wait = e.routine->resume();
+    } catch (const std::exception& ex) {
+        report_hook_error(*owner, "routine", ex.what());
+        e.routine = std::make_unique<Routine>();
+        return;
+    }
+    e.frame = time_.frame;
+    if (e.wait.kind == WaitKind::Seconds) e.wake = time_.time + e.wait.seconds;
+    else if (e.wait.kind == WaitKind::Unscaled) e.wake = time_.unscaled_time + e.wait.seconds;
+}
+
+void World::run_routines(bool end_of_frame) {
+    for (auto& e : new_routines_) routines_.push_back(std::move(e));
+    new_routines_.clear();
+    // Index loop: resuming one routine may start others (they land in new_routines_).
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        RoutineEntry& e = routines_[i];
+        if (!e.owner || e.routine->done()) continue;
+        bool ready = false;
+        switch (e.wait.kind) {
+            case WaitKind::EndOfFrame: ready = end_of_frame; break;
+            case WaitKind::NextFrame: ready = !end_of_frame && e.frame < time_.frame; break;
+            case WaitKind::Seconds: ready = !end_of_frame && time_.time + 1e-9 >= e.wake && e.frame < time_.frame; break;
+            case WaitKind::Unscaled: ready = !end_of_frame && time_.unscaled_time + 1e-9 >= e.wake && e.frame < time_.frame; break;
+            case WaitKind::None: ready = !end_of_frame; break;
+        }
+        if (ready) advance_routine(e);
+    }
+    std::erase_if(routines_, [](const RoutineEntry& e) { return !e.owner || e.routine->done(); });
+}
+
+// ---------------------------------------------------------------- destruction
+
+void World::run_destroys() {
+    for (auto it = destroy_queue_.begin(); it != destroy_queue_.end();) {
+        if (it->second <= time_.time) {
+            Object* o = it->first;
+            it = destroy_queue_.erase(it);
+            bool exists = std::any_of(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
+            if (exists) destroy(*o);
+        } else {
+            ++it;
+        }
+    }
+    // Roots of doomed subtrees go first; destroy_now takes their children with them.
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        Object* o = objects_[i].get();
+        if (o->destroy_pending_ && (!o->parent_ || !o->parent_->destroy_pending_)) {
+            destroy_now(*o);
+            i = static_cast<std::size_t>(-1);  // the list changed; start over
+        }
+    }
+}
+
+void World::destroy_now(Object& o) {
+    // Children first, so a component's on_destroy still sees its parents.
+    auto kids = o.children_;
+    for (auto* c : kids) destroy_now(*c);
+    for (auto& c : o.components_) o.destroy_component(*c);
+    for (auto& s : systems_) s->on_object_destroyed(o);
+    if (o.parent_) {
+        auto& sib = o.parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), &o), sib.end());
+        o.parent_ = nullptr;
+    }
+    std::erase_if(pending_create_, [&](Component* c) { return c->object_ == &o; });
+    std::erase_if(destroy_queue_, [&](auto& d) { return d.first == &o; });
+    o.lifetime_.end();
+    auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == &o; });
+    if (it != objects_.end()) objects_.erase(it);
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::load_scene(int build_index) {
+    const SceneEntry* e = SceneRegistry::instance().by_index(build_index);
+    if (!e) throw std::invalid_argument("no scene with build index " + std::to_string(build_index));
+    pending_scene_ = e;
+    if (!in_frame_) run_pending_load();
+}
+
+void World::load_scene(const std::string& name) {
+    const SceneEntry* e = SceneRegistry::instance().by_name(name);
+    if (!e) throw std::invalid_argument("no scene named '" + name + "'");
+    pending_scene_ = e;
+    if (!in_frame_) run_pending_load();
+}
+
+std::shared_ptr<SceneLoad> World::load_scene_async(int build_index) {
+    const SceneEntry* e = SceneRegistry::instance().by_index(build_index);
+    if (!e) throw std::invalid_argument("no scene with build index " + std::to_string(build_index));
+    auto load = std::make_shared<SceneLoad>();
+    load->index = build_index;
+    async_loads_.push_back(AsyncLoad{load, e, 0});
+    return load;
+}
+
+std::shared_ptr<SceneLoad> World::load_scene_async(const std::string& name) {
+    const SceneEntry* e = SceneRegistry::instance().by_name(name);
+    if (!e) throw std::invalid_argument("no scene named '" + name + "'");
+    return load_scene_async(e->index);
+}
+
+void World::run_pending_load() {
+    while (pending_scene_) {
+        const SceneEntry* e = std::exchange(pending_scene_, nullptr);
+        replace_scene(*e);
+    }
+}
+
+void World::replace_scene(const SceneEntry& entry) {
+    for (auto& s : systems_) s->on_scene_unloading(*this);
+    for (auto& o : objects_)
+        if (!o->parent_ && !o->keep_) {
+            std::vector<Object*> stack{o.get()};
+            while (!stack.empty()) {
+                Object* x = stack.back();
+                stack.pop_back();
+                x->destroy_pending_ = true;
+                for (auto* c : x->children_) stack.push_back(c);
+            }
+        }
+    run_destroys();
+    std::erase_if(scheduled_, [](const ScheduledCall& s) { return !s.target; });
+    std::erase_if(routines_, [](const RoutineEntry& e) { return !e.owner; });
+    physics_accumulator_ = 0.0;
+    scene_index_ = entry.index;
+    scene_name_ = entry.name;
+    begin_build();
+    try {
+        entry.build(*this);
+    } catch (const std::exception& ex) {
+        log::error("scene '{}' failed to build: {}", entry.name, ex.what());
+        end_build();
+        throw;
+    }
+    end_build();
+    for (auto& s : systems_) s->on_scene_loaded(*this);
+}
+
+}  // namespace sp

@@ -1,0 +1,222 @@
+#pragma once
+// The world: every object of the running scene (and those kept across loads), the frame loop,
+// time, scheduled calls, routines, scenes, templates and the services the game calls.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/input.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+namespace sp {
+
+class Store;
+class Device;
+class Analytics;
+
+// Engine parts that follow the frame (physics, navigation, audio, UI input) plug in here.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void on_scene_unloading(World&) {}
+    virtual void on_scene_loaded(World&) {}
+    virtual void on_physics_step(World&, float step) {}
+    virtual void before_frame(World&) {}
+    virtual void after_frame(World&) {}
+    virtual void on_object_destroyed(Object&) {}
+};
+
+// Logs an exception that escaped a component hook; play goes on.
+void report_hook_error(Component& c, const char* hook, const char* what);
+
+struct ScheduledCall {
+    Ref<Component> target;
+    std::string operation;
+    double due = 0.0;
+    std::uint64_t order = 0;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Services. The host (window, headless or test) installs them before the first scene.
+    void set_store(std::unique_ptr<Store> s);
+    void set_device(std::unique_ptr<Device> d);
+    void set_analytics(std::unique_ptr<Analytics> a);
+    Store& store() const;
+    Device& device() const;
+    Analytics& analytics() const;
+    bool has_store() const { return store_ != nullptr; }
+
+    template <class T>
+    T& add_system(std::unique_ptr<T> s) {
+        T& ref = *s;
+        systems_.push_back(std::move(s));
+        system_index_[std::type_index(typeid(T))] = &ref;
+        return ref;
+    }
+    template <class T>
+    T* system() const {
+        auto it = system_index_.find(std::type_index(typeid(T)));
+        return it == system_index_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+
+    // Objects.
+    Object& create(const std::string& name, Object* parent = nullptr);
+    // Deferred to the end of the frame; the object and its children stop being found at once.
+    void destroy(Object& o, float delay = 0.0f);
+    // Finds a shown object by name, or an object with this path ("Parent/Child").
+    Object* find(const std::string& name) const;
+    // Finds by name including hidden objects (tests, scripted sessions, scene wiring).
+    Object* find_any(const std::string& name) const;
+    std::vector<Object*> find_all_named(const std::string& name, bool include_hidden = true) const;
+    Object* find_with_tag(const std::string& tag) const;
+    std::vector<Object*> find_all_with_tag(const std::string& tag) const;
+    template <class T>
+    T* find_component(bool include_hidden = false) const {
+        for (auto& o : objects_)
+            if (!o->destroy_pending_ && (include_hidden || o->shown()))
+                if (auto* c = o->get<T>()) return c;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> find_components(bool include_hidden = false) const {
+        std::vector<T*> out;
+        for (auto& o : objects_)
+            if (!o->destroy_pending_ && (include_hidden || o->shown()))
+                for (auto* c : o->get_all<T>()) out.push_back(c);
+        return out;
+    }
+    std::vector<Component*> find_components_by_class(const std::string& class_name, bool include_hidden = true) const;
+    // Every live object in creation order.
+    std::vector<Object*> objects() const;
+
+    // Templates: builders instantiated under a parent at a position and rotation.
+    Object& instantiate(const std::string& template_name, const glm::vec3& position = {},
+                        const glm::quat& rotation = glm::quat(1, 0, 0, 0), Object* parent = nullptr);
+    static bool has_template(const std::string& name);
+
+    // Scenes.
+    // Replaces the scene at the end of the running frame (at once when called between frames).
+    void load_scene(int build_index);
+    void load_scene(const std::string& name);
+    // Loads over several frames; progress rises to 1 and done turns true when it replaced the scene.
+    std::shared_ptr<SceneLoad> load_scene_async(int build_index);
+    std::shared_ptr<SceneLoad> load_scene_async(const std::string& name);
+    int scene_index() const { return scene_index_; }
+    const std::string& scene_name() const { return scene_name_; }
+    // Frames an asynchronous load takes.
+    void set_async_load_frames(int frames) { async_frames_ = frames < 1 ? 1 : frames; }
+
+    // The frame. A host calls update(), draws, then end_frame(); step() does both.
+    void step(float unscaled_dt);
+    void update(float unscaled_dt);
+    void end_frame();
+    bool in_frame() const { return in_frame_; }
+
+    // Scheduling (used by Component).
+    void schedule(Component& c, const std::string& operation, float delay);
+    void cancel_scheduled(Component& c, const std::string& operation);
+    bool is_scheduled(const Component& c, const std::string& operation) const;
+    std::vector<ScheduledCall> scheduled() const;
+    void start_routine(Component& c, Routine r);
+    void stop_routines(Component& c);
+    std::size_t routine_count() const { return routines_.size(); }
+
+    // Creation pass for objects built while building was on.
+    void begin_build() { ++building_; }
+    void end_build();
+    bool building() const { return building_ > 0; }
+
+    // Runs a hook, logging (never propagating) an exception thrown by game code.
+    template <class F>
+    void guarded(Component& c, const char* hook, F&& f);
+
+    // Used by Object.
+    void component_attached(Component& c);
+    void object_shown(Object& o);
+    void object_hidden(Object& o);
+    void component_enabled_changed(Component& c);
+
+private:
+    struct RoutineEntry {
+        Ref<Component> owner;
+        std::unique_ptr<Routine> routine;
+        WaitRequest wait;
+        double wake = 0.0;
+        std::uint64_t frame = 0;
+    };
+
+    void create_pending();
+    void run_create(Component& c);
+    void run_enable(Component& c);
+    void run_disable(Component& c);
+    void run_starts();
+    void run_physics();
+    void run_scheduled();
+    void run_routines(bool end_of_frame);
+    void advance_routine(RoutineEntry& e);
+    void run_destroys();
+    void destroy_now(Object& o);
+    void replace_scene(const SceneEntry& entry);
+    void run_pending_load();
+    template <class F>
+    void each_active(F&& f);
+
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<Device> device_;
+    std::unique_ptr<Analytics> analytics_;
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+    std::map<std::type_index, WorldSystem*> system_index_;
+
+    Time time_;
+    Random random_;
+    Input input_;
+    std::vector<std::unique_ptr<Object>> objects_;
+    std::uint64_t next_id_ = 1;
+    std::vector<Component*> pending_create_;
+    std::vector<ScheduledCall> scheduled_;
+    std::uint64_t schedule_order_ = 0;
+    std::vector<RoutineEntry> routines_;
+    std::vector<RoutineEntry> new_routines_;
+    std::vector<std::pair<Object*, double>> destroy_queue_;
+    double physics_accumulator_ = 0.0;
+    int building_ = 0;
+    bool in_frame_ = false;
+
+    int scene_index_ = -1;
+    std::string scene_name_;
+    const SceneEntry* pending_scene_ = nullptr;
+    struct AsyncLoad { std::shared_ptr<SceneLoad> load; const SceneEntry* entry; int frames_done; };
+    std::vector<AsyncLoad> async_loads_;
+    int async_frames_ = 10;
+};
+
+template <class F>
+void World::guarded(Component& c, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        report_hook_error(c, hook, e.what());
+    } catch (...) {
+        report_hook_error(c, hook, "unknown error");
+    }
+}
+
+}  // namespace sp

@@ -1,0 +1,60 @@
+#pragma once
+// The per-user preference store: ints, floats and strings under string keys. Reads take the
+// caller's default for an absent key. Every write is durable when the call returns.
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace sp {
+
+enum class StoreType { Int, Float, String };
+
+class Store {
+public:
+    virtual ~Store() = default;
+
+    virtual int get_int(const std::string& key, int fallback = 0) = 0;
+    virtual float get_float(const std::string& key, float fallback = 0.0f) = 0;
+    virtual std::string get_string(const std::string& key, const std::string& fallback = "") = 0;
+    virtual void set_int(const std::string& key, int value) = 0;
+    virtual void set_float(const std::string& key, float value) = 0;
+    virtual void set_string(const std::string& key, const std::string& value) = 0;
+    virtual bool has_key(const std::string& key) = 0;
+    // Writes are already durable; save() is a checkpoint for callers that ask for one.
+    virtual void save() = 0;
+    virtual void clear_all() = 0;
+    // {"ints":{},"floats":{},"strings":{}}
+    virtual nlohmann::json snapshot() = 0;
+};
+
+// Values kept in memory only: tests and runs that must not touch the player's data.
+class MemoryStore : public Store {
+public:
+    int get_int(const std::string& key, int fallback = 0) override;
+    float get_float(const std::string& key, float fallback = 0.0f) override;
+    std::string get_string(const std::string& key, const std::string& fallback = "") override;
+    void set_int(const std::string& key, int value) override;
+    void set_float(const std::string& key, float value) override;
+    void set_string(const std::string& key, const std::string& value) override;
+    bool has_key(const std::string& key) override;
+    void save() override {}
+    void clear_all() override;
+    nlohmann::json snapshot() override;
+    int saves() const { return saves_; }
+
+private:
+    struct Value {
+        StoreType type;
+        int i = 0;
+        float f = 0.0f;
+        std::string s;
+    };
+    const Value* typed(const std::string& key, StoreType type);
+    std::map<std::string, Value> values_;
+    int saves_ = 0;
+};
+
+const char* store_type_name(StoreType t);
+
+}  // namespace sp

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/statics.h"
+#include "tests/support/test_world.h"
+
+namespace sp {
+namespace {
+
+std::vector<std::string> journal;
+
+class Recorder : public Component {
+    SP_COMPONENT(Recorder)
+public:
+    explicit Recorder(std::string tag) : tag_(std::move(tag)) {}
+    void on_create() override { journal.push_back(tag_ + ".create"); }
+    void on_enable() override { journal.push_back(tag_ + ".enable"); }
+    void on_disable() override { journal.push_back(tag_ + ".disable"); }
+    void on_start() override { journal.push_back(tag_ + ".start"); }
+    void on_frame() override { journal.push_back(tag_ + ".frame"); }
+    void on_late_frame() override { journal.push_back(tag_ + ".late"); }
+    void on_destroy() override { journal.push_back(tag_ + ".destroy"); }
+    void Ping() { journal.push_back(tag_ + ".Ping"); }
+    void OnDamage(float v) { journal.push_back(tag_ + ".OnDamage " + std::to_string(static_cast<int>(v))); }
+    static void register_operations(OperationTable& t) {
+        SP_OP(t, Recorder, Ping);
+        SP_OP(t, Recorder, OnDamage);
+    }
+
+private:
+    std::string tag_;
+};
+
+struct Lifecycle : ::testing::Test {
+    testing::TestWorld w;
+    void SetUp() override { journal.clear(); }
+};
+
+TEST_F(Lifecycle, BuiltSceneCreatesInAdditionOrderThenStartsBeforeFirstFrame) {
+    w->begin_build();
+    w->create("a").add<Recorder>("a");
+    w->create("b").add<Recorder>("b");
+    EXPECT_TRUE(journal.empty()) << "creation waits for the end of the build";
+    w->end_build();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.create", "a.enable", "b.create", "b.enable"}));
+    journal.clear();
+    w.frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.start", "b.start", "a.frame", "b.frame", "a.late", "b.late"}));
+}
+
+TEST_F(Lifecycle, HiddenObjectIsCreatedWhenFirstShownAndDisabledWhenHidden) {
+    Object& group = w->create("group");
+    group.set_active(false);
+    Object& soldier = w->create("soldier", &group);
+    soldier.add<Recorder>("s");
+    w.frames(1);
+    EXPECT_TRUE(journal.empty());
+    group.set_active(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"s.create", "s.enable"}));
+    journal.clear();
+    group.set_active(false);
+    w.frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"s.disable"}));
+}
+
+TEST_F(Lifecycle, DisabledComponentSkipsFramesButStaysCreated) {
+    auto& r = w->create("x").add<Recorder>("x");
+    r.set_enabled(false);
+    journal.clear();
+    w.frames(2);
+    EXPECT_TRUE(journal.empty());
+    r.set_enabled(true);
+    w.frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"x.enable", "x.start", "x.frame", "x.late"}));
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredToFrameEndAndEmptiesRefs) {
+    Object& o = w->create("victim");
+    Ref<Recorder> ref(&o.add<Recorder>("v"));
+    Ref<Object> oref(&o);
+    w.frames(1);
+    journal.clear();
+    struct Killer : Component {
+        SP_COMPONENT(Killer)
+    public:
+        Object* target = nullptr;
+        void on_frame() override {
+            if (target) { world().destroy(*target); target = nullptr; }
+        }
+    };
+    auto& k = w->create("killer").add<Killer>();
+    k.target = &o;
+    w->update(w.dt);
+    EXPECT_TRUE(ref.alive()) << "still there until the frame ends";
+    EXPECT_EQ(w->find("victim"), nullptr) << "but no longer found";
+    w->end_frame();
+    EXPECT_FALSE(ref.alive());
+    EXPECT_FALSE(oref.alive());
+    EXPECT_EQ(journal.back(), "v.destroy");
+}
+
+TEST_F(Lifecycle, MessagesReachEveryAnsweringComponentAndNobodyAnsweringIsFine) {
+    Object& o = w->create("target");
+    o.add<Recorder>("one");
+    o.add<Recorder>("two");
+    journal.clear();
+    EXPECT_EQ(o.send_message("OnDamage", 12.0f), 2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"one.OnDamage 12", "two.OnDamage 12"}));
+    EXPECT_EQ(o.send_message("OnHealthCalc"), 0);
+    EXPECT_EQ(w->create("empty").send_message("OnDamage", 1.0f), 0);
+}
+
+TEST_F(Lifecycle, FindByNameTagAndPathSkipsHidden) {
+    Object& root = w->create("Root");
+    Object& child = w->create("Child", &root);
+    child.set_tag("Player");
+    EXPECT_EQ(w->find("Root/Child"), &child);
+    EXPECT_EQ(w->find_with_tag("Player"), &child);
+    root.set_active(false);
+    EXPECT_EQ(w->find("Child"), nullptr);
+    EXPECT_EQ(w->find_any("Child"), &child);
+    EXPECT_EQ(w->find_with_tag("Player"), nullptr);
+}
+
+TEST_F(Lifecycle, ExceptionInAHookIsLoggedAndPlayGoesOn) {
+    struct Thrower : Component {
+        SP_COMPONENT(Thrower)
+    public:
+        void on_frame() override { throw std::runtime_error("boom"); }
+    };
+    w->create("bad").add<Thrower>();
+    w->create("good").add<Recorder>("g");
+    journal.clear();
+    w.frames(1);
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "g.frame"), journal.end());
+    auto lines = log::peek_lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("boom"), std::string::npos);
+}
+
+TEST_F(Lifecycle, TransformTreeComposesAndEulerRoundTrips) {
+    Object& parent = w->create("p");
+    parent.set_position({10, 0, 0});
+    parent.set_euler({0, 90, 0});
+    Object& child = w->create("c", &parent);
+    child.set_local_position({0, 0, 1});
+    glm::vec3 p = child.position();
+    EXPECT_NEAR(p.x, 11.0f, 1e-4f);
+    EXPECT_NEAR(p.z, 0.0f, 1e-4f);
+    EXPECT_NEAR(parent.forward().x, 1.0f, 1e-4f) << "yaw +90 turns forward toward +X";
+    for (glm::vec3 e : {glm::vec3(30, 45, 10), glm::vec3(350, 200, 0), glm::vec3(0, 0, 0)}) {
+        Object& o = w->create("e");
+        o.set_euler(e);
+        glm::vec3 back = o.euler();
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(back[i], e[i], 1e-2f) << i;
+    }
+    child.set_parent(nullptr);
+    EXPECT_NEAR(child.position().x, 11.0f, 1e-4f) << "unparenting keeps the world position";
+}
+
+}  // namespace
+}  // namespace sp

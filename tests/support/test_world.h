@@ -1,0 +1,41 @@
+#pragma once
+// A headless world for tests: in-memory store, recorded analytics and device, fixed frame
+// duration, seeded random, and class-level state reset to its process-start values.
+
+#include <memory>
+
+#include "engine/analytics/analytics.h"
+#include "engine/core/log.h"
+#include "engine/core/statics.h"
+#include "engine/core/world.h"
+#include "engine/device/device.h"
+#include "engine/store/store.h"
+
+namespace sp::testing {
+
+struct TestWorld {
+    std::unique_ptr<World> world = std::make_unique<World>();
+    float dt = 1.0f / 60.0f;
+
+    TestWorld() {
+        Statics::instance().reset_all();
+        log::clear_lines();
+        world->set_store(std::make_unique<MemoryStore>());
+        world->set_device(std::make_unique<Device>());
+        world->set_analytics(std::make_unique<Analytics>());
+        world->random().reseed(1);
+    }
+    World& operator*() { return *world; }
+    World* operator->() { return world.get(); }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world->step(dt);
+    }
+    // Frames until `s` seconds of unscaled time have passed.
+    void seconds(float s) {
+        int n = static_cast<int>(s / dt + 0.5f);
+        frames(n < 1 ? 1 : n);
+    }
+};
+
+}  // namespace sp::testing
