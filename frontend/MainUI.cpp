@@ -1,0 +1,46 @@
+#include "frontend/MainUI.h"
+
+#include "engine/core/object.h"
+#include "engine/core/statics.h"
+#include "engine/core/world.h"
+#include "engine/store/store.h"
+#include "frontend/LevelSelection.h"
+#include "frontend/SoundController.h"
+#include "mission/ad_calls.h"
+
+namespace sp::game {
+
+Ref<MainUI> MainUI::Instance;
+int MainUI::TotalGold = 0;
+bool MainUI::isNextPressed = false;
+bool MainUI::isHomePressed = false;
+SP_STATIC(MainUI, Instance);
+SP_STATIC(MainUI, TotalGold);
+SP_STATIC(MainUI, isNextPressed);
+SP_STATIC(MainUI, isHomePressed);
+
+void MainUI::Game(int level) {
+    SoundController::ClickIfAny();
+    Store& store = world().store();
+    if (level != 1 && store.get_int("complete" + std::to_string(level), 0) == 0) return;
+    store.set_int("LastLevel", level);
+    LevelSelection::selectedLvlIdx = level;
+    ads::LogEvent(world(), "lvl_Level" + std::to_string(level) + "_Selected");
+    ads::CustomEvent(world(), "User Started Level # " + std::to_string(LevelSelection::selectedLvlIdx));
+}
+
+void MainUI::TakeOverInstance() {
+    if (Instance && Instance.get() != this) world().destroy(Instance->object());
+    object().keep_across_loads();
+    Instance = this;
+}
+
+MainUI& MainUI::Record(World& world) {
+    if (Instance) return *Instance;
+    Object& o = world.create("MainUIRecord");
+    MainUI& record = o.add<MainUI>();
+    record.TakeOverInstance();
+    return record;
+}
+
+}  // namespace sp::game

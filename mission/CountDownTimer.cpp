@@ -1,0 +1,48 @@
+#include "mission/CountDownTimer.h"
+
+#include "engine/core/statics.h"
+#include "engine/core/world.h"
+#include "engine/store/store.h"
+#include "mission/GameController.h"
+#include "mission/ad_calls.h"
+#include "mission/clock_format.h"
+#include "mission/level_table.h"
+
+namespace sp::game {
+
+Ref<CountDownTimer> CountDownTimer::instance;
+SP_STATIC(CountDownTimer, instance);
+
+void CountDownTimer::on_start() {
+    instance = this;
+    if (auto limit = clock_limit_for(world().store().get_int("LastLevel", 0))) totalTime = *limit;
+}
+
+void CountDownTimer::on_frame() {
+    GameController* gc = GameController::instance.get();
+    if (gc && (!gc->ObjCheck || gc->MultiCheck) && !gc->levelCompleted && !gc->levelFailed)
+        totalTime -= world().time().delta;
+    if (totalTime > 0.0f || GameController::isGameover) {
+        UpdateLevelTimer(totalTime);
+        return;
+    }
+    if (!gc) return;
+    totalTime = 0.0f;
+    GameController::isGameover = true;
+    if (gc->gameOverText) gc->gameOverText->set_text("Time Over!");
+    schedule("LevelCompShowAds", 1.0f);
+    gc->ShowInterstitial();
+    gc->GameOver();
+}
+
+float CountDownTimer::UpdateLevelTimer(float totalSeconds) {
+    if (timer) timer->set_text(clock_text(totalSeconds));
+    return totalSeconds;
+}
+
+void CountDownTimer::LevelCompShowAds() {
+    ads::ShowBanner(world());
+    ads::ShowRectBanner(world());
+}
+
+}  // namespace sp::game

@@ -1,0 +1,368 @@
+#include "mission/GameController.h"
+
+#include <cmath>
+
+#include "aircraft/SmoothMouseLook.h"
+#include "engine/core/log.h"
+#include "engine/core/statics.h"
+#include "engine/core/world.h"
+#include "engine/device/device.h"
+#include "engine/store/store.h"
+#include "frontend/LevelSelection.h"
+#include "frontend/MainUI.h"
+#include "frontend/MusicController.h"
+#include "frontend/SoundController.h"
+#include "frontend/Vibration.h"
+#include "mission/AutofireEnabler.h"
+#include "mission/ad_calls.h"
+#include "mission/kill_counters.h"
+#include "mission/level_table.h"
+
+namespace sp::game {
+
+Ref<GameController> GameController::instance;
+bool GameController::isGameover = false;
+bool GameController::isLevelComplete = false;
+int GameController::TotalGold = 0;
+int GameController::RewardCash = 0;
+int GameController::x2Reward = 0;
+bool GameController::pistolselectedwhenbulletemptyofcurrentgun = false;
+bool GameController::Completex2Reward = false;
+SP_STATIC(GameController, instance);
+SP_STATIC(GameController, isGameover);
+SP_STATIC(GameController, isLevelComplete);
+SP_STATIC(GameController, TotalGold);
+SP_STATIC(GameController, RewardCash);
+SP_STATIC(GameController, x2Reward);
+SP_STATIC(GameController, pistolselectedwhenbulletemptyofcurrentgun);
+SP_STATIC(GameController, Completex2Reward);
+
+namespace {
+constexpr float kFirstSensitivity = 4.0f;
+constexpr int kSceneMenu = 1;
+constexpr int kSceneMission = 2;
+
+void show(const Ref<Object>& o, bool on) {
+    if (o) o->set_active(on);
+}
+
+Object* entry(const std::vector<Ref<Object>>& v, int i) {
+    return i >= 0 && i < static_cast<int>(v.size()) ? v[i].get() : nullptr;
+}
+
+int current_cash(World& world) { return world.store().get_int("TotalGoldValue", 5000); }
+
+void load_if_present(World& world, int index) {
+    if (!SceneRegistry::instance().by_index(index)) {
+        log::error("GameController: no scene with build index {} in this build", index);
+        return;
+    }
+    world.load_scene(index);
+}
+
+void music(void (MusicController::*op)()) {
+    if (MusicController* m = MusicController::Music.get()) (m->*op)();
+}
+}  // namespace
+
+// ------------------------------------------------------------------ set-up
+
+void GameController::on_create() {
+    show(x2Btn, false);
+    world().device().set_target_frame_rate(300);
+    instance = this;
+    show(_Level, false);
+    ads::ResetDoublerCounter();
+
+    Store& store = world().store();
+    // A sensitivity that was never stored would read 0 and freeze the view, so a first mission
+    // stores the default whatever "FirstPlay" says.
+    if (store.get_int("FirstPlay", 0) == 0 || !store.has_key("Sensitivity")) {
+        store.set_float("Sensitivity", kFirstSensitivity);
+        store.set_int("FirstPlay", 1);
+    }
+    if (mouseLookComponent) mouseLookComponent->sensitivity = store.get_float("Sensitivity", 0.0f);
+
+    if (MainUI::MultiplayerChosen()) {
+        show(MultiplayerModePanel, true);
+        isTDM = true;
+        show(Multi_Text, true);
+        envSelectedIndex = store.get_int("index", 0);
+        if (Object* root = entry(AI_Agents, envSelectedIndex)) {
+            root->set_active(true);
+            agents = root->child(2);
+        } else {
+            log::error("GameController: no team deathmatch environment {}", envSelectedIndex);
+        }
+        if (Object* env = entry(envs, envSelectedIndex)) env->set_active(true);
+    } else {
+        show(MultiplayerModePanel, false);
+    }
+    KillCounters::EnemyCountForKills = 0;
+    ads::ResetDoublerCounter();
+}
+
+void GameController::on_start() {
+    pistolselectedwhenbulletemptyofcurrentgun = false;
+    AutofireCheck();
+    level = LevelSelection::selectedLvlIdx;
+    isGameover = false;
+    isLevelComplete = false;
+    set_all(false);
+    if (isTDM) {
+        PlayerPositionforTDM();
+        if (ObjText) ObjText->set_text("Kill Streak : 0");
+        show(TDM_Bar, true);
+        show(Classic_Bar, false);
+    } else {
+        show(_Level, true);
+        LevelChecker(level);
+        show(TDM_Bar, false);
+        show(Classic_Bar, true);
+    }
+    ads::HideRectBanner(world());
+}
+
+void GameController::LevelChecker(int lvl) {
+    ads::CustomEvent(world(), "User has Started " + std::to_string(lvl) + " Level");
+    for (int i = 0; i < kLevelCount; ++i)
+        if (Object* group = entry(Enemy, i)) group->set_active(false);
+    if (const LevelRow* row = level_row(lvl)) {
+        if (Object* group = entry(Enemy, lvl - 1)) group->set_active(true);
+        Objective = row->hud_objective;
+        Object* start = entry(Position, lvl - 1);
+        if (MainPlayer && start) MainPlayer->set_position(start->position());
+    }
+    if (ObjText) ObjText->set_text(Objective);
+    ObjCheck = true;
+    MultiCheck = false;
+}
+
+void GameController::PlayerPositionforTDM() {
+    Object* spawn = entry(playerPos, envSelectedIndex);
+    if (!MainPlayer || !spawn) return;
+    MainPlayer->set_position(spawn->position());
+    MainPlayer->set_rotation(spawn->rotation());
+}
+
+// ------------------------------------------------------------------ the frame
+
+void GameController::on_frame() {
+    bool in_play = !isGameover && !ObjCheck && !isLevelComplete;
+    if (world().input().key_pressed("Escape") && in_play) {
+        pauseGame();
+        set_inner(false);
+        world().time().scale = 0.0f;
+    }
+    if (!isTDM) {
+        Image* hint = PickUpText ? PickUpText->get<Image>() : nullptr;
+        if (!isGameover && !ObjCheck && !isLevelComplete && hint && hint->enabled_flag)
+            schedule("FalsePickupText", 3.0f);
+        if (player && player->health < 1.0f && !isGameover) {
+            isGameover = true;
+            if (gameOverText) gameOverText->set_text("YOU ARE DEAD");
+            show(gameOverEffect, true);
+            schedule("ShowInterstitial", 2.35f);
+            schedule("LevelCompShowAds", 2.5f);
+            schedule("GameOver", 2.55f);
+            ads::CustomEvent(world(), "Game Over On " + std::to_string(level) + " : Level");
+        }
+    }
+    pistol_fallback();
+}
+
+void GameController::on_late_frame() {
+    float dt = world().time().delta;
+    _fps = 1.0f / dt;  // infinite while paused, which the label shows as such
+    _msec = dt * 1000.0f;
+    if (!fps) return;
+    if (std::isinf(_fps)) fps->set_text("FPS : Infinity");
+    else fps->set_text("FPS : " + std::to_string(static_cast<long long>(std::round(_fps))));
+}
+
+void GameController::pistol_fallback() {
+    if (!weapons || isGameover || pistolselectedwhenbulletemptyofcurrentgun) return;
+    if (weapons->currentName == "Frag Grenade") return;
+    if (weapons->bulletsLeft > 0 || weapons->ammo > 0) return;
+    weapons->SelectPistol();
+    pistolselectedwhenbulletemptyofcurrentgun = true;
+}
+
+// ------------------------------------------------------------------ the HUD group
+
+void GameController::set_range(std::size_t first, std::size_t end, bool on) {
+    for (std::size_t i = first; i < end && i < obj.size(); ++i) show(obj[i], on);
+}
+void GameController::set_all(bool on) { set_range(0, obj.size(), on); }
+void GameController::set_inner(bool on) {
+    if (obj.size() > 2) set_range(1, obj.size() - 1, on);
+}
+void GameController::set_tail(bool on) { set_range(1, obj.size(), on); }
+
+void GameController::refresh_gold(Label* label) {
+    TotalGold = current_cash(world());
+    if (label) label->set_text(std::to_string(TotalGold));
+}
+
+// ------------------------------------------------------------------ pause, game over, ads
+
+void GameController::pauseGame() {
+    SoundController::ClickIfAny();
+    music(&MusicController::MusicMute);
+    if (player) show(player->crosshair, false);
+    ads::CustomEvent(world(), "Game Paused");
+    world().time().scale = 0.0f;
+    set_inner(false);
+    try {
+        ads::ShowSequence(world(), 1);
+        ads::ShowRectBanner(world());
+    } catch (const std::exception& e) {
+        log::error("GameController: pause ad failed: {}", e.what());
+    }
+    show(GamePausePanel, true);
+    refresh_gold(TotalgoldPause.get());
+}
+
+void GameController::resumeGame() {
+    if (player) show(player->crosshair, true);
+    SoundController::ClickIfAny();
+    music(&MusicController::MusicResume);
+    world().time().scale = 1.0f;
+    set_inner(true);
+    show(GamePausePanel, false);
+    ads::HideRectBanner(world());
+}
+
+void GameController::TimeScaleZero() { world().time().scale = 0.0f; }
+
+void GameController::GameOver() {
+    show(gameOverEffect, false);
+    show(GameOverPanel, true);
+    refresh_gold(TotalgoldOver.get());
+    set_tail(false);
+    world().time().scale = 0.0f;
+    ads::LogEvent(world(), "lvl_" + std::to_string(level) + "_Failed");
+}
+
+void GameController::ShowInterstitial() {
+    try {
+        ads::ShowSequence(world(), 0);
+    } catch (const std::exception& e) {
+        log::error("GameController: interstitial failed: {}", e.what());
+    }
+    if (player) {
+        show(player->victoryImage, false);
+        show(player->victoryLabel, false);
+    }
+}
+
+void GameController::LevelCompShowAds() {
+    ads::ShowSequence(world(), 0);
+    ads::ShowBanner(world());
+    ads::ShowRectBanner(world());
+}
+
+void GameController::ShowAds() { ads::ShowRectBanner(world()); }
+
+void GameController::PrintConsoleFunc() {
+    if (TotalEnemies) TotalEnemies->set_text(isTDM ? "30" : std::to_string(KillCounters::totalEnemies));
+    if (EnemiesLeft) EnemiesLeft->set_text(std::to_string(KillCounters::EnemyCountForKills));
+}
+
+// ------------------------------------------------------------------ leaving
+
+void GameController::Menu() {
+    SoundController::ClickIfAny();
+    music(&MusicController::MusicResume);
+    MainUI::isNextPressed = false;
+    MainUI::isHomePressed = true;
+    world().time().scale = 1.0f;
+    ads::ShowSequence(world(), 0);
+    ads::HideRectBanner(world());
+    load_if_present(world(), kSceneMenu);
+}
+
+void GameController::Next() {
+    SoundController::ClickIfAny();
+    music(&MusicController::fullVolume);
+    MainUI::isNextPressed = true;
+    world().time().scale = 1.0f;
+    level = LevelSelection::selectedLvlIdx + 1;
+    MainUI::Record(world()).Game(level);
+    load_if_present(world(), kSceneMission);
+}
+
+void GameController::Restart() {
+    MainUI::isNextPressed = false;
+    world().time().scale = 1.0f;
+    show(LoadingPanel, true);
+    ads::LogEvent(world(), "lvl_" + std::to_string(level) + "_Restarted");
+    load_if_present(world(), world().scene_index());
+    ads::HideRectBanner(world());
+}
+
+void GameController::Quit() { world().device().quit(); }
+
+// ------------------------------------------------------------------ loadout and controls
+
+void GameController::InitPlayerfromObj() {
+    world().time().scale = 1.0f;
+    ObjCheck = false;
+    InitPlayer();
+    set_all(true);
+    show(_Level, true);
+    schedule("PrintConsoleFunc", 0.2f);
+    show(Fraction, false);
+    show(Wave, false);
+}
+
+void GameController::InitPlayer() {
+    std::string weapon = world().store().get_string("PreviousSelectedWeapon", "");
+    int index = -1;
+    if (weapon.empty() || weapon == "0") index = 0;
+    else if (weapon.size() == 1 && weapon[0] >= '1' && weapon[0] <= '4') index = weapon[0] - '0';
+    if (ShowSelectedGun) {
+        if (index >= 0 && index < static_cast<int>(Gun.size())) ShowSelectedGun->sprite = Gun[index];
+        ShowSelectedGun->set_native_size();
+        ShowSelectedGun->object().set_local_scale({-1.0f, 1.0f, 1.0f});
+    }
+    show(MainCanvas, false);
+}
+
+void GameController::apply_autofire(bool on) {
+    AutofireEnabler::autofire = on;
+    world().store().set_int("AutoFire", on ? 2 : 1);
+    if (AutoFire) AutoFire->sprite = on ? Auto_On : Auto_Off;
+    if (AutoFireChild) AutoFireChild->sprite = on ? Clicked_On : Clicked_Off;
+    for (auto& b : FireBtn) show(b, !on);
+}
+
+void GameController::AutofireCheck() { apply_autofire(world().store().get_int("AutoFire", 0) != 1); }
+
+void GameController::AutoFireBtn_Click() { apply_autofire(!AutofireEnabler::autofire); }
+
+void GameController::FalsePickupText() {
+    if (!PickUpText) return;
+    if (auto* image = PickUpText->get<Image>()) image->enabled_flag = false;
+    if (Object* child = PickUpText->child(0))
+        if (auto* label = child->get<Label>()) label->enabled_flag = false;
+}
+
+void GameController::ChangeSensitivity() {
+    if (!sensitivitySlider) return;
+    float value = sensitivitySlider->value();
+    if (mouseLookComponent) mouseLookComponent->sensitivity = value;
+    world().store().set_float("Sensitivity", value);
+}
+
+void GameController::ResetSensitivity() {
+    if (mouseLookComponent) mouseLookComponent->sensitivity = mouseSensitivity;
+    world().store().set_float("Sensitivity", mouseSensitivity);
+}
+
+void GameController::MusicOn() { music(&MusicController::MusicON); }
+void GameController::MusicOff() { music(&MusicController::MusicOFF); }
+void GameController::VibOn() { Vibration::Vibrate(world(), 20); }
+void GameController::VibOff() { Vibration::Vibrate(world(), 20); }
+
+}  // namespace sp::game

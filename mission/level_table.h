@@ -1,0 +1,30 @@
+#pragma once
+// The classic campaign's fixed table: what each level shows on the HUD and on its objectives
+// panel, and how long its clock runs. The panel figure and the clock differ on purpose for most
+// levels: the panel is the briefing, the clock is the rule.
+
+#include <optional>
+#include <string>
+
+namespace sp::game {
+
+constexpr int kLevelCount = 18;
+// "LastLevel" values that are not classic levels.
+constexpr int kPracticeMission = 100;
+constexpr int kTeamDeathmatch = 1000;
+
+struct LevelRow {
+    int level;
+    const char* hud_objective;
+    const char* panel_head_shots;
+    float panel_seconds;
+    float clock_seconds;
+};
+
+// Row of level 1 to 18; nullptr for anything else.
+const LevelRow* level_row(int level);
+
+// The clock's limit for a stored "LastLevel", or nothing when the scene's own value stands.
+std::optional<float> clock_limit_for(int last_level);
+
+}  // namespace sp::game
