@@ -202,7 +202,8 @@ void World::run_disable(Component& c) {
 }
 
 void World::object_shown(Object& o) {
-    if (building()) return;  // the build's own creation pass handles it
+    // During a build, never-created components wait for the build's own creation pass.
+    bool defer_creation = building();
     // Walk the newly shown subtree: create what was never created, enable the rest.
     std::vector<Object*> stack{&o};
     std::vector<Component*> comps;
@@ -216,6 +217,7 @@ void World::object_shown(Object& o) {
     for (auto* c : comps) {
         if (c->destroyed_ || !c->object_->shown()) continue;
         if (!c->created_) {
+            if (defer_creation) continue;
             run_create(*c);
             pending_create_.erase(std::remove(pending_create_.begin(), pending_create_.end(), c), pending_create_.end());
         }
