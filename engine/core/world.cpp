@@ -66,7 +66,7 @@ void World::destroy(Object& o, float delay) {
         x->destroy_pending_ = true;
         for (auto* c : x->children_) stack.push_back(c);
     }
-    if (!in_frame_ && !building()) run_destroys();
+    if (!in_frame_ && !building() && creating_ == 0) run_destroys();
 }
 
 Object* World::find(const std::string& name) const {
@@ -168,6 +168,7 @@ void World::end_build() {
 
 void World::create_pending() {
     // Components are created in the order they were added, once their object is shown.
+    CreationPass pass(*this);
     auto pending = std::exchange(pending_create_, {});
     std::vector<Component*> later;
     for (auto* c : pending) {
@@ -182,6 +183,12 @@ void World::create_pending() {
     // Creation may have queued more (components added by other components' creation steps).
     for (auto* c : pending_create_) later.push_back(c);
     pending_create_ = std::move(later);
+}
+
+// A creation step may destroy its own object (a duplicate removing itself); the pass still holds
+// pointers to that object's components, so between frames the removal waits for the pass's end.
+World::CreationPass::~CreationPass() {
+    if (--world.creating_ == 0 && !world.in_frame_ && !world.building()) world.run_destroys();
 }
 
 void World::run_create(Component& c) {
@@ -205,6 +212,7 @@ void World::object_shown(Object& o) {
     // During a build, never-created components wait for the build's own creation pass.
     bool defer_creation = building();
     // Walk the newly shown subtree: create what was never created, enable the rest.
+    CreationPass pass(*this);
     std::vector<Object*> stack{&o};
     std::vector<Component*> comps;
     while (!stack.empty()) {

@@ -163,6 +163,11 @@ private:
         std::uint64_t frame = 0;
     };
 
+    struct CreationPass {
+        World& world;
+        explicit CreationPass(World& w) : world(w) { ++world.creating_; }
+        ~CreationPass();
+    };
     void create_pending();
     void run_create(Component& c);
     void run_enable(Component& c);
@@ -198,6 +203,7 @@ private:
     std::vector<std::pair<Object*, double>> destroy_queue_;
     double physics_accumulator_ = 0.0;
     int building_ = 0;
+    int creating_ = 0;
     bool in_frame_ = false;
 
     int scene_index_ = -1;
