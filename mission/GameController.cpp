@@ -297,8 +297,10 @@ void GameController::Restart() {
     world().time().scale = 1.0f;
     show(LoadingPanel, true);
     ads::LogEvent(world(), "lvl_" + std::to_string(level) + "_Restarted");
-    load_if_present(world(), world().scene_index());
-    ads::HideRectBanner(world());
+    // Between frames the load replaces the scene at once, this controller with it.
+    World& w = world();
+    load_if_present(w, w.scene_index());
+    ads::HideRectBanner(w);
 }
 
 void GameController::Quit() { world().device().quit(); }
