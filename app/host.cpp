@@ -2,6 +2,7 @@
 
 #include "content/install.h"
 #include "engine/analytics/analytics.h"
+#include "engine/audio/install.h"
 #include "engine/device/device.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui_system.h"
@@ -15,6 +16,8 @@ std::unique_ptr<World> make_world(const Options& options) {
     world->set_device(std::make_unique<Device>());
     world->set_analytics(std::make_unique<Analytics>());
     world->add_system(std::make_unique<UiSystem>());
+    // The window back end swaps in SDL output; headless runs record what played.
+    install_headless_audio(*world);
     content::install(*world);
     return world;
 }
