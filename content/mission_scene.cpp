@@ -9,6 +9,7 @@
 #include "engine/ui/widgets.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/MusicController.h"
+#include "frontend/Prefs.h"
 #include "frontend/SoundController.h"
 #include "mission/CountDownTimer.h"
 #include "mission/CountDownTimerForMultiplayerStart.h"
@@ -164,20 +165,22 @@ Object& canvas(World& w, const std::string& name, int order) {
 
 void build_players(World& w) {
     Object& sound = w.create("SoundController");
-    auto& sfx = sound.add<AudioSourceAdapter>();
+    auto& sfx = sound.add<AudioSource>();
     auto& sc = sound.add<SoundController>();
     sc.SoundClips = {"click", "victory", "purchase_failure", "purchase_success", "counter_tick", "victory_great_job"};
     sc.audiosource = &sfx;
 
     Object& music = w.create("MusicController");
-    auto& src = music.add<AudioSourceAdapter>();
-    src.clip = "menu_music";
+    auto& src = music.add<AudioSource>();
+    src.set_clip("menu_music");
     src.loop = true;
-    src.play_on_create = true;
+    src.play_on_enable = true;
     src.volume = 0.4f;
     auto& mc = music.add<MusicController>();
     mc.MusicClips = {"menu_music"};
     mc.audiosource = &src;
+
+    w.create("Prefs").add<Prefs>();
 }
 
 struct Player {

@@ -8,9 +8,11 @@
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/store/store.h"
+#include "frontend/pref_keys.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/MainUI.h"
 #include "frontend/MusicController.h"
+#include "frontend/Prefs.h"
 #include "frontend/SoundController.h"
 #include "frontend/Vibration.h"
 #include "mission/AutofireEnabler.h"
@@ -50,7 +52,9 @@ Object* entry(const std::vector<Ref<Object>>& v, int i) {
     return i >= 0 && i < static_cast<int>(v.size()) ? v[i].get() : nullptr;
 }
 
-int current_cash(World& world) { return world.store().get_int("TotalGoldValue", 5000); }
+int current_cash(World& world) {
+    return Prefs::instance ? Prefs::instance->CurrentCash() : keys::read(world.store(), keys::TotalGoldValue);
+}
 
 void load_if_present(World& world, int index) {
     if (!SceneRegistry::instance().by_index(index)) {
@@ -77,17 +81,17 @@ void GameController::on_create() {
     Store& store = world().store();
     // A sensitivity that was never stored would read 0 and freeze the view, so a first mission
     // stores the default whatever "FirstPlay" says.
-    if (store.get_int("FirstPlay", 0) == 0 || !store.has_key("Sensitivity")) {
-        store.set_float("Sensitivity", kFirstSensitivity);
-        store.set_int("FirstPlay", 1);
+    if (keys::read(store, keys::FirstPlay) == 0 || !keys::has(store, keys::Sensitivity)) {
+        keys::write(store, keys::Sensitivity, kFirstSensitivity);
+        keys::write(store, keys::FirstPlay, 1);
     }
-    if (mouseLookComponent) mouseLookComponent->sensitivity = store.get_float("Sensitivity", 0.0f);
+    if (mouseLookComponent) mouseLookComponent->sensitivity = keys::read(store, keys::Sensitivity);
 
     if (MainUI::MultiplayerChosen()) {
         show(MultiplayerModePanel, true);
         isTDM = true;
         show(Multi_Text, true);
-        envSelectedIndex = store.get_int("index", 0);
+        envSelectedIndex = keys::read(store, keys::index);
         if (Object* root = entry(AI_Agents, envSelectedIndex)) {
             root->set_active(true);
             agents = root->child(2);
@@ -319,7 +323,7 @@ void GameController::InitPlayerfromObj() {
 }
 
 void GameController::InitPlayer() {
-    std::string weapon = world().store().get_string("PreviousSelectedWeapon", "");
+    std::string weapon = keys::read(world().store(), keys::PreviousSelectedWeapon);
     int index = -1;
     if (weapon.empty() || weapon == "0") index = 0;
     else if (weapon.size() == 1 && weapon[0] >= '1' && weapon[0] <= '4') index = weapon[0] - '0';
@@ -333,13 +337,13 @@ void GameController::InitPlayer() {
 
 void GameController::apply_autofire(bool on) {
     AutofireEnabler::autofire = on;
-    world().store().set_int("AutoFire", on ? 2 : 1);
+    keys::write(world().store(), keys::AutoFire, on ? 2 : 1);
     if (AutoFire) AutoFire->sprite = on ? Auto_On : Auto_Off;
     if (AutoFireChild) AutoFireChild->sprite = on ? Clicked_On : Clicked_Off;
     for (auto& b : FireBtn) show(b, !on);
 }
 
-void GameController::AutofireCheck() { apply_autofire(world().store().get_int("AutoFire", 0) != 1); }
+void GameController::AutofireCheck() { apply_autofire(keys::read(world().store(), keys::AutoFire) != 1); }
 
 void GameController::AutoFireBtn_Click() { apply_autofire(!AutofireEnabler::autofire); }
 
@@ -354,12 +358,12 @@ void GameController::ChangeSensitivity() {
     if (!sensitivitySlider) return;
     float value = sensitivitySlider->value();
     if (mouseLookComponent) mouseLookComponent->sensitivity = value;
-    world().store().set_float("Sensitivity", value);
+    keys::write(world().store(), keys::Sensitivity, value);
 }
 
 void GameController::ResetSensitivity() {
     if (mouseLookComponent) mouseLookComponent->sensitivity = mouseSensitivity;
-    world().store().set_float("Sensitivity", mouseSensitivity);
+    keys::write(world().store(), keys::Sensitivity, mouseSensitivity);
 }
 
 void GameController::MusicOn() { music(&MusicController::MusicON); }

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/session/registry.h"
 #include "engine/store/store.h"
+#include "frontend/pref_keys.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/MainUI.h"
 #include "mission/level_table.h"
@@ -23,15 +24,15 @@ void install_mission_session_commands() {
                         Store& store = c.world.store();
                         bool tdm = c.command.value("tdm", false);
                         if (tdm) {
-                            store.set_int("LastLevel", kTeamDeathmatch);
-                            store.set_int("index", c.command.contains("env") ? whole(c, "env") : 0);
+                            keys::write(store, keys::LastLevel, kTeamDeathmatch);
+                            keys::write(store, keys::index, c.command.contains("env") ? whole(c, "env") : 0);
                         } else if (c.command.value("practice", false)) {
-                            store.set_int("LastLevel", kPracticeMission);
+                            keys::write(store, keys::LastLevel, kPracticeMission);
                             LevelSelection::selectedLvlIdx = 1;
                         } else {
                             int level = whole(c, "level");
                             if (level < 1 || level > kLevelCount) throw session::ScriptError("\"level\" must be 1 to 18");
-                            store.set_int("LastLevel", level);
+                            keys::write(store, keys::LastLevel, level);
                             LevelSelection::selectedLvlIdx = level;
                         }
                         MainUI::Record(c.world).MultiplayerMode = tdm;

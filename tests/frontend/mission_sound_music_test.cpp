@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_system.h"
 #include "frontend/MainUI.h"
 #include "frontend/MusicController.h"
 #include "frontend/SoundController.h"
@@ -16,7 +17,8 @@ TEST(MissionMusic, PauseMutesAndResumePlaysWhateverTheStoredSwitchSays) {
     m.start();
     auto& src = *MusicController::Music->audiosource;
     EXPECT_TRUE(src.mute) << "the stored switch is applied at start";
-    EXPECT_TRUE(src.playing) << "the music loop runs, muted";
+    EXPECT_TRUE(src.is_playing()) << "the music loop runs, muted";
+    EXPECT_TRUE(src.loop);
     m.back_key();
     EXPECT_TRUE(src.mute);
     m.gc().resumeGame();
@@ -58,23 +60,33 @@ TEST(MissionMusic, VolumeStepsAndSwitch) {
     music.changeState();
     EXPECT_EQ(m->store().get_int("isMusicOff", 1), 0);
     music.BG_menu();
-    EXPECT_EQ(music.audiosource->clip, "menu_music");
+    ASSERT_TRUE(music.audiosource->clip);
+    EXPECT_EQ(music.audiosource->clip->name, "menu_music");
 }
 
 TEST(MissionSound, ClipsPlayAsOneShotsAndMuteIsNotStored) {
     MissionWorld m(1);
     m.step();
+    auto played = [&] {
+        std::vector<std::string> clips;
+        for (auto& p : m->system<AudioSystem>()->take_played())
+            if (p.value("one_shot", false)) clips.push_back(p["clip"]);
+        return clips;
+    };
+    played();
     SoundController& s = *SoundController::Sound;
     s.Click();
     s.Counter();
     s.VictoryGreatJob();
-    EXPECT_EQ(s.audiosource->one_shots, (std::vector<std::string>{"click", "counter_tick", "victory_great_job"}));
+    m.step();
+    EXPECT_EQ(played(), (std::vector<std::string>{"click", "counter_tick", "victory_great_job"}));
     s.SoundOFF();
     EXPECT_TRUE(s.audiosource->mute);
     EXPECT_FALSE(m->store().has_key("isSoundOff"));
     m.start();
+    played();
     m.back_key();
-    EXPECT_EQ(s.audiosource->one_shots.back(), "click") << "pause clicks";
+    EXPECT_EQ(played(), std::vector<std::string>{"click"}) << "pause clicks";
 }
 
 TEST(MenuRecord, GameStartsOnlyPlayableLevels) {
