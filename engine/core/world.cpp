@@ -66,6 +66,13 @@ void World::destroy(Object& o, float delay) {
         x->destroy_pending_ = true;
         for (auto* c : x->children_) stack.push_back(c);
     }
+    if (creating_ > 0) destroy_deferred_ = true;
+    else if (!in_frame_ && !building()) run_destroys();
+}
+
+void World::end_creation_pass() {
+    if (--creating_ > 0 || !destroy_deferred_) return;
+    destroy_deferred_ = false;
     if (!in_frame_ && !building()) run_destroys();
 }
 
@@ -168,13 +175,14 @@ void World::end_build() {
 
 void World::create_pending() {
     // Components are created in the order they were added, once their object is shown.
+    ++creating_;
     auto pending = std::exchange(pending_create_, {});
     std::vector<Component*> later;
     for (auto* c : pending) {
         if (c->destroyed_ || c->created_) continue;
         if (c->object_->shown() && !c->object_->destroy_pending_) {
             run_create(*c);
-            if (c->enabled_ && c->object_->shown()) run_enable(*c);
+            if (c->enabled_ && c->object_->shown() && !c->object_->destroy_pending_) run_enable(*c);
         } else {
             later.push_back(c);
         }
@@ -182,6 +190,7 @@ void World::create_pending() {
     // Creation may have queued more (components added by other components' creation steps).
     for (auto* c : pending_create_) later.push_back(c);
     pending_create_ = std::move(later);
+    end_creation_pass();
 }
 
 void World::run_create(Component& c) {
@@ -213,14 +222,16 @@ void World::object_shown(Object& o) {
         for (auto& c : x->components_) comps.push_back(c.get());
         for (auto it = x->children_.rbegin(); it != x->children_.rend(); ++it) stack.push_back(*it);
     }
+    ++creating_;
     for (auto* c : comps) {
-        if (c->destroyed_ || !c->object_->shown()) continue;
+        if (c->destroyed_ || !c->object_->shown() || c->object_->destroy_pending_) continue;
         if (!c->created_) {
             run_create(*c);
             pending_create_.erase(std::remove(pending_create_.begin(), pending_create_.end(), c), pending_create_.end());
         }
-        if (c->enabled_ && c->object_->shown()) run_enable(*c);
+        if (c->enabled_ && c->object_->shown() && !c->object_->destroy_pending_) run_enable(*c);
     }
+    end_creation_pass();
 }
 
 void World::object_hidden(Object& o) {

@@ -198,6 +198,11 @@ private:
     std::vector<std::pair<Object*, double>> destroy_queue_;
     double physics_accumulator_ = 0.0;
     int building_ = 0;
+    // Creation passes running; an object destroyed inside one goes when the pass ends, so the
+    // pass never touches a freed component.
+    int creating_ = 0;
+    bool destroy_deferred_ = false;
+    void end_creation_pass();
     bool in_frame_ = false;
 
     int scene_index_ = -1;
