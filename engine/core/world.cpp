@@ -66,14 +66,7 @@ void World::destroy(Object& o, float delay) {
         x->destroy_pending_ = true;
         for (auto* c : x->children_) stack.push_back(c);
     }
-    if (creating_ > 0) destroy_deferred_ = true;
-    else if (!in_frame_ && !building()) run_destroys();
-}
-
-void World::end_creation_pass() {
-    if (--creating_ > 0 || !destroy_deferred_) return;
-    destroy_deferred_ = false;
-    if (!in_frame_ && !building()) run_destroys();
+    if (!in_frame_ && !building() && creation_passes_ == 0) run_destroys();
 }
 
 Object* World::find(const std::string& name) const {
@@ -175,14 +168,14 @@ void World::end_build() {
 
 void World::create_pending() {
     // Components are created in the order they were added, once their object is shown.
-    ++creating_;
+    ++creation_passes_;
     auto pending = std::exchange(pending_create_, {});
     std::vector<Component*> later;
     for (auto* c : pending) {
         if (c->destroyed_ || c->created_) continue;
         if (c->object_->shown() && !c->object_->destroy_pending_) {
             run_create(*c);
-            if (c->enabled_ && c->object_->shown() && !c->object_->destroy_pending_) run_enable(*c);
+            if (c->enabled_ && c->object_->shown()) run_enable(*c);
         } else {
             later.push_back(c);
         }
@@ -191,6 +184,12 @@ void World::create_pending() {
     for (auto* c : pending_create_) later.push_back(c);
     pending_create_ = std::move(later);
     end_creation_pass();
+}
+
+// A component that removes its own object from on_create (a second copy of a singleton) must not
+// be freed while the pass still walks it.
+void World::end_creation_pass() {
+    if (--creation_passes_ == 0 && !in_frame_ && !building()) run_destroys();
 }
 
 void World::run_create(Component& c) {
@@ -211,8 +210,10 @@ void World::run_disable(Component& c) {
 }
 
 void World::object_shown(Object& o) {
-    if (building()) return;  // the build's own creation pass handles it
+    // During a build, never-created components wait for the build's own creation pass.
+    bool defer_creation = building();
     // Walk the newly shown subtree: create what was never created, enable the rest.
+    ++creation_passes_;
     std::vector<Object*> stack{&o};
     std::vector<Component*> comps;
     while (!stack.empty()) {
@@ -222,14 +223,14 @@ void World::object_shown(Object& o) {
         for (auto& c : x->components_) comps.push_back(c.get());
         for (auto it = x->children_.rbegin(); it != x->children_.rend(); ++it) stack.push_back(*it);
     }
-    ++creating_;
     for (auto* c : comps) {
-        if (c->destroyed_ || !c->object_->shown() || c->object_->destroy_pending_) continue;
+        if (c->destroyed_ || !c->object_->shown()) continue;
         if (!c->created_) {
+            if (defer_creation) continue;
             run_create(*c);
             pending_create_.erase(std::remove(pending_create_.begin(), pending_create_.end(), c), pending_create_.end());
         }
-        if (c->enabled_ && c->object_->shown() && !c->object_->destroy_pending_) run_enable(*c);
+        if (c->enabled_ && c->object_->shown()) run_enable(*c);
     }
     end_creation_pass();
 }

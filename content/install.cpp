@@ -1,0 +1,16 @@
+#include "content/install.h"
+
+#include "content/startup_scene.h"
+
+namespace sp::content {
+
+void install(World& world) {
+    static const bool registered = [] {
+        register_startup_scene();
+        return true;
+    }();
+    (void)registered;
+    (void)world;
+}
+
+}  // namespace sp::content
