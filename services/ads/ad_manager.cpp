@@ -6,7 +6,8 @@
 #include "engine/core/statics.h"
 #include "engine/device/device.h"
 #include "engine/store/store.h"
-#include "services/ads/ad_store_keys.h"
+#include "frontend/LevelSelection.h"
+#include "frontend/pref_keys.h"
 #include "services/analytics/events.h"
 
 namespace sp::game {
@@ -118,7 +119,7 @@ void AdManager::initialize() {
 adkit::Request AdManager::consent_request() const {
     // Personalised only once the player has answered the consent question with yes.
     Store& store = world().store();
-    bool personalised = store.get_int(ad_keys::kGDPRPenal, 0) == 1 && store.get_int(ad_keys::kAdmobGdpr, 0) == 1;
+    bool personalised = keys::read(store, keys::GDPRPenal) == 1 && keys::read(store, keys::AdmobGdpr) == 1;
     adkit::Request r;
     r.extras.emplace("npa", personalised ? "0" : "1");
     return r;
@@ -325,8 +326,8 @@ void AdManager::HandleRewardBasedVideoClosed(const adkit::RewardedVideo&) { Requ
 
 void AdManager::add_coins(int coins) {
     Store& store = world().store();
-    int balance = store.get_int(ad_keys::kTotalGoldValue, ad_keys::kTotalGoldDefault) + coins;
-    store.set_int(ad_keys::kTotalGoldValue, balance);
+    int balance = keys::read(store, keys::TotalGoldValue) + coins;
+    keys::write(store, keys::TotalGoldValue, balance);
     bool mission_complete = links.isLevelComplete && *links.isLevelComplete;
     if (!mission_complete && links.menuCoinLabel)
         if (Label* label = links.menuCoinLabel()) label->set_text(std::to_string(balance));
@@ -340,8 +341,7 @@ void AdManager::RewardedAdReward() {
     bool doubled = false;
     if (links.Completex2Reward && *links.Completex2Reward && counter.total) {
         doubled = true;
-        int level = links.selectedLvlIdx ? *links.selectedLvlIdx : -1;
-        send_custom_event(world(), events::coins_earned_by_ad(level));
+        send_custom_event(world(), events::coins_earned_by_ad(LevelSelection::selectedLvlIdx));
         if (Object* x2 = world().find_with_tag("x2"))
             if (auto* button = x2->get<Button>()) button->interactable = counterfordoubler < 3 || counterfordoubler > 5;
         int reward = *counter.total;
@@ -355,8 +355,8 @@ void AdManager::RewardedAdReward() {
 
     // The menu's coin offer pays for the one video it asked for; a doubling video supersedes it.
     Store& store = world().store();
-    if (store.get_string(ad_keys::kRewardType, "") == ad_keys::kCoinReward) {
-        store.set_string(ad_keys::kRewardType, "");
+    if (keys::read(store, keys::RewardType) == kCoinRewardType) {
+        keys::write(store, keys::RewardType, "");
         if (!doubled) add_coins(kMenuCoinReward);
     }
 }

@@ -30,6 +30,7 @@ class AdManager : public Component, public AdManagerSettings {
     SP_COMPONENT(AdManager)
 public:
     static constexpr int kMenuCoinReward = 300;
+    static constexpr const char* kCoinRewardType = "CoinReward";  // "RewardType" after the menu's coin offer
     static constexpr int kMinEventLogMemoryMb = 1001;  // the event log needs more than 1000 MB
     static constexpr const char* kRewardedPlacement = "rewardedVideo";
 

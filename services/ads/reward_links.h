@@ -19,7 +19,6 @@ struct RewardLinks {
     bool* Completex2Reward = nullptr;       // the mission's doubled-reward request flag
     int* x2Reward = nullptr;                // coins added by the last doubling
     int* TotalGold = nullptr;               // the mission's copy of the balance
-    const int* selectedLvlIdx = nullptr;    // the selected level
     const bool* isLevelComplete = nullptr;  // a victory screen is up
     std::function<ScoreCounterLink()> scoreCounter;  // the running mission's counter, if any
     std::function<Label*()> menuCoinLabel;           // the main menu's coin label, if shown

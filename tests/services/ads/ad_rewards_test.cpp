@@ -2,6 +2,7 @@
 
 #include "engine/analytics/analytics.h"
 #include "engine/ui/widgets.h"
+#include "frontend/LevelSelection.h"
 
 namespace sp::game::testing {
 namespace {
@@ -11,13 +12,13 @@ struct AdRewards : AdWorld {
     bool completex2Reward = false;
     int x2Reward = 0;
     int missionTotalGold = 0;
-    int selectedLvlIdx = 4;
     bool isLevelComplete = true;
     int total = 250;
     Label* scoreText = nullptr;
     Button* x2Button = nullptr;
 
     void SetUp() override {
+        LevelSelection::selectedLvlIdx = 4;
         AdManagerSettings s = basic_settings();
         s.adSequences = {sequence({AdNetwork::ZELKAADS}), sequence({AdNetwork::ZELKAADS}),
                          sequence({AdNetwork::ADMOBREWARDEDVIDEO}, AdNetwork::ZELKAADSREWARDEDVIDEO)};
@@ -35,7 +36,6 @@ struct AdRewards : AdWorld {
         l.Completex2Reward = &completex2Reward;
         l.x2Reward = &x2Reward;
         l.TotalGold = &missionTotalGold;
-        l.selectedLvlIdx = &selectedLvlIdx;
         l.isLevelComplete = &isLevelComplete;
         l.scoreCounter = [this] { return ScoreCounterLink{&total, scoreText}; };
     }
