@@ -18,6 +18,7 @@
 #include "mission/TextBlinker.h"
 #include "mission/level_table.h"
 #include "mission/mission_session.h"
+#include "services/ads/ad_manager.h"
 
 namespace sp::content {
 
@@ -181,6 +182,14 @@ void build_players(World& w) {
     mc.audiosource = &src;
 
     w.create("Prefs").add<Prefs>();
+
+    // The run's ad service, for missions started without the earlier scenes; where one already
+    // lives, this copy removes itself.
+    auto& ads = w.create("AdManager").add<AdManager>();
+    ads.links.Completex2Reward = &GameController::Completex2Reward;
+    ads.links.x2Reward = &GameController::x2Reward;
+    ads.links.TotalGold = &GameController::TotalGold;
+    ads.links.isLevelComplete = &GameController::isLevelComplete;
 }
 
 struct Player {

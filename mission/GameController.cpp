@@ -19,6 +19,7 @@
 #include "mission/ad_calls.h"
 #include "mission/kill_counters.h"
 #include "mission/level_table.h"
+#include "services/analytics/events.h"
 
 namespace sp::game {
 
@@ -128,7 +129,7 @@ void GameController::on_start() {
 }
 
 void GameController::LevelChecker(int lvl) {
-    ads::CustomEvent(world(), "User has Started " + std::to_string(lvl) + " Level");
+    send_custom_event(world(), events::user_has_started_level(lvl));
     for (int i = 0; i < kLevelCount; ++i)
         if (Object* group = entry(Enemy, i)) group->set_active(false);
     if (const LevelRow* row = level_row(lvl)) {
@@ -169,7 +170,7 @@ void GameController::on_frame() {
             schedule("ShowInterstitial", 2.35f);
             schedule("LevelCompShowAds", 2.5f);
             schedule("GameOver", 2.55f);
-            ads::CustomEvent(world(), "Game Over On " + std::to_string(level) + " : Level");
+            send_custom_event(world(), events::game_over_on_level(level));
         }
     }
     pistol_fallback();
@@ -214,7 +215,7 @@ void GameController::pauseGame() {
     SoundController::ClickIfAny();
     music(&MusicController::MusicMute);
     if (player) show(player->crosshair, false);
-    ads::CustomEvent(world(), "Game Paused");
+    send_custom_event(world(), events::kGamePaused);
     world().time().scale = 0.0f;
     set_inner(false);
     try {
@@ -245,7 +246,7 @@ void GameController::GameOver() {
     refresh_gold(TotalgoldOver.get());
     set_tail(false);
     world().time().scale = 0.0f;
-    ads::LogEvent(world(), "lvl_" + std::to_string(level) + "_Failed");
+    ads::LogEvent(world(), events::level_failed(level));
 }
 
 void GameController::ShowInterstitial() {
@@ -300,7 +301,7 @@ void GameController::Restart() {
     MainUI::isNextPressed = false;
     world().time().scale = 1.0f;
     show(LoadingPanel, true);
-    ads::LogEvent(world(), "lvl_" + std::to_string(level) + "_Restarted");
+    ads::LogEvent(world(), events::level_restarted(level));
     // Between frames the load replaces the scene at once, this controller with it.
     World& w = world();
     load_if_present(w, w.scene_index());

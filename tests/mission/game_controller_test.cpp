@@ -130,11 +130,11 @@ TEST(GameControllerDefeat, RunsOnceOnGameTimeSchedule) {
     EXPECT_TRUE(m.shown("VictoryEffectImage")) << "interstitial not yet";
     m.run_until(t0 + 2.35);
     EXPECT_FALSE(m.shown("VictoryEffectImage")) << "interstitial step at 2.35 s";
-    log::clear_lines();
+    EXPECT_EQ(m.ad_requests(0), 1);
     m.run_until(t0 + 2.49);
-    EXPECT_FALSE(m.logged("ad request: banner"));
+    EXPECT_EQ(m.ad_requests(0), 1);
     m.run_until(t0 + 2.5);
-    EXPECT_TRUE(m.logged("ad request: banner")) << "banners at 2.5 s";
+    EXPECT_EQ(m.ad_requests(0), 2) << "the banner step asks for sequence 0 again at 2.5 s";
     m.run_until(t0 + 2.545);
     EXPECT_FALSE(m.shown("GameOverPanel"));
     m.run_until(t0 + 2.55);

@@ -69,10 +69,10 @@ TEST(MissionClock, TimeOverEndsTheMissionOnce) {
     m.step(200);
     EXPECT_EQ(m.text("timer"), "00:00");
     EXPECT_TRUE(m->is_scheduled(*CountDownTimer::instance, "LevelCompShowAds")) << "game time stands still";
+    EXPECT_EQ(m.ad_requests(0), 1) << "the interstitial request of the time-over frame";
     m->time().scale = 1.0f;
-    log::clear_lines();
     m.step(70);
-    EXPECT_TRUE(m.logged("ad request: banner"));
+    EXPECT_FALSE(m->is_scheduled(*CountDownTimer::instance, "LevelCompShowAds")) << "the banners ran";
     EXPECT_EQ(m.events_named("lvl_3_Failed"), 1);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/widgets.h"
 #include "frontend/LevelSelection.h"
 #include "mission/GameController.h"
+#include "services/ads/ad_manager.h"
 #include "tests/support/test_world.h"
 
 namespace sp::testing {
@@ -59,6 +60,13 @@ struct MissionWorld : TestWorld {
         return static_cast<int>(std::count_if(ev.begin(), ev.end(), [&](auto& e) {
             return e.name == name && e.service == "custom";
         }));
+    }
+    // Sequence requests the ad manager received.
+    int ad_requests(int sequence) {
+        auto* m = game::AdManager::Instance(*world);
+        if (!m) return -1;
+        return static_cast<int>(std::count_if(m->requests().begin(), m->requests().end(),
+                                               [&](auto& r) { return r.sequence == sequence; }));
     }
     bool logged(const std::string& fragment) {
         for (auto& l : log::peek_lines())
