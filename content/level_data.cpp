@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include "engine/core/world.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/nav/nav_surface.h"
+#include "engine/physics/collider.h"
 #include "mission/level_table.h"
 
 namespace sp::content {
@@ -156,11 +159,21 @@ const CampaignData& shipped_campaign() {
 }
 
 namespace {
-Object& block(World& world, const std::string& name, Object& parent, glm::vec3 center, glm::vec3 size) {
+const Color kSand = Color::hex(0xc8b27d);
+const Color kConcrete = Color::hex(0x9a9a92);
+const Color kBuilding = Color::hex(0xb5a58a);
+const Color kRoof = Color::hex(0x6e604c);
+const Color kWater = Color::hex(0x2f6f9f);
+const Color kKhaki = Color::hex(0x8f8456);
+const Color kArmband = Color::hex(0xe0453a);
+
+// A solid box standing on the ground: the centre given is its footprint's centre.
+Object& block(World& world, const std::string& name, Object& parent, glm::vec3 center, glm::vec3 size, Color color) {
     Object& o = world.create(name, &parent);
-    // Boxes stand on the ground: the centre given is their footprint's centre.
     o.set_position(center + glm::vec3(0.0f, size.y / 2, 0.0f));
     o.set_local_scale(size);
+    o.add<MeshRenderer>().set(MeshKind::Box, color);
+    o.add<BoxCollider>();
     return o;
 }
 
@@ -171,24 +184,32 @@ Object& spawn_soldier(World& world, Object& group, const std::string& name, cons
     o.set_position(s.position);
     o.set_euler({0.0f, s.yaw, 0.0f});
     o.set_layer(13);
+    auto& body = o.add<MeshRenderer>().set(MeshKind::Soldier, kKhaki);
+    body.accent = kArmband;
     return o;
 }
 }  // namespace
 
 void build_arena(World& world, const ArenaSpec& arena, Object& parent) {
-    Object& ground = block(world, "Ground", parent, {0, -0.1f, 0}, {arena.size, 0.1f, arena.size});
-    (void)ground;
-    block(world, "Water", parent, arena.water.center - glm::vec3(0, 0.05f, 0), {arena.water.size.x, 0.05f, arena.water.size.z})
-        .set_tag("Water");
+    Object& ground = block(world, "Ground", parent, {0, -0.2f, 0}, {arena.size, 0.2f, arena.size}, kSand);
+    ground.add<NavSurface>();
+    // The water is a shallow trigger the hazard code watches; soldiers walk around it.
+    Object& water = world.create("Water", &parent);
+    water.set_tag("Water");
+    water.set_position(arena.water.center + glm::vec3(0, 0.02f, 0));
+    water.set_local_scale({arena.water.size.x, 1.0f, arena.water.size.z});
+    water.add<MeshRenderer>().set(MeshKind::Plane, kWater);
+    water.add<BoxCollider>(glm::vec3(1.0f, 1.0f, 1.0f), glm::vec3(0.0f, 0.5f, 0.0f)).set_trigger(true);
     for (std::size_t i = 0; i < arena.buildings.size(); ++i) {
         const Box& b = arena.buildings[i];
-        Object& house = block(world, "Building" + std::to_string(i), parent, b.center, b.size);
+        Object& house = block(world, "Building" + std::to_string(i), parent, b.center, b.size, kBuilding);
         Object& roof = world.create("Roof" + std::to_string(i), &house);
         roof.set_local_position({0, 0.55f, 0});
-        roof.set_local_scale({1.05f, 0.1f, 1.05f});
+        roof.set_local_scale({1.06f, 0.1f, 1.06f});
+        roof.add<MeshRenderer>().set(MeshKind::Box, kRoof);
     }
     for (std::size_t i = 0; i < arena.cover.size(); ++i)
-        block(world, "Cover" + std::to_string(i), parent, arena.cover[i].center, arena.cover[i].size);
+        block(world, "Cover" + std::to_string(i), parent, arena.cover[i].center, arena.cover[i].size, kConcrete);
 }
 
 LevelObjects build_level_objects(World& world, const CampaignData& data, Object& parent) {

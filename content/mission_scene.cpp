@@ -5,7 +5,12 @@
 #include "aircraft/SmoothMouseLook.h"
 #include "content/level_data.h"
 #include "engine/core/world.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/generated_sprites.h"
+#include "engine/graphics/lighting.h"
+#include "engine/graphics/mesh_renderer.h"
 #include "engine/ui/sprites.h"
+#include "engine/ui/touch_controls.h"
 #include "engine/ui/widgets.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/MusicController.h"
@@ -33,69 +38,8 @@ const Color kGreen = Color::hex(0x3fbf5f);
 const Color kRed = Color::hex(0xe0453a);
 constexpr float kTitle = 40, kLabel = 24, kSmall = 16;
 
-// ------------------------------------------------------------------ sprites
-
-using Paint = std::function<bool(float u, float v)>;  // u, v in 0..1 from the top-left
-
-SpriteInfo shape_sprite(const std::string& name, int w, int h, Color c, Paint inside) {
-    SpriteInfo s;
-    s.name = name;
-    s.width = w;
-    s.height = h;
-    s.paint = [c, inside](std::vector<std::uint8_t>& rgba, int pw, int ph) {
-        rgba.assign(static_cast<std::size_t>(pw) * ph * 4, 0);
-        for (int y = 0; y < ph; ++y)
-            for (int x = 0; x < pw; ++x) {
-                if (!inside((x + 0.5f) / pw, (y + 0.5f) / ph)) continue;
-                std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * pw + x) * 4];
-                p[0] = static_cast<std::uint8_t>(c.r * 255);
-                p[1] = static_cast<std::uint8_t>(c.g * 255);
-                p[2] = static_cast<std::uint8_t>(c.b * 255);
-                p[3] = static_cast<std::uint8_t>(c.a * 255);
-            }
-    };
-    return s;
-}
-
-// A side view of a gun: stock, body, barrel and magazine, in proportions per weapon.
-Paint gun_shape(float barrel, float magazine, float stock) {
-    return [=](float u, float v) {
-        bool body = u > stock && u < 0.7f && v > 0.35f && v < 0.55f;
-        bool barrel_part = u >= 0.7f && u < 0.7f + barrel && v > 0.4f && v < 0.48f;
-        bool mag = u > 0.45f && u < 0.45f + magazine && v >= 0.55f && v < 0.85f;
-        bool butt = u <= stock && u > 0.02f && v > 0.38f && v < 0.62f;
-        bool grip = u > 0.3f && u < 0.38f && v >= 0.55f && v < 0.8f;
-        return body || barrel_part || mag || butt || grip;
-    };
-}
-
 void register_sprites() {
-    static const bool done = [] {
-        Sprites& s = Sprites::instance();
-        s.add(shape_sprite("weapon_mp5", 220, 90, kText, gun_shape(0.12f, 0.07f, 0.2f)));
-        s.add(shape_sprite("weapon_ak47", 240, 90, kText, gun_shape(0.25f, 0.1f, 0.15f)));
-        s.add(shape_sprite("weapon_m16", 240, 90, kText, gun_shape(0.28f, 0.07f, 0.12f)));
-        s.add(shape_sprite("weapon_lmg", 260, 100, kText, gun_shape(0.28f, 0.16f, 0.12f)));
-        s.add(shape_sprite("weapon_sniper", 280, 90, kText, gun_shape(0.3f, 0.05f, 0.1f)));
-        auto ring = [](float u, float v) {
-            float d = std::hypot(u - 0.5f, v - 0.5f);
-            return d < 0.48f && d > 0.36f;
-        };
-        auto dot = [](float u, float v) { return std::hypot(u - 0.5f, v - 0.5f) < 0.2f; };
-        auto disc = [](float u, float v) { return std::hypot(u - 0.5f, v - 0.5f) < 0.48f; };
-        s.add(shape_sprite("autofire_on", 96, 96, kAmber, ring));
-        s.add(shape_sprite("autofire_off", 96, 96, Color::hex(0x9a9a92), ring));
-        s.add(shape_sprite("autofire_clicked_on", 96, 96, kAmber, dot));
-        s.add(shape_sprite("autofire_clicked_off", 96, 96, Color::hex(0x9a9a92), dot));
-        s.add(shape_sprite("coin", 48, 48, kAmber, disc));
-        s.add(shape_sprite("crosshair", 48, 48, kText, [](float u, float v) {
-            bool h = std::abs(v - 0.5f) < 0.04f && std::abs(u - 0.5f) > 0.15f;
-            bool w = std::abs(u - 0.5f) < 0.04f && std::abs(v - 0.5f) > 0.15f;
-            return h || w;
-        }));
-        return true;
-    }();
-    (void)done;
+    if (!Sprites::instance().has("Weapon0")) register_generated_sprites();
 }
 
 // ------------------------------------------------------------------ widget helpers
@@ -151,7 +95,7 @@ Object& panel(World& w, const std::string& name, Object& parent, const std::stri
 
 // Coin balance at the card's top right.
 Label& coins(World& w, const std::string& name, Object& card) {
-    image(w, name + "Coin", card, Anchor::TopRight, 132, 24, 32, 32, kAmber, "coin");
+    image(w, name + "Coin", card, Anchor::TopRight, 132, 24, 32, 32, kAmber, "Coin");
     return label(w, name, card, Anchor::TopRight, 24, 22, 100, 36, "0", kLabel, kAmber);
 }
 
@@ -209,6 +153,7 @@ Player build_player(World& w) {
     Object& cam = w.create("MainCamera", &root);
     cam.set_tag("MainCamera");
     cam.set_local_position({0, 1.6f, 0});
+    cam.add<Camera>();
     cam.add<CameraControlAdapter>().playerObj = &root;
     auto& look = cam.add<SmoothMouseLook>();
     w.create("NPC Manager");
@@ -249,29 +194,32 @@ void build_hud(World& w, GameController& gc, Player& p) {
     label(w, "EnemiesLeftCaption", counters, Anchor::TopRight, 120, 40, 140, 40, "Kills", kSmall);
 
     Object& pause_group = node(w, "obj1", hud, Anchor::TopLeft, 24, 24, 88, 88);
-    button(w, "PauseBtn", pause_group, Anchor::TopLeft, 0, 0, 88, 88, "II", gc, "pauseGame");
+    Button& pause_btn = button(w, "PauseBtn", pause_group, Anchor::TopLeft, 0, 0, 88, 88, "", gc, "pauseGame");
+    image(w, "PauseIcon", pause_btn.object(), Anchor::Center, 0, 0, 56, 56, kText, "IconPause").raycast_target = false;
 
-    Object& fire_group = node(w, "obj2", hud, Anchor::BottomRight, 24, 24, 320, 340);
+    // The play controls: joystick, look pad and the fire, reload, jump, crouch and switch buttons.
+    Object& fire_group = w.create("obj2", &hud);
+    fire_group.add<RectLayout>().stretch();
+    auto& controls = fire_group.add<TouchControls>();
+    controls.build_widgets();
     for (int i = 0; i < 2; ++i) {
-        Image& fire = image(w, "FireBtn" + std::to_string(i), fire_group, Anchor::BottomRight, i == 0 ? 0 : 180,
-                            i == 0 ? 0 : 40, i == 0 ? 140 : 110, i == 0 ? 140 : 110, Color::hex(0xe0453a, 0.8f));
-        fire.corner_radius = 70;
-        fire.object().add<Button>();
-        gc.FireBtn.push_back(&fire.object());
+        Object& fire = controls.fire_buttons[i]->object();
+        fire.set_name("FireBtn" + std::to_string(i));
+        gc.FireBtn.push_back(&fire);
     }
-    Image& autofire = image(w, "AutoFire", fire_group, Anchor::BottomRight, 24, 200, 96, 96, kText, "autofire_on");
+    Image& autofire = image(w, "AutoFire", fire_group, Anchor::BottomRight, 80, 390, 96, 96, kText, "AutoOn");
     autofire.object().add<Button>().bind(gc, "AutoFireBtn_Click");
     gc.AutoFire = &autofire;
     gc.AutoFireChild = &image(w, "AutoFireChild", autofire.object(), Anchor::Center, 0, 0, 48, 48, kText,
-                              "autofire_clicked_on");
-    gc.Auto_On = "autofire_on";
-    gc.Auto_Off = "autofire_off";
-    gc.Clicked_On = "autofire_clicked_on";
-    gc.Clicked_Off = "autofire_clicked_off";
+                              "ClickedOn");
+    gc.Auto_On = "AutoOn";
+    gc.Auto_Off = "AutoOff";
+    gc.Clicked_On = "ClickedOn";
+    gc.Clicked_Off = "ClickedOff";
 
     Object& weapon_group = node(w, "obj3", hud, Anchor::Bottom, 0, 24, 300, 110);
-    gc.ShowSelectedGun = &image(w, "ShowSelectedGun", weapon_group, Anchor::Center, 0, 0, 220, 90, kText, "weapon_mp5");
-    gc.Gun = {"weapon_mp5", "weapon_ak47", "weapon_m16", "weapon_lmg", "weapon_sniper"};
+    gc.ShowSelectedGun = &image(w, "ShowSelectedGun", weapon_group, Anchor::Center, 0, 0, 220, 90, kText, "Weapon0");
+    gc.Gun = {"Weapon0", "Weapon1", "Weapon2", "Weapon3", "Weapon4"};
 
     Object& tail = w.create("obj4", &hud);
     tail.add<RectLayout>().stretch();
@@ -295,7 +243,7 @@ void build_hud(World& w, GameController& gc, Player& p) {
     pick_text.enabled_flag = false;
     gc.PickUpText = &pick.object();
 
-    Image& cross = image(w, "Crosshair", hud, Anchor::Center, 0, 0, 48, 48, kText, "crosshair");
+    Image& cross = image(w, "Crosshair", hud, Anchor::Center, 0, 0, 48, 48, kText, "Crosshair");
     cross.raycast_target = false;
     p.controller->crosshair = &cross.object();
     Image& vic_img = image(w, "VictoryEffectImage", hud_canvas, Anchor::Center, 0, -40, 520, 120, Color::hex(0x3fbf5f, 0.5f));
@@ -408,6 +356,9 @@ void build_mission(World& w) {
     const CampaignData& data = shipped_campaign();
     build_players(w);
 
+    Object& sun = w.create("Sun");
+    sun.set_euler({50.0f, 30.0f, 0.0f});
+    sun.add<DirectionalLight>();
     Object& arena = w.create("Arena");
     build_arena(w, data.arena, arena);
     Player player = build_player(w);

@@ -26,8 +26,8 @@ TEST(MissionAutofire, StoredChoiceDecidesTheButtons) {
         EXPECT_EQ(m->store().get_int("AutoFire", 0), c.on ? 2 : 1);
         EXPECT_EQ(m.shown("FireBtn0"), !c.on);
         EXPECT_EQ(m.shown("FireBtn1"), !c.on);
-        EXPECT_EQ(m.get("AutoFire").get<Image>()->sprite, c.on ? "autofire_on" : "autofire_off");
-        EXPECT_EQ(m.get("AutoFireChild").get<Image>()->sprite, c.on ? "autofire_clicked_on" : "autofire_clicked_off");
+        EXPECT_EQ(m.get("AutoFire").get<Image>()->sprite, c.on ? "AutoOn" : "AutoOff");
+        EXPECT_EQ(m.get("AutoFireChild").get<Image>()->sprite, c.on ? "ClickedOn" : "ClickedOff");
     }
 }
 
@@ -42,7 +42,7 @@ TEST(MissionAutofire, TheHudButtonToggles) {
     EXPECT_FALSE(AutofireEnabler::autofire);
     EXPECT_EQ(m->store().get_int("AutoFire", 0), 1);
     EXPECT_TRUE(m.shown("FireBtn0"));
-    EXPECT_EQ(m.get("AutoFire").get<Image>()->sprite, "autofire_off");
+    EXPECT_EQ(m.get("AutoFire").get<Image>()->sprite, "AutoOff");
 }
 
 TEST(AutofireSwitch, AppliesTheStoredChoiceWhenCreated) {
@@ -114,8 +114,8 @@ TEST(MissionLoadout, StartControlShowsTheEquippedWeaponMirrored) {
         const char* sprite;
     };
     const Case cases[] = {
-        {nullptr, "weapon_mp5"}, {"", "weapon_mp5"},   {"0", "weapon_mp5"},   {"2", "weapon_m16"},
-        {"4", "weapon_sniper"},  {"5", "scene_picture"}, {"12", "scene_picture"},
+        {nullptr, "Weapon0"}, {"", "Weapon0"},   {"0", "Weapon0"},   {"2", "Weapon2"},
+        {"4", "Weapon4"},  {"5", "scene_picture"}, {"12", "scene_picture"},
     };
     for (const Case& c : cases) {
         MissionWorld m(1, [&](Store& s) {
