@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "content/level_data.h"
+#include "engine/physics/collider.h"
 #include "mission/CountDownTimer.h"
+#include "mission/OjbectiveCanvas.h"
 #include "mission/level_table.h"
 #include "tests/mission/mission_world.h"
 
@@ -102,6 +104,36 @@ TEST(LevelCatalogue, LevelCheckerReopensTheBriefing) {
     m.gc().LevelChecker(2);
     EXPECT_TRUE(m.gc().ObjCheck);
     EXPECT_FALSE(m.gc().MultiCheck);
+}
+
+}  // namespace
+}  // namespace sp::testing
+
+namespace sp::testing {
+namespace {
+
+TEST(ObjectiveCanvas, OnlyThePlaneLeavingTheVolumeSwitchesTheView) {
+    TestWorld w;
+    Object& canvas = w->create("BriefingCanvas");
+    canvas.set_active(false);
+    Object& camera = w->create("PlaneCamera");
+    auto& zone = w->create("ExitZone").add<game::OjbectiveCanvas>();
+    zone.Canvas = &canvas;
+    zone.Camera = &camera;
+    Object& player = w->create("FPS Player");
+    player.set_tag("Player");
+    Object& plane = w->create("Plane");
+    plane.set_tag("PlaneC");
+    auto& player_box = player.add<BoxCollider>();
+    auto& plane_box = plane.add<BoxCollider>();
+    w.frames(1);
+
+    zone.on_trigger_exit(player_box);
+    EXPECT_FALSE(canvas.active_self());
+    EXPECT_TRUE(camera.active_self());
+    zone.on_trigger_exit(plane_box);
+    EXPECT_TRUE(canvas.active_self());
+    EXPECT_FALSE(camera.active_self());
 }
 
 }  // namespace
