@@ -159,9 +159,10 @@ void PhysicsWorld::read_vehicles(float dt) {
         for (std::size_t i = 0; i < b.wheels.size(); ++i) {
             WheelCollider& w = *b.wheels[i];
             int k = static_cast<int>(i);
+            // Read contact first: recomputing the wheel transform clears it.
+            w.grounded_ = b.vehicle->getWheelInfo(k).m_raycastInfo.m_isInContact;
             b.vehicle->updateWheelTransform(k, false);
             const btWheelInfo& info = b.vehicle->getWheelInfo(k);
-            w.grounded_ = info.m_raycastInfo.m_isInContact;
             w.rpm_ = info.m_deltaRotation / dt * 60.0f / glm::two_pi<float>();
             w.pose_position_ = to_glm(info.m_worldTransform.getOrigin());
             // Steer about the car's up axis, then roll about the axle (+X rolls forward).
