@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/physics/rigid_body.h"
 
 namespace sp::game {
 
@@ -31,6 +32,8 @@ float SmoothMouseLook::ClampAngle(float angle, float min, float max) {
 void SmoothMouseLook::on_start() {
     if (auto* cam = world().find_component<CameraControlAdapter>(true)) playerObj = cam->playerObj.get();
     InputComponent = world().find_component<InputAdapter>(true);
+    // Physics must not turn the view.
+    if (auto* body = object().get<RigidBody>()) body->set_freeze_rotation(true);
     myTransform = &object();
     glm::vec3 base{0.0f};
     if (Object* p = object().parent()) base = p->euler();

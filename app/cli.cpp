@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/store/store.h"
 #include "frontend/LevelSelection.h"
+#include "frontend/pref_keys.h"
 
 namespace sp::app {
 
@@ -35,7 +36,7 @@ int run_script(World& world, const Options& o) {
 // Starts where the options say: a mission directly, or the start-up scene.
 void enter(World& world, const Options& o) {
     if (o.level > 0 || o.practice) {
-        world.store().set_int("LastLevel", o.practice ? 100 : o.level);
+        keys::write(world.store(), keys::LastLevel, o.practice ? 100 : o.level);
         game::LevelSelection::selectedLvlIdx = o.practice ? 1 : o.level;
         if (SceneRegistry::instance().by_index(2)) {
             world.load_scene(2);

@@ -1,5 +1,6 @@
 #include "content/install.h"
 
+#include "content/mission_scene.h"
 #include "content/startup_scene.h"
 
 namespace sp::content {
@@ -7,6 +8,7 @@ namespace sp::content {
 void install(World& world) {
     static const bool registered = [] {
         register_startup_scene();
+        register_mission_scene();
         return true;
     }();
     (void)registered;

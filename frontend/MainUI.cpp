@@ -4,9 +4,10 @@
 #include "engine/core/statics.h"
 #include "engine/core/world.h"
 #include "engine/store/store.h"
+#include "frontend/pref_keys.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/SoundController.h"
-#include "mission/ad_calls.h"
+#include "services/analytics/events.h"
 
 namespace sp::game {
 
@@ -22,11 +23,11 @@ SP_STATIC(MainUI, isHomePressed);
 void MainUI::Game(int level) {
     SoundController::ClickIfAny();
     Store& store = world().store();
-    if (level != 1 && store.get_int("complete" + std::to_string(level), 0) == 0) return;
-    store.set_int("LastLevel", level);
+    if (level != 1 && keys::read(store, keys::complete(level)) == 0) return;
+    keys::write(store, keys::LastLevel, level);
     LevelSelection::selectedLvlIdx = level;
-    ads::LogEvent(world(), "lvl_Level" + std::to_string(level) + "_Selected");
-    ads::CustomEvent(world(), "User Started Level # " + std::to_string(LevelSelection::selectedLvlIdx));
+    send_logged_event(world(), events::level_selected(level));
+    send_custom_event(world(), events::user_started_level(LevelSelection::selectedLvlIdx));
 }
 
 void MainUI::TakeOverInstance() {

@@ -46,8 +46,8 @@ void MusicController::changeState() {
 
 void MusicController::BG_menu() {
     if (!audiosource || MusicClips.empty()) return;
-    audiosource->clip = MusicClips[0];
-    audiosource->Play();
+    audiosource->set_clip(MusicClips[0]);
+    audiosource->play();
 }
 
 void MusicController::lowVolume() {

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/ui/widgets.h"
-#include "mission/audio_adapter.h"
+#include "frontend/pref_keys.h"
 
 namespace sp::game {
 
@@ -17,9 +18,9 @@ public:
     static Ref<MusicController> Music;
 
     std::vector<std::string> MusicClips;  // entry 0: the menu music
-    Ref<AudioSourceAdapter> audiosource;
+    Ref<AudioSource> audiosource;
     float lowVolumeValue = 0.15f;
-    std::string isMusicOff = "isMusicOff";
+    std::string isMusicOff = keys::isMusicOff.name;
     Ref<Slider> MusicSlider;
 
     void on_create() override;

@@ -25,7 +25,7 @@ void SoundController::PlayClip(std::size_t index) {
         log::warn("SoundController: no clip {} set", index);
         return;
     }
-    audiosource->PlayOneShot(SoundClips[index]);
+    audiosource->play_one_shot(SoundClips[index], 1.0f);
 }
 
 void SoundController::SoundON() {
@@ -34,9 +34,9 @@ void SoundController::SoundON() {
 void SoundController::SoundOFF() {
     if (audiosource) audiosource->mute = true;
 }
-bool SoundController::isPlayingSound() const { return audiosource && audiosource->isPlaying(); }
+bool SoundController::isPlayingSound() const { return audiosource && audiosource->is_playing(); }
 void SoundController::stopSound() {
-    if (audiosource) audiosource->Stop();
+    if (audiosource) audiosource->stop();
 }
 
 void SoundController::ClickIfAny() {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
-#include "mission/audio_adapter.h"
 
 namespace sp::game {
 
@@ -17,7 +17,7 @@ public:
 
     // 0 click, 1 victory, 2 purchase failed, 3 purchase success, 4 counter, 5 "great job".
     std::vector<std::string> SoundClips;
-    Ref<AudioSourceAdapter> audiosource;
+    Ref<AudioSource> audiosource;
 
     void on_create() override;
 

@@ -4,6 +4,7 @@
 #include "engine/core/statics.h"
 #include "engine/core/world.h"
 #include "engine/store/store.h"
+#include "frontend/pref_keys.h"
 
 namespace sp::game {
 
@@ -15,19 +16,19 @@ SP_STATIC(AutofireEnabler, autofire);
 void AutofireEnabler::on_create() {
     Instance = this;
     // The stored choice stands: 1 is manual fire, anything else (or nothing) autofire.
-    if (world().store().get_int("AutoFire", 0) == 1) AutoFireOff();
+    if (keys::read(world().store(), keys::AutoFire) == 1) AutoFireOff();
     else AutoFireOn();
 }
 
 void AutofireEnabler::AutoFireOn() {
     autofire = true;
-    world().store().set_int("AutoFire", 2);
+    keys::write(world().store(), keys::AutoFire, 2);
     show_indicator(true);
 }
 
 void AutofireEnabler::AutoFireOff() {
     autofire = false;
-    world().store().set_int("AutoFire", 1);
+    keys::write(world().store(), keys::AutoFire, 1);
     show_indicator(false);
 }
 

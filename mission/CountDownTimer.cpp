@@ -3,6 +3,7 @@
 #include "engine/core/statics.h"
 #include "engine/core/world.h"
 #include "engine/store/store.h"
+#include "frontend/pref_keys.h"
 #include "mission/GameController.h"
 #include "mission/ad_calls.h"
 #include "mission/clock_format.h"
@@ -15,7 +16,7 @@ SP_STATIC(CountDownTimer, instance);
 
 void CountDownTimer::on_start() {
     instance = this;
-    if (auto limit = clock_limit_for(world().store().get_int("LastLevel", 0))) totalTime = *limit;
+    if (auto limit = clock_limit_for(keys::read(world().store(), keys::LastLevel))) totalTime = *limit;
 }
 
 void CountDownTimer::on_frame() {

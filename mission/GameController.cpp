@@ -8,15 +8,18 @@
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/store/store.h"
+#include "frontend/pref_keys.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/MainUI.h"
 #include "frontend/MusicController.h"
+#include "frontend/Prefs.h"
 #include "frontend/SoundController.h"
 #include "frontend/Vibration.h"
 #include "mission/AutofireEnabler.h"
 #include "mission/ad_calls.h"
 #include "mission/kill_counters.h"
 #include "mission/level_table.h"
+#include "services/analytics/events.h"
 
 namespace sp::game {
 
@@ -50,7 +53,9 @@ Object* entry(const std::vector<Ref<Object>>& v, int i) {
     return i >= 0 && i < static_cast<int>(v.size()) ? v[i].get() : nullptr;
 }
 
-int current_cash(World& world) { return world.store().get_int("TotalGoldValue", 5000); }
+int current_cash(World& world) {
+    return Prefs::instance ? Prefs::instance->CurrentCash() : keys::read(world.store(), keys::TotalGoldValue);
+}
 
 void load_if_present(World& world, int index) {
     if (!SceneRegistry::instance().by_index(index)) {
@@ -77,17 +82,17 @@ void GameController::on_create() {
     Store& store = world().store();
     // A sensitivity that was never stored would read 0 and freeze the view, so a first mission
     // stores the default whatever "FirstPlay" says.
-    if (store.get_int("FirstPlay", 0) == 0 || !store.has_key("Sensitivity")) {
-        store.set_float("Sensitivity", kFirstSensitivity);
-        store.set_int("FirstPlay", 1);
+    if (keys::read(store, keys::FirstPlay) == 0 || !keys::has(store, keys::Sensitivity)) {
+        keys::write(store, keys::Sensitivity, kFirstSensitivity);
+        keys::write(store, keys::FirstPlay, 1);
     }
-    if (mouseLookComponent) mouseLookComponent->sensitivity = store.get_float("Sensitivity", 0.0f);
+    if (mouseLookComponent) mouseLookComponent->sensitivity = keys::read(store, keys::Sensitivity);
 
     if (MainUI::MultiplayerChosen()) {
         show(MultiplayerModePanel, true);
         isTDM = true;
         show(Multi_Text, true);
-        envSelectedIndex = store.get_int("index", 0);
+        envSelectedIndex = keys::read(store, keys::index);
         if (Object* root = entry(AI_Agents, envSelectedIndex)) {
             root->set_active(true);
             agents = root->child(2);
@@ -124,7 +129,7 @@ void GameController::on_start() {
 }
 
 void GameController::LevelChecker(int lvl) {
-    ads::CustomEvent(world(), "User has Started " + std::to_string(lvl) + " Level");
+    send_custom_event(world(), events::user_has_started_level(lvl));
     for (int i = 0; i < kLevelCount; ++i)
         if (Object* group = entry(Enemy, i)) group->set_active(false);
     if (const LevelRow* row = level_row(lvl)) {
@@ -165,7 +170,7 @@ void GameController::on_frame() {
             schedule("ShowInterstitial", 2.35f);
             schedule("LevelCompShowAds", 2.5f);
             schedule("GameOver", 2.55f);
-            ads::CustomEvent(world(), "Game Over On " + std::to_string(level) + " : Level");
+            send_custom_event(world(), events::game_over_on_level(level));
         }
     }
     pistol_fallback();
@@ -210,7 +215,7 @@ void GameController::pauseGame() {
     SoundController::ClickIfAny();
     music(&MusicController::MusicMute);
     if (player) show(player->crosshair, false);
-    ads::CustomEvent(world(), "Game Paused");
+    send_custom_event(world(), events::kGamePaused);
     world().time().scale = 0.0f;
     set_inner(false);
     try {
@@ -241,7 +246,7 @@ void GameController::GameOver() {
     refresh_gold(TotalgoldOver.get());
     set_tail(false);
     world().time().scale = 0.0f;
-    ads::LogEvent(world(), "lvl_" + std::to_string(level) + "_Failed");
+    ads::LogEvent(world(), events::level_failed(level));
 }
 
 void GameController::ShowInterstitial() {
@@ -296,9 +301,11 @@ void GameController::Restart() {
     MainUI::isNextPressed = false;
     world().time().scale = 1.0f;
     show(LoadingPanel, true);
-    ads::LogEvent(world(), "lvl_" + std::to_string(level) + "_Restarted");
-    load_if_present(world(), world().scene_index());
-    ads::HideRectBanner(world());
+    ads::LogEvent(world(), events::level_restarted(level));
+    // Between frames the load replaces the scene at once, this controller with it.
+    World& w = world();
+    load_if_present(w, w.scene_index());
+    ads::HideRectBanner(w);
 }
 
 void GameController::Quit() { world().device().quit(); }
@@ -317,7 +324,7 @@ void GameController::InitPlayerfromObj() {
 }
 
 void GameController::InitPlayer() {
-    std::string weapon = world().store().get_string("PreviousSelectedWeapon", "");
+    std::string weapon = keys::read(world().store(), keys::PreviousSelectedWeapon);
     int index = -1;
     if (weapon.empty() || weapon == "0") index = 0;
     else if (weapon.size() == 1 && weapon[0] >= '1' && weapon[0] <= '4') index = weapon[0] - '0';
@@ -331,13 +338,13 @@ void GameController::InitPlayer() {
 
 void GameController::apply_autofire(bool on) {
     AutofireEnabler::autofire = on;
-    world().store().set_int("AutoFire", on ? 2 : 1);
+    keys::write(world().store(), keys::AutoFire, on ? 2 : 1);
     if (AutoFire) AutoFire->sprite = on ? Auto_On : Auto_Off;
     if (AutoFireChild) AutoFireChild->sprite = on ? Clicked_On : Clicked_Off;
     for (auto& b : FireBtn) show(b, !on);
 }
 
-void GameController::AutofireCheck() { apply_autofire(world().store().get_int("AutoFire", 0) != 1); }
+void GameController::AutofireCheck() { apply_autofire(keys::read(world().store(), keys::AutoFire) != 1); }
 
 void GameController::AutoFireBtn_Click() { apply_autofire(!AutofireEnabler::autofire); }
 
@@ -352,12 +359,12 @@ void GameController::ChangeSensitivity() {
     if (!sensitivitySlider) return;
     float value = sensitivitySlider->value();
     if (mouseLookComponent) mouseLookComponent->sensitivity = value;
-    world().store().set_float("Sensitivity", value);
+    keys::write(world().store(), keys::Sensitivity, value);
 }
 
 void GameController::ResetSensitivity() {
     if (mouseLookComponent) mouseLookComponent->sensitivity = mouseSensitivity;
-    world().store().set_float("Sensitivity", mouseSensitivity);
+    keys::write(world().store(), keys::Sensitivity, mouseSensitivity);
 }
 
 void GameController::MusicOn() { music(&MusicController::MusicON); }

@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/store/store.h"
+#include "frontend/pref_keys.h"
 #include "mission/CountDownTimer.h"
 #include "mission/clock_format.h"
 #include "mission/level_table.h"
@@ -20,7 +21,7 @@ constexpr float kPracticePanelSeconds = 120.0f;
 }  // namespace
 
 void ObjectivesChechker::on_start() {
-    int last_level = world().store().get_int("LastLevel", 0);
+    int last_level = keys::read(world().store(), keys::LastLevel);
     const LevelRow* row = level_row(last_level);
     bool practice = last_level == kPracticeMission;
     if (!row && !practice) return;

@@ -1,8 +1,6 @@
 #pragma once
-// The mission's and the menu record's calls into the ad manager, in one place. Until the ad
-// manager is part of the build these only record the request in the log (and send logged
-// events to analytics the way the ad manager does), so every caller already names the right
-// call.
+// The mission's calls into the ad manager, through its live instance. A run without an ad
+// manager (a test world, say) skips them; a failure inside one is the caller's to guard.
 
 #include <string>
 
@@ -16,9 +14,8 @@ void ShowSequence(World& world, int sequence);
 void ShowBanner(World& world);
 void ShowRectBanner(World& world);
 void HideRectBanner(World& world);
+// Custom analytics always, the event log on larger devices (the ad manager's LogEvent).
 void LogEvent(World& world, const std::string& name);
 void ResetDoublerCounter();
-// Sends an analytics custom event.
-void CustomEvent(World& world, const std::string& name);
 
 }  // namespace sp::game::ads

@@ -1,0 +1,233 @@
+#include "content/level_data.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "engine/core/world.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/nav/nav_surface.h"
+#include "engine/physics/collider.h"
+#include "mission/level_table.h"
+
+namespace sp::content {
+
+using nlohmann::json;
+
+namespace {
+
+struct Where {
+    const std::string& file;
+    std::string level;  // "arena" or "level N"
+
+    [[noreturn]] void fail(const std::string& field, const std::string& what) const {
+        throw LevelDataError(file + ": " + level + ": field \"" + field + "\" " + what);
+    }
+};
+
+const json& field(const Where& w, const json& obj, const std::string& name, const std::string& path) {
+    if (!obj.is_object() || !obj.contains(name)) w.fail(path, "is missing");
+    return obj.at(name);
+}
+
+float number(const Where& w, const json& v, const std::string& path) {
+    if (!v.is_number()) w.fail(path, "must be a number");
+    return v.get<float>();
+}
+
+glm::vec3 vec3(const Where& w, const json& v, const std::string& path) {
+    if (!v.is_array() || v.size() != 3) w.fail(path, "must be three numbers");
+    return {number(w, v[0], path), number(w, v[1], path), number(w, v[2], path)};
+}
+
+void inside(const Where& w, glm::vec3 p, float size, const std::string& path) {
+    float half = size / 2;
+    if (std::abs(p.x) > half || std::abs(p.z) > half) w.fail(path, "lies outside the arena");
+}
+
+Box box(const Where& w, const json& v, const std::string& path, bool flat) {
+    Box b;
+    b.center = vec3(w, field(w, v, "center", path + ".center"), path + ".center");
+    const json& s = field(w, v, "size", path + ".size");
+    if (flat) {
+        if (!s.is_array() || s.size() != 2) w.fail(path + ".size", "must be two numbers");
+        b.size = {number(w, s[0], path + ".size"), 1.0f, number(w, s[1], path + ".size")};
+    } else {
+        b.size = vec3(w, s, path + ".size");
+    }
+    if (b.size.x <= 0 || b.size.y <= 0 || b.size.z <= 0) w.fail(path + ".size", "must be positive");
+    return b;
+}
+
+std::vector<Box> boxes(const Where& w, const json& arena, const std::string& name) {
+    const json& list = field(w, arena, name, name);
+    if (!list.is_array()) w.fail(name, "must be a list");
+    std::vector<Box> out;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        out.push_back(box(w, list[i], name + "[" + std::to_string(i) + "]", false));
+    return out;
+}
+
+SoldierSpec soldier(const Where& w, const json& v, const std::string& path, float arena_size) {
+    SoldierSpec s;
+    s.position = vec3(w, field(w, v, "position", path + ".position"), path + ".position");
+    inside(w, s.position, arena_size, path + ".position");
+    if (v.contains("yaw")) s.yaw = number(w, v["yaw"], path + ".yaw");
+    const json& hp = field(w, v, "hitPoints", path + ".hitPoints");
+    if (!hp.is_number_integer() || hp.get<int>() <= 0) w.fail(path + ".hitPoints", "must be a positive whole number");
+    s.hitPoints = hp.get<int>();
+    const json& weapon = field(w, v, "weapon", path + ".weapon");
+    const auto& known = soldier_weapons();
+    if (!weapon.is_string() || std::find(known.begin(), known.end(), weapon.get<std::string>()) == known.end())
+        w.fail(path + ".weapon", "must name a soldier weapon");
+    s.weapon = weapon.get<std::string>();
+    return s;
+}
+
+}  // namespace
+
+const std::vector<std::string>& soldier_weapons() {
+    static const std::vector<std::string> w = {"MP5", "AK-47", "M16", "LMG", "Sniper"};
+    return w;
+}
+
+CampaignData parse_campaign(const json& data, const std::string& file) {
+    CampaignData out;
+    Where arena_where{file, "arena"};
+    const json& arena = field(arena_where, data, "arena", "arena");
+    out.arena.size = number(arena_where, field(arena_where, arena, "size", "size"), "size");
+    if (out.arena.size <= 0) arena_where.fail("size", "must be positive");
+    out.arena.water = box(arena_where, field(arena_where, arena, "water", "water"), "water", true);
+    out.arena.buildings = boxes(arena_where, arena, "buildings");
+    out.arena.cover = boxes(arena_where, arena, "cover");
+
+    Where top{file, "campaign"};
+    const json& levels = field(top, data, "levels", "levels");
+    if (!levels.is_array() || levels.size() != static_cast<std::size_t>(game::kLevelCount))
+        top.fail("levels", "must list exactly " + std::to_string(game::kLevelCount) + " levels");
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        int expected = static_cast<int>(i) + 1;
+        Where w{file, "level " + std::to_string(expected)};
+        const json& l = levels[i];
+        const json& number_field = field(w, l, "level", "level");
+        if (!number_field.is_number_integer() || number_field.get<int>() != expected)
+            w.fail("level", "must be " + std::to_string(expected) + " (levels are listed in order)");
+        LevelSpec spec;
+        spec.level = expected;
+        spec.start = vec3(w, field(w, l, "start", "start"), "start");
+        inside(w, spec.start, out.arena.size, "start");
+        if (l.contains("startYaw")) spec.startYaw = number(w, l["startYaw"], "startYaw");
+        const json& enemies = field(w, l, "enemies", "enemies");
+        if (!enemies.is_array() || enemies.empty()) w.fail("enemies", "must list at least one soldier");
+        for (std::size_t k = 0; k < enemies.size(); ++k)
+            spec.enemies.push_back(soldier(w, enemies[k], "enemies[" + std::to_string(k) + "]", out.arena.size));
+        out.levels.push_back(std::move(spec));
+    }
+    return out;
+}
+
+CampaignData load_campaign(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw LevelDataError(path + ": cannot be read");
+    json data;
+    try {
+        data = json::parse(in);
+    } catch (const json::parse_error& e) {
+        throw LevelDataError(path + ": not valid JSON: " + e.what());
+    }
+    return parse_campaign(data, path);
+}
+
+std::string content_path(const std::string& file) {
+    namespace fs = std::filesystem;
+    if (const char* dir = std::getenv("SP_CONTENT_DIR"); dir && *dir) return (fs::path(dir) / file).string();
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    // The program sits in build/ (tests in build/tests/), below the source tree's content/.
+    for (fs::path dir = exe.parent_path(); !ec && !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+        fs::path candidate = dir / "content" / file;
+        if (fs::exists(candidate, ec)) return candidate.string();
+    }
+    return (fs::path("content") / file).string();
+}
+
+const CampaignData& shipped_campaign() {
+    static const CampaignData data = load_campaign(content_path("levels.json"));
+    return data;
+}
+
+namespace {
+const Color kSand = Color::hex(0xc8b27d);
+const Color kConcrete = Color::hex(0x9a9a92);
+const Color kBuilding = Color::hex(0xb5a58a);
+const Color kRoof = Color::hex(0x6e604c);
+const Color kWater = Color::hex(0x2f6f9f);
+const Color kKhaki = Color::hex(0x8f8456);
+const Color kArmband = Color::hex(0xe0453a);
+
+// A solid box standing on the ground: the centre given is its footprint's centre.
+Object& block(World& world, const std::string& name, Object& parent, glm::vec3 center, glm::vec3 size, Color color) {
+    Object& o = world.create(name, &parent);
+    o.set_position(center + glm::vec3(0.0f, size.y / 2, 0.0f));
+    o.set_local_scale(size);
+    o.add<MeshRenderer>().set(MeshKind::Box, color);
+    o.add<BoxCollider>();
+    return o;
+}
+
+// A soldier's place in its group. The framework's soldier is put here once it exists; until
+// then the slot carries the soldier's placement only.
+Object& spawn_soldier(World& world, Object& group, const std::string& name, const SoldierSpec& s) {
+    Object& o = world.create(name, &group);
+    o.set_position(s.position);
+    o.set_euler({0.0f, s.yaw, 0.0f});
+    o.set_layer(13);
+    auto& body = o.add<MeshRenderer>().set(MeshKind::Soldier, kKhaki);
+    body.accent = kArmband;
+    return o;
+}
+}  // namespace
+
+void build_arena(World& world, const ArenaSpec& arena, Object& parent) {
+    Object& ground = block(world, "Ground", parent, {0, -0.2f, 0}, {arena.size, 0.2f, arena.size}, kSand);
+    ground.add<NavSurface>();
+    // The water is a shallow trigger the hazard code watches; soldiers walk around it.
+    Object& water = world.create("Water", &parent);
+    water.set_tag("Water");
+    water.set_position(arena.water.center + glm::vec3(0, 0.02f, 0));
+    water.set_local_scale({arena.water.size.x, 1.0f, arena.water.size.z});
+    water.add<MeshRenderer>().set(MeshKind::Plane, kWater);
+    water.add<BoxCollider>(glm::vec3(1.0f, 1.0f, 1.0f), glm::vec3(0.0f, 0.5f, 0.0f)).set_trigger(true);
+    for (std::size_t i = 0; i < arena.buildings.size(); ++i) {
+        const Box& b = arena.buildings[i];
+        Object& house = block(world, "Building" + std::to_string(i), parent, b.center, b.size, kBuilding);
+        Object& roof = world.create("Roof" + std::to_string(i), &house);
+        roof.set_local_position({0, 0.55f, 0});
+        roof.set_local_scale({1.06f, 0.1f, 1.06f});
+        roof.add<MeshRenderer>().set(MeshKind::Box, kRoof);
+    }
+    for (std::size_t i = 0; i < arena.cover.size(); ++i)
+        block(world, "Cover" + std::to_string(i), parent, arena.cover[i].center, arena.cover[i].size, kConcrete);
+}
+
+LevelObjects build_level_objects(World& world, const CampaignData& data, Object& parent) {
+    LevelObjects out;
+    for (std::size_t i = 0; i < data.levels.size(); ++i) {
+        const LevelSpec& l = data.levels[i];
+        std::string index = std::to_string(i);
+        Object& group = world.create("Enemy" + index, &parent);
+        for (std::size_t k = 0; k < l.enemies.size(); ++k)
+            spawn_soldier(world, group, "Enemy" + index + "_Soldier" + std::to_string(k), l.enemies[k]);
+        group.set_active(false);
+        Object& start = world.create("Position" + index, &parent);
+        start.set_position(l.start);
+        start.set_euler({0.0f, l.startYaw, 0.0f});
+        out.groups.push_back(&group);
+        out.starts.push_back(&start);
+    }
+    return out;
+}
+
+}  // namespace sp::content

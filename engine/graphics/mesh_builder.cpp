@@ -1,0 +1,290 @@
+#include "engine/graphics/mesh_builder.h"
+
+#include <array>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace sp {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+glm::vec3 rgb(unsigned hex) {
+    return {((hex >> 16) & 0xff) / 255.0f, ((hex >> 8) & 0xff) / 255.0f, (hex & 0xff) / 255.0f};
+}
+
+// Writes shapes into a part through a placement matrix. Every triangle is wound so that its
+// face points along the intended normal, whatever the placement does.
+class ShapeWriter {
+public:
+    explicit ShapeWriter(MeshPart& part) : part_(part) {}
+
+    ShapeWriter& at(const glm::mat4& m) {
+        m_ = m;
+        normal_m_ = glm::transpose(glm::inverse(glm::mat3(m)));
+        return *this;
+    }
+    ShapeWriter& at(glm::vec3 translation, glm::vec3 euler_degrees = {0, 0, 0}) {
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), translation);
+        m = glm::rotate(m, glm::radians(euler_degrees.y), {0, 1, 0});
+        m = glm::rotate(m, glm::radians(euler_degrees.x), {1, 0, 0});
+        m = glm::rotate(m, glm::radians(euler_degrees.z), {0, 0, 1});
+        return at(m);
+    }
+    ShapeWriter& paint(ColorSlot slot, glm::vec3 color = {1, 1, 1}) {
+        slot_ = static_cast<float>(slot);
+        color_ = color;
+        return *this;
+    }
+    ShapeWriter& fixed(unsigned hex) { return paint(ColorSlot::Fixed, rgb(hex)); }
+
+    void box(glm::vec3 size) {
+        glm::vec3 h = size * 0.5f;
+        for (int axis = 0; axis < 3; ++axis) {
+            for (float sign : {-1.0f, 1.0f}) {
+                glm::vec3 n(0.0f);
+                n[axis] = sign;
+                int u = (axis + 1) % 3, v = (axis + 2) % 3;
+                std::array<glm::vec3, 4> c;
+                const float us[4] = {-1, 1, 1, -1}, vs[4] = {-1, -1, 1, 1};
+                for (int i = 0; i < 4; ++i) {
+                    c[i][axis] = sign * h[axis];
+                    c[i][u] = us[i] * h[u];
+                    c[i][v] = vs[i] * h[v];
+                }
+                quad(c[0], c[1], c[2], c[3], n);
+            }
+        }
+    }
+
+    void sphere(float r, int slices = 24, int stacks = 14) { rounded(r, 0.0f, slices, stacks); }
+
+    // A capsule of total height `h` along Y: a sphere split at its equator and pulled apart.
+    void capsule(float r, float h, int slices = 20, int stacks = 12) { rounded(r, std::max(0.0f, h * 0.5f - r), slices, stacks); }
+
+    void cylinder(float r, float h, int slices = 20) {
+        float y = h * 0.5f;
+        for (int i = 0; i < slices; ++i) {
+            float a0 = 2 * kPi * i / slices, a1 = 2 * kPi * (i + 1) / slices;
+            glm::vec3 d0(std::cos(a0), 0, std::sin(a0)), d1(std::cos(a1), 0, std::sin(a1));
+            glm::vec3 b0 = d0 * r, b1 = d1 * r;
+            tri(b0 + glm::vec3(0, -y, 0), b1 + glm::vec3(0, -y, 0), b1 + glm::vec3(0, y, 0), d0, d1, d1);
+            tri(b0 + glm::vec3(0, -y, 0), b1 + glm::vec3(0, y, 0), b0 + glm::vec3(0, y, 0), d0, d1, d0);
+            glm::vec3 up(0, 1, 0), down(0, -1, 0);
+            tri(glm::vec3(0, y, 0), b0 + glm::vec3(0, y, 0), b1 + glm::vec3(0, y, 0), up, up, up);
+            tri(glm::vec3(0, -y, 0), b0 + glm::vec3(0, -y, 0), b1 + glm::vec3(0, -y, 0), down, down, down);
+        }
+    }
+
+    void plane(float w, float d) {
+        glm::vec3 n(0, 1, 0);
+        quad({-w / 2, 0, -d / 2}, {w / 2, 0, -d / 2}, {w / 2, 0, d / 2}, {-w / 2, 0, d / 2}, n);
+    }
+
+    // A convex outline in XZ extruded from y0 to y1 (wings, fins, fuselages).
+    void prism(const std::vector<glm::vec2>& outline, float y0, float y1) {
+        glm::vec2 centre(0.0f);
+        for (auto& p : outline) centre += p;
+        centre /= static_cast<float>(outline.size());
+        glm::vec3 top_c(centre.x, y1, centre.y), bottom_c(centre.x, y0, centre.y);
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            glm::vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+            glm::vec3 up(0, 1, 0), down(0, -1, 0);
+            tri(top_c, {a.x, y1, a.y}, {b.x, y1, b.y}, up, up, up);
+            tri(bottom_c, {a.x, y0, a.y}, {b.x, y0, b.y}, down, down, down);
+            glm::vec2 edge = b - a;
+            glm::vec2 out(edge.y, -edge.x);
+            if (glm::dot(out, (a + b) * 0.5f - centre) < 0) out = -out;
+            if (glm::length(out) < 1e-6f) continue;
+            glm::vec3 n = glm::normalize(glm::vec3(out.x, 0, out.y));
+            quad({a.x, y0, a.y}, {b.x, y0, b.y}, {b.x, y1, b.y}, {a.x, y1, a.y}, n);
+        }
+    }
+
+private:
+    void rounded(float r, float half_gap, int slices, int stacks) {
+        // Rings from the top pole down; the equator ring is doubled so a capsule gets its band.
+        struct Ring { float y_offset; float phi; };
+        std::vector<Ring> rings;
+        for (int k = 0; k <= stacks; ++k) {
+            float phi = kPi * k / stacks;
+            if (half_gap > 0 && k == stacks / 2) {
+                rings.push_back({half_gap, phi});
+                rings.push_back({-half_gap, phi});
+                continue;
+            }
+            rings.push_back({phi < kPi / 2 ? half_gap : -half_gap, phi});
+        }
+        auto point = [&](const Ring& ring, int i, glm::vec3& n) {
+            float theta = 2 * kPi * i / slices;
+            n = {std::sin(ring.phi) * std::cos(theta), std::cos(ring.phi), std::sin(ring.phi) * std::sin(theta)};
+            return n * r + glm::vec3(0, ring.y_offset, 0);
+        };
+        for (std::size_t k = 0; k + 1 < rings.size(); ++k) {
+            for (int i = 0; i < slices; ++i) {
+                glm::vec3 n00, n01, n10, n11;
+                glm::vec3 p00 = point(rings[k], i, n00), p01 = point(rings[k], i + 1, n01);
+                glm::vec3 p10 = point(rings[k + 1], i, n10), p11 = point(rings[k + 1], i + 1, n11);
+                if (rings[k].phi > 0.0f) tri(p00, p01, p11, n00, n01, n11);
+                if (rings[k + 1].phi < kPi) tri(p00, p11, p10, n00, n11, n10);
+            }
+        }
+    }
+
+    void quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
+        tri(a, b, c, n, n, n);
+        tri(a, c, d, n, n, n);
+    }
+
+    void tri(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 na, glm::vec3 nb, glm::vec3 nc) {
+        MeshVertex v[3] = {{place(a), turn(na), color_, slot_}, {place(b), turn(nb), color_, slot_}, {place(c), turn(nc), color_, slot_}};
+        glm::vec3 face = glm::cross(v[1].position - v[0].position, v[2].position - v[0].position);
+        if (glm::length(face) < 1e-9f) return;
+        if (glm::dot(face, v[0].normal + v[1].normal + v[2].normal) < 0) std::swap(v[1], v[2]);
+        part_.vertices.insert(part_.vertices.end(), v, v + 3);
+    }
+
+    glm::vec3 place(glm::vec3 p) const { return glm::vec3(m_ * glm::vec4(p, 1.0f)); }
+    glm::vec3 turn(glm::vec3 n) const { return glm::normalize(normal_m_ * n); }
+
+    MeshPart& part_;
+    glm::mat4 m_{1.0f};
+    glm::mat3 normal_m_{1.0f};
+    glm::vec3 color_{1.0f};
+    float slot_ = 0.0f;
+};
+
+constexpr unsigned kSkin = 0xd9b38c;
+constexpr unsigned kGunMetal = 0x2b2d30;
+constexpr unsigned kTyre = 0x1e1e1e;
+constexpr unsigned kGlass = 0x34485c;
+constexpr unsigned kRotor = 0x3a3c40;
+
+void soldier(MeshData& m) {
+    MeshPart& body = m.parts.emplace_back();
+    ShapeWriter w(body);
+    glm::vec3 trousers(0.78f);
+    for (float side : {-1.0f, 1.0f}) {
+        w.at({side * 0.11f, 0.42f, 0.0f}).paint(ColorSlot::Main, trousers).box({0.16f, 0.84f, 0.2f});
+        w.at({side * 0.11f, 0.04f, 0.05f}).fixed(0x3b3127).box({0.17f, 0.08f, 0.3f});  // boots
+        w.at({side * 0.31f, 1.12f, 0.06f}, {-12, 0, side * 6}).paint(ColorSlot::Main).box({0.12f, 0.58f, 0.13f});
+    }
+    w.at({-0.31f, 1.3f, 0.04f}, {-12, 0, -6}).paint(ColorSlot::Accent).box({0.14f, 0.1f, 0.15f});  // armband
+    w.at({0.0f, 1.16f, 0.0f}).paint(ColorSlot::Main).capsule(0.22f, 0.8f);
+    w.at({0.0f, 1.64f, 0.0f}).fixed(kSkin).sphere(0.13f, 16, 10);
+    w.at({0.0f, 1.71f, 0.0f}).paint(ColorSlot::Main, glm::vec3(0.7f)).capsule(0.145f, 0.29f, 16, 8);  // helmet
+    w.at({0.17f, 1.2f, 0.36f}).fixed(kGunMetal).box({0.06f, 0.09f, 0.72f});                          // rifle
+    w.at({0.17f, 1.1f, 0.28f}).fixed(kGunMetal).box({0.05f, 0.14f, 0.06f});                          // magazine
+}
+
+void helicopter(MeshData& m) {
+    MeshPart& body = m.parts.emplace_back();
+    ShapeWriter w(body);
+    w.at({0, 0, 0.6f}).paint(ColorSlot::Main).box({2.2f, 1.9f, 4.6f});
+    w.at({0, 0.35f, 3.15f}).fixed(kGlass).box({1.8f, 1.05f, 1.3f});
+    w.at({0, -0.55f, 3.2f}).paint(ColorSlot::Main, glm::vec3(0.85f)).box({1.6f, 0.7f, 1.2f});
+    w.at({0, 0.35f, -3.9f}).paint(ColorSlot::Main).box({0.55f, 0.55f, 5.2f});
+    w.at({0, 1.0f, -6.3f}).paint(ColorSlot::Main).box({0.12f, 1.5f, 0.9f});
+    w.at({0, 0.35f, -5.9f}).paint(ColorSlot::Main).box({2.0f, 0.08f, 0.6f});
+    w.at({0, 0.1f, 0.6f}).paint(ColorSlot::Accent).box({2.24f, 0.3f, 3.0f});  // side stripe
+    w.at({0, 1.1f, 0.5f}).fixed(kRotor).cylinder(0.25f, 0.5f, 12);
+    for (float side : {-1.0f, 1.0f}) {
+        w.at({side * 1.0f, -1.35f, 0.6f}).fixed(kGunMetal).box({0.1f, 0.1f, 4.2f});
+        w.at({side * 0.85f, -1.1f, 1.5f}, {0, 0, side * 20}).fixed(kGunMetal).box({0.08f, 0.55f, 0.08f});
+        w.at({side * 0.85f, -1.1f, -0.3f}, {0, 0, side * 20}).fixed(kGunMetal).box({0.08f, 0.55f, 0.08f});
+        w.at({side * 1.5f, -0.3f, 1.0f}, {90, 0, 0}).fixed(kGunMetal).cylinder(0.18f, 1.6f, 10);  // rocket pods
+    }
+    MeshPart& rotor = m.parts.emplace_back();
+    rotor.pivot = {0, 1.4f, 0.5f};
+    rotor.spin_axis = {0, 1, 0};
+    rotor.spin_degrees_per_second = 1500.0f;
+    ShapeWriter r(rotor);
+    r.at({0, 1.4f, 0.5f}).fixed(kRotor).box({11.0f, 0.06f, 0.35f});
+    r.at({0, 1.4f, 0.5f}, {0, 90, 0}).fixed(kRotor).box({11.0f, 0.06f, 0.35f});
+    MeshPart& tail = m.parts.emplace_back();
+    tail.pivot = {0.12f, 1.0f, -6.4f};
+    tail.spin_axis = {1, 0, 0};
+    tail.spin_degrees_per_second = 2200.0f;
+    ShapeWriter t(tail);
+    t.at({0.12f, 1.0f, -6.4f}).fixed(kRotor).box({0.05f, 1.8f, 0.18f});
+    t.at({0.12f, 1.0f, -6.4f}, {90, 0, 0}).fixed(kRotor).box({0.05f, 1.8f, 0.18f});
+}
+
+void jet(MeshData& m) {
+    MeshPart& body = m.parts.emplace_back();
+    ShapeWriter w(body);
+    w.paint(ColorSlot::Main);
+    // Fuselage: a long hexagonal prism seen from above, flattened; the nose is a wedge.
+    w.at({0, 0, 0}).prism({{-0.8f, -6.0f}, {0.8f, -6.0f}, {0.9f, 2.0f}, {0.5f, 5.0f}, {0.0f, 7.0f}, {-0.5f, 5.0f}, {-0.9f, 2.0f}}, -0.55f, 0.55f);
+    w.at({0, 0, 0}).fixed(kGlass).prism({{-0.45f, 1.6f}, {0.45f, 1.6f}, {0.3f, 3.8f}, {-0.3f, 3.8f}}, 0.55f, 0.95f);
+    w.paint(ColorSlot::Main, glm::vec3(0.9f));
+    w.at({0, 0, 0}).prism({{-6.0f, -3.5f}, {6.0f, -3.5f}, {0.9f, 2.5f}, {-0.9f, 2.5f}}, -0.08f, 0.08f);  // swept wings
+    w.at({0, 0, 0}).prism({{-2.6f, -6.0f}, {2.6f, -6.0f}, {0.6f, -4.2f}, {-0.6f, -4.2f}}, -0.06f, 0.06f);  // tailplane
+    // Fin: an outline in the YZ plane, extruded across X.
+    w.at(glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(0, 0, 1))).paint(ColorSlot::Accent)
+        .prism({{0.4f, -6.0f}, {3.0f, -6.4f}, {3.0f, -5.4f}, {0.4f, -3.4f}}, -0.08f, 0.08f);
+    for (float side : {-1.0f, 1.0f}) w.at({side * 5.8f, 0, -3.2f}).paint(ColorSlot::Accent).box({0.5f, 0.2f, 0.7f});
+    w.at({0, 0, -6.15f}, {90, 0, 0}).fixed(kGunMetal).cylinder(0.5f, 0.4f, 14);  // exhaust
+}
+
+void car(MeshData& m) {
+    MeshPart& body = m.parts.emplace_back();
+    ShapeWriter w(body);
+    w.at({0, 0.68f, 0}).paint(ColorSlot::Main).box({1.8f, 0.66f, 4.2f});
+    w.at({0, 1.28f, -0.25f}).paint(ColorSlot::Accent).box({1.6f, 0.56f, 2.2f});
+    w.at({0, 1.28f, -0.25f}).fixed(kGlass).box({1.64f, 0.36f, 1.9f});
+    w.at({0, 0.7f, 2.11f}).fixed(0xf2e6a0).box({1.2f, 0.14f, 0.04f});  // headlights
+    for (float x : {-0.86f, 0.86f})
+        for (float z : {-1.35f, 1.35f}) w.at({x, 0.36f, z}, {0, 0, 90}).fixed(kTyre).cylinder(0.36f, 0.28f, 16);
+}
+
+}  // namespace
+
+const char* mesh_kind_name(MeshKind kind) {
+    switch (kind) {
+        case MeshKind::Box: return "Box";
+        case MeshKind::Sphere: return "Sphere";
+        case MeshKind::Capsule: return "Capsule";
+        case MeshKind::Cylinder: return "Cylinder";
+        case MeshKind::Plane: return "Plane";
+        case MeshKind::Soldier: return "Soldier";
+        case MeshKind::Helicopter: return "Helicopter";
+        case MeshKind::Jet: return "Jet";
+        case MeshKind::Car: return "Car";
+    }
+    return "?";
+}
+
+std::size_t MeshData::vertex_count() const {
+    std::size_t n = 0;
+    for (auto& p : parts) n += p.vertices.size();
+    return n;
+}
+
+MeshData build_mesh(MeshKind kind) {
+    MeshData m;
+    switch (kind) {
+        case MeshKind::Box: ShapeWriter(m.parts.emplace_back()).box({1, 1, 1}); break;
+        case MeshKind::Sphere: ShapeWriter(m.parts.emplace_back()).sphere(0.5f); break;
+        case MeshKind::Capsule: ShapeWriter(m.parts.emplace_back()).capsule(0.5f, 2.0f); break;
+        case MeshKind::Cylinder: ShapeWriter(m.parts.emplace_back()).cylinder(0.5f, 1.0f, 24); break;
+        case MeshKind::Plane: ShapeWriter(m.parts.emplace_back()).plane(1, 1); break;
+        case MeshKind::Soldier: soldier(m); break;
+        case MeshKind::Helicopter: helicopter(m); break;
+        case MeshKind::Jet: jet(m); break;
+        case MeshKind::Car: car(m); break;
+    }
+    return m;
+}
+
+const MeshData& mesh_data(MeshKind kind) {
+    static const std::array<MeshData, 9> all = [] {
+        std::array<MeshData, 9> a;
+        for (int i = 0; i < 9; ++i) a[i] = build_mesh(static_cast<MeshKind>(i));
+        return a;
+    }();
+    return all[static_cast<int>(kind)];
+}
+
+}  // namespace sp

@@ -1,0 +1,41 @@
+#pragma once
+// A visible shape on an object: one of the generated meshes, coloured. Sizes come from the
+// object's scale; the unit shapes are listed with MeshKind.
+
+#include "engine/core/component.h"
+#include "engine/ui/widgets.h"
+
+namespace sp {
+
+enum class MeshKind {
+    Box,         // 1 x 1 x 1, centred
+    Sphere,      // diameter 1, centred
+    Capsule,     // radius 0.5, height 2 along Y, centred
+    Cylinder,    // radius 0.5, height 1 along Y, centred
+    Plane,       // 1 x 1 in XZ at y = 0, facing up
+    Soldier,     // about 1.8 m tall, feet at the origin, facing +Z; accent = armband
+    Helicopter,  // about 12 m long along Z, spinning rotors; accent = stripe
+    Jet,         // about 14 m long along Z, nose at +Z; accent = fin and wing tips
+    Car,         // about 4.2 m long along Z, wheels on y = 0; accent = cabin
+};
+
+const char* mesh_kind_name(MeshKind kind);
+
+class MeshRenderer : public Component {
+    SP_COMPONENT(MeshRenderer)
+public:
+    MeshKind mesh = MeshKind::Box;
+    Color color = Color::hex(0x9a9a92);
+    Color accent = Color::hex(0xe0453a);
+    bool visible = true;  // the renderer's own flag, apart from the object's
+    // Below 1 the shape is drawn see-through, after every solid one.
+    float alpha() const { return color.a; }
+
+    MeshRenderer& set(MeshKind kind, Color c) {
+        mesh = kind;
+        color = c;
+        return *this;
+    }
+};
+
+}  // namespace sp

@@ -1,0 +1,237 @@
+#include "engine/nav/nav_world.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_surface.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+
+namespace sp {
+
+namespace {
+
+constexpr int kMaxAgents = 128;
+constexpr int kMaxPath = 2048;
+static_assert(std::is_same_v<dtPolyRef, unsigned int>, "path_ holds Detour polygon refs");
+
+bool moves(const Object& o) {
+    for (const Object* p = &o; p; p = p->parent())
+        for (auto* b : p->get_all<RigidBody>())
+            if (b->enabled()) return true;
+    return false;
+}
+
+bool walkable(const Object& o) {
+    for (const Object* p = &o; p; p = p->parent())
+        for (auto* s : p->get_all<NavSurface>())
+            if (s->enabled()) return true;
+    return false;
+}
+
+// Level geometry: shown, enabled, solid colliders that no rigid body moves.
+NavGeometry collect_geometry(World& world) {
+    NavGeometry g;
+    for (Collider* c : world.find_components<Collider>()) {
+        if (!c->active_and_enabled() || c->is_trigger() || moves(c->object())) continue;
+        std::size_t before = g.corners.size();
+        c->append_world_triangles(g.corners);
+        g.walkable.insert(g.walkable.end(), (g.corners.size() - before) / 3, walkable(c->object()));
+    }
+    return g;
+}
+
+dtCrowdAgentParams agent_params(const NavAgent& a) {
+    dtCrowdAgentParams p{};
+    p.radius = a.radius();
+    p.height = a.height();
+    p.maxAcceleration = a.acceleration();
+    p.maxSpeed = a.speed();
+    p.collisionQueryRange = a.radius() * 12.0f;
+    p.pathOptimizationRange = a.radius() * 30.0f;
+    p.separationWeight = 2.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = 3;
+    p.queryFilterType = 0;
+    return p;
+}
+
+}  // namespace
+
+NavWorld::NavWorld(NavBuildSettings settings)
+    : settings_(settings), filter_(std::make_unique<dtQueryFilter>()), path_(kMaxPath) {}
+
+NavWorld::~NavWorld() {
+    clear();
+    for (auto* a : agents_) a->nav_ = nullptr;
+}
+
+void NavWorld::clear() {
+    for (auto* a : agents_) a->index_ = -1;
+    if (crowd_) dtFreeCrowd(crowd_);
+    if (query_) dtFreeNavMeshQuery(query_);
+    crowd_ = nullptr;
+    query_ = nullptr;
+    mesh_.reset();
+}
+
+bool NavWorld::build(World& world) {
+    clear();
+    std::string error;
+    mesh_ = build_nav_mesh(collect_geometry(world), settings_, error);
+    if (!mesh_) {
+        log::warn("navigation: {}; agents stay where they are", error);
+        return false;
+    }
+    query_ = dtAllocNavMeshQuery();
+    crowd_ = dtAllocCrowd();
+    if (!query_ || !crowd_ || dtStatusFailed(query_->init(mesh_.get(), kMaxPath)) ||
+        !crowd_->init(kMaxAgents, std::max(2.0f, settings_.agent_radius * 2.0f), mesh_.get())) {
+        log::error("navigation: could not start the crowd");
+        clear();
+        return false;
+    }
+    for (auto* a : agents_) place(*a);
+    return true;
+}
+
+unsigned long long NavWorld::poly_near(const glm::vec3& p, float reach, glm::vec3* snapped) const {
+    if (!query_) return 0;
+    const float half[3] = {reach, reach * 2.0f, reach};
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (dtStatusFailed(query_->findNearestPoly(&p.x, half, filter_.get(), &ref, nearest)) || !ref) return 0;
+    if (snapped) *snapped = glm::vec3(nearest[0], nearest[1], nearest[2]);
+    return ref;
+}
+
+std::optional<glm::vec3> NavWorld::nearest_point(const glm::vec3& p, float max_distance) const {
+    glm::vec3 out;
+    if (!poly_near(p, max_distance, &out)) return std::nullopt;
+    return to_world(out);
+}
+
+bool NavWorld::reachable(const glm::vec3& a, const glm::vec3& b) const {
+    glm::vec3 sa, sb;
+    dtPolyRef pa = poly_near(a, 2.0f, &sa), pb = poly_near(b, 2.0f, &sb);
+    if (!pa || !pb) return false;
+    int n = 0;
+    query_->findPath(pa, pb, &sa.x, &sb.x, filter_.get(), path_.data(), &n, kMaxPath);
+    return n > 0 && path_[n - 1] == pb;
+}
+
+// ---------------------------------------------------------------- agents
+
+void NavWorld::add(NavAgent& a) {
+    if (a.nav_ == this) return;
+    a.nav_ = this;
+    agents_.push_back(&a);
+    if (crowd_) place(a);
+}
+
+void NavWorld::remove(NavAgent& a) {
+    if (a.nav_ != this) return;
+    unplace(a);
+    std::erase(agents_, &a);
+    a.nav_ = nullptr;
+}
+
+void NavWorld::unplace(NavAgent& a) {
+    if (a.index_ >= 0 && crowd_) crowd_->removeAgent(a.index_);
+    a.index_ = -1;
+}
+
+void NavWorld::place(NavAgent& a) {
+    unplace(a);
+    Object& o = a.object();
+    a.synced_version_ = o.transform_version();
+    if (!crowd_) return;
+    glm::vec3 at;
+    if (!poly_near(o.position(), 2.0f, &at)) return;  // set_destination says so
+    dtCrowdAgentParams params = agent_params(a);
+    int idx = crowd_->addAgent(&at.x, &params);
+    if (idx < 0) {
+        log::warn("NavAgent on '{}': the crowd is full; it stays where it is", a.name());
+        return;
+    }
+    a.index_ = idx;
+    if (glm::distance(to_world(at), o.position()) > 1e-4f) o.set_position(to_world(at));
+    a.synced_version_ = o.transform_version();
+    if (a.destination_ && !a.stopped_) steer(a);
+}
+
+bool NavWorld::steer(NavAgent& a) {
+    if (!a.destination_) return false;
+    const glm::vec3 goal = *a.destination_;
+    if (!crowd_) {
+        a.complain("there is no navigation mesh to reach", goal);
+        return false;
+    }
+    if (a.index_ < 0) {
+        a.complain("it stands off the navigation mesh and cannot walk to", goal);
+        return false;
+    }
+    glm::vec3 target;
+    dtPolyRef end = poly_near(goal, 2.0f, &target);
+    if (!end) {
+        a.complain("its destination is off the navigation mesh:", goal);
+        halt(a);
+        return false;
+    }
+    const dtCrowdAgent* ag = crowd_->getAgent(a.index_);
+    int n = 0;
+    query_->findPath(ag->corridor.getFirstPoly(), end, ag->npos, &target.x, filter_.get(), path_.data(), &n, kMaxPath);
+    if (n == 0 || path_[n - 1] != end) {
+        a.complain("its destination cannot be reached:", goal);
+        halt(a);
+        return false;
+    }
+    a.complained_ = false;
+    if (!a.stopped_) crowd_->requestMoveTarget(a.index_, end, &target.x);
+    return true;
+}
+
+void NavWorld::halt(NavAgent& a) {
+    if (!crowd_ || a.index_ < 0) return;
+    crowd_->resetMoveTarget(a.index_);
+    dtCrowdAgent* ag = crowd_->getEditableAgent(a.index_);
+    for (int i = 0; i < 3; ++i) ag->vel[i] = ag->nvel[i] = ag->dvel[i] = 0.0f;
+}
+
+void NavWorld::retune(NavAgent& a) {
+    if (!crowd_ || a.index_ < 0) return;
+    dtCrowdAgentParams params = agent_params(a);
+    crowd_->updateAgentParameters(a.index_, &params);
+}
+
+void NavWorld::before_frame(World& world) {
+    if (!crowd_) return;
+    // An object moved by hand takes its agent along.
+    for (auto* a : agents_)
+        if (a->index_ >= 0 && a->object().transform_version() != a->synced_version_) place(*a);
+    const float dt = world.time().delta;
+    if (dt <= 0.0f) return;
+    crowd_->update(dt, nullptr);
+    for (auto* a : agents_) {
+        if (a->index_ < 0) continue;
+        const dtCrowdAgent* ag = crowd_->getAgent(a->index_);
+        Object& o = a->object();
+        glm::vec3 at = to_world(glm::vec3(ag->npos[0], ag->npos[1], ag->npos[2]));
+        if (glm::distance(at, o.position()) > 1e-5f) o.set_position(at);
+        glm::vec2 flat(ag->vel[0], ag->vel[2]);
+        if (a->update_rotation && glm::length(flat) > 0.1f)
+            o.set_rotation(glm::angleAxis(std::atan2(flat.x, flat.y), glm::vec3(0, 1, 0)));
+        a->synced_version_ = o.transform_version();
+    }
+}
+
+}  // namespace sp

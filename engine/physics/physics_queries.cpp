@@ -1,0 +1,168 @@
+// Ray and sphere queries. Our callbacks add layer checks per collider (compound bodies may mix
+// layers) and trigger filtering on top of Bullet's own culling.
+
+#include <cmath>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_internal.h"
+#include "engine/physics/physics_world.h"
+
+namespace sp {
+
+using namespace detail;
+
+namespace {
+
+struct QueryFilter {
+    LayerMask mask;
+    bool triggers;
+
+    bool object_ok(const btBroadphaseProxy* p) const {
+        if (!(static_cast<LayerMask>(p->m_collisionFilterGroup) & mask)) return false;
+        if (triggers) return true;
+        auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        return !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    }
+    ColliderSlot* collider(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) const {
+        ColliderSlot* c = collider_of(o, info ? info->m_triangleIndex : -1);
+        return c && (layer_bit(c->layer) & mask) ? c : nullptr;
+    }
+};
+
+struct ClosestRay : btCollisionWorld::RayResultCallback {
+    QueryFilter filter;
+    ColliderSlot* hit = nullptr;
+    btVector3 normal;
+    explicit ClosestRay(QueryFilter f) : filter(f) {}
+
+    bool needsCollision(btBroadphaseProxy* p) const override { return filter.object_ok(p); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+        ColliderSlot* c = filter.collider(r.m_collisionObject, r.m_localShapeInfo);
+        if (!c || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        hit = c;
+        m_collisionObject = r.m_collisionObject;
+        m_closestHitFraction = r.m_hitFraction;
+        normal = normal_in_world ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+};
+
+struct AllRay : btCollisionWorld::RayResultCallback {
+    QueryFilter filter;
+    btVector3 from, to;
+    float length;
+    std::vector<RaycastHit>& out;
+    AllRay(QueryFilter f, const btVector3& a, const btVector3& b, float len, std::vector<RaycastHit>& o)
+        : filter(f), from(a), to(b), length(len), out(o) {}
+
+    bool needsCollision(btBroadphaseProxy* p) const override { return filter.object_ok(p); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override;
+};
+
+struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
+    QueryFilter filter;
+    ColliderSlot* hit = nullptr;
+    btVector3 point, normal;
+    explicit ClosestSweep(QueryFilter f) : filter(f) {}
+
+    bool needsCollision(btBroadphaseProxy* p) const override { return filter.object_ok(p); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
+        ColliderSlot* c = filter.collider(r.m_hitCollisionObject, r.m_localShapeInfo);
+        if (!c || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        hit = c;
+        m_closestHitFraction = r.m_hitFraction;
+        point = r.m_hitPointLocal;  // Bullet reports sweep points in world space
+        normal = normal_in_world ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+};
+
+RigidBody* body_of(const ColliderSlot& s) {
+    if (s.owner) return s.owner->body;
+    return s.trigger_owner ? s.trigger_owner->body : nullptr;
+}
+
+RaycastHit make_hit(ColliderSlot& c, const btVector3& point, const btVector3& normal, float distance) {
+    RaycastHit h;
+    h.collider = c.collider;
+    h.object = &c.collider->object();
+    h.rigid_body = body_of(c);
+    h.point = to_glm(point);
+    btScalar len = normal.length();
+    h.normal = len > 0 ? to_glm(normal / len) : glm::vec3(0.0f);
+    h.distance = distance;
+    return h;
+}
+
+// A usable direction and length, or false for a query that cannot hit anything.
+bool prepare(const glm::vec3& dir, float max_distance, glm::vec3& unit, float& length) {
+    float d = glm::length(dir);
+    if (!(d > 1e-8f) || !(max_distance > 0.0f)) return false;
+    unit = dir / d;
+    length = std::min(max_distance, PhysicsWorld::kNoLimit);
+    return true;
+}
+
+btScalar AllRay::addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) {
+    ColliderSlot* c = filter.collider(r.m_collisionObject, r.m_localShapeInfo);
+    if (!c) return m_closestHitFraction;
+    m_collisionObject = r.m_collisionObject;
+    btVector3 n = normal_in_world ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 p;
+    p.setInterpolate3(from, to, r.m_hitFraction);
+    out.push_back(make_hit(*c, p, n, r.m_hitFraction * length));
+    return m_closestHitFraction;  // keep the whole ray
+}
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
+                                                LayerMask mask, TriggerQuery triggers) {
+    glm::vec3 unit;
+    float length;
+    if (!prepare(direction, max_distance, unit, length)) return std::nullopt;
+    flush();
+    btVector3 from = to_bt(origin), to = to_bt(origin + unit * length);
+    ClosestRay cb(QueryFilter{mask, triggers == TriggerQuery::Collide});
+    bt_->world.rayTest(from, to, cb);
+    if (!cb.hit) return std::nullopt;
+    btVector3 p;
+    p.setInterpolate3(from, to, cb.m_closestHitFraction);
+    return make_hit(*cb.hit, p, cb.normal, cb.m_closestHitFraction * length);
+}
+
+void PhysicsWorld::raycast_all(std::vector<RaycastHit>& out, const glm::vec3& origin, const glm::vec3& direction,
+                               float max_distance, LayerMask mask, TriggerQuery triggers) {
+    out.clear();
+    glm::vec3 unit;
+    float length;
+    if (!prepare(direction, max_distance, unit, length)) return;
+    flush();
+    btVector3 from = to_bt(origin), to = to_bt(origin + unit * length);
+    AllRay cb(QueryFilter{mask, triggers == TriggerQuery::Collide}, from, to, length, out);
+    bt_->world.rayTest(from, to, cb);
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycast_all(const glm::vec3& origin, const glm::vec3& direction,
+                                                  float max_distance, LayerMask mask, TriggerQuery triggers) {
+    std::vector<RaycastHit> out;
+    raycast_all(out, origin, direction, max_distance, mask, triggers);
+    return out;
+}
+
+std::optional<RaycastHit> PhysicsWorld::sphere_cast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                                    float max_distance, LayerMask mask, TriggerQuery triggers) {
+    glm::vec3 unit;
+    float length;
+    if (!prepare(direction, max_distance, unit, length) || !(radius > 0.0f)) return std::nullopt;
+    flush();
+    btSphereShape sphere(radius);
+    btTransform from(btQuaternion::getIdentity(), to_bt(origin));
+    btTransform to(btQuaternion::getIdentity(), to_bt(origin + unit * length));
+    ClosestSweep cb(QueryFilter{mask, triggers == TriggerQuery::Collide});
+    bt_->world.convexSweepTest(&sphere, from, to, cb);
+    if (!cb.hit) return std::nullopt;
+    return make_hit(*cb.hit, cb.point, cb.normal, cb.m_closestHitFraction * length);
+}
+
+}  // namespace sp

@@ -1,0 +1,575 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/physics_internal.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/touch_tracker.h"
+#include "engine/physics/wheel_collider.h"
+
+namespace sp {
+
+using namespace detail;
+
+namespace {
+
+btTransform collider_transform(const Collider& c) {
+    const Object& o = c.object();
+    return to_bt(o.transform_point(c.center()), o.rotation());
+}
+
+int object_depth(const Object& o) {
+    int d = 0;
+    for (const Object* p = o.parent(); p; p = p->parent()) ++d;
+    return d;
+}
+
+template <class T>
+void erase_slot(std::vector<std::unique_ptr<T>>& v, const T* s) {
+    auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == s; });
+    if (it != v.end()) v.erase(it);
+}
+
+}  // namespace
+
+// Installed by physics_filter.cpp.
+void install_pair_filters(Bullet& bt, const PhysicsWorld& world);
+
+PhysicsWorld::PhysicsWorld() : touches_(std::make_unique<TouchTracker>()) {
+    matrix_.fill(0xFFFFFFFFu);
+    bt_ = std::make_unique<Bullet>();
+    install_pair_filters(*bt_, *this);
+    bt_->world.setGravity(to_bt(gravity_));
+    // Static shapes keep their boxes until we move them ourselves.
+    bt_->world.setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    reset();
+    for (auto& s : colliders_) { s->collider->physics_ = nullptr; s->collider->slot_ = nullptr; }
+    for (auto& b : bodies_) { b->body->physics_ = nullptr; b->body->slot_ = nullptr; }
+    for (auto& j : joints_) { j->joint->physics_ = nullptr; j->joint->slot_ = nullptr; }
+    for (auto* w : wheels_) { w->physics_ = nullptr; w->body_ = nullptr; }
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::bullet() {
+    flush();
+    return bt_->world;
+}
+
+void PhysicsWorld::set_gravity(const glm::vec3& g) {
+    gravity_ = g;
+    bt_->world.setGravity(to_bt(g));
+    for (auto& b : bodies_)
+        if (b->rb && b->body->use_gravity()) { b->rb->setGravity(to_bt(g)); b->rb->activate(true); }
+}
+
+// ---------------------------------------------------------------- layers and ignored pairs
+
+void PhysicsWorld::set_layer_collision(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        log::error("physics: layer pair {} / {} is outside 0..31", a, b);
+        return;
+    }
+    if (layers_collide(a, b) == collide) return;
+    if (collide) { matrix_[a] |= layer_bit(b); matrix_[b] |= layer_bit(a); }
+    else { matrix_[a] &= ~layer_bit(b); matrix_[b] &= ~layer_bit(a); }
+    // Masks live in every broadphase entry; rebuilding is simplest and this is set-up work.
+    reset();
+}
+
+bool PhysicsWorld::layers_collide(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (matrix_[a] & layer_bit(b)) != 0;
+}
+
+namespace {
+std::pair<std::uint64_t, std::uint64_t> pair_key(std::uint64_t a, std::uint64_t b) {
+    return a < b ? std::pair(a, b) : std::pair(b, a);
+}
+}  // namespace
+
+bool PhysicsWorld::pair_allowed(const ColliderSlot* a, const ColliderSlot* b) const {
+    if (!layers_collide(a->layer, b->layer)) return false;
+    return ignored_.empty() || ignored_.count(pair_key(a->collider->id(), b->collider->id())) == 0;
+}
+
+bool PhysicsWorld::collision_ignored(const Collider& a, const Collider& b) const {
+    return ignored_.count(pair_key(a.id(), b.id())) != 0;
+}
+
+void PhysicsWorld::ignore_collision(Collider& a, Collider& b, bool ignore) {
+    if (&a == &b) return;
+    if (ignore) ignored_.insert(pair_key(a.id(), b.id()));
+    else ignored_.erase(pair_key(a.id(), b.id()));
+    flush();
+    if (!a.slot_ || !b.slot_ || a.physics_ != this || b.physics_ != this) return;
+    ColliderSlot& sa = *a.slot_;
+    ColliderSlot& sb = *b.slot_;
+    if (ignore) {
+        clear_manifolds_between(sa, sb);
+        return;
+    }
+    // Bullet only looks for new pairs when boxes move; make it look again.
+    for (ColliderSlot* s : {&sa, &sb}) {
+        if (s->own) bt_->world.refreshBroadphaseProxy(s->own.get());
+        else if (s->owner && s->owner->rb) bt_->world.refreshBroadphaseProxy(s->owner->rb.get());
+    }
+}
+
+void PhysicsWorld::clear_manifolds_between(const ColliderSlot& a, const ColliderSlot& b) {
+    auto object_of = [](const ColliderSlot& s) -> const btCollisionObject* {
+        if (s.own) return s.own.get();
+        return s.owner ? s.owner->rb.get() : nullptr;
+    };
+    const btCollisionObject* oa = object_of(a);
+    const btCollisionObject* ob = object_of(b);
+    if (!oa || !ob) return;
+    auto& d = bt_->dispatcher;
+    for (int i = 0; i < d.getNumManifolds(); ++i) {
+        btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        if ((m->getBody0() == oa && m->getBody1() == ob) || (m->getBody0() == ob && m->getBody1() == oa)) m->clearManifold();
+    }
+    // A pair of single shapes can go from the broadphase altogether.
+    btBroadphaseProxy* pa = const_cast<btCollisionObject*>(oa)->getBroadphaseHandle();
+    btBroadphaseProxy* pb = const_cast<btCollisionObject*>(ob)->getBroadphaseHandle();
+    bool single_a = a.own || (a.owner && a.owner->children.size() == 1);
+    bool single_b = b.own || (b.owner && b.owner->children.size() == 1);
+    if (pa && pb && single_a && single_b)
+        bt_->broadphase.getOverlappingPairCache()->removeOverlappingPair(pa, pb, &bt_->dispatcher);
+}
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsWorld::add(Collider& c) {
+    if (c.physics_ == this) return;
+    auto slot = std::make_unique<ColliderSlot>();
+    slot->world = this;
+    slot->collider = &c;
+    c.physics_ = this;
+    c.slot_ = slot.get();
+    colliders_.push_back(std::move(slot));
+    dirty_ = true;
+}
+
+void PhysicsWorld::remove(Collider& c) {
+    if (c.physics_ != this || !c.slot_) return;
+    ColliderSlot* s = c.slot_;
+    unbuild_collider(*s);
+    touches_->forget(c.id());
+    std::erase_if(ignored_, [&](auto& p) { return p.first == c.id() || p.second == c.id(); });
+    c.physics_ = nullptr;
+    c.slot_ = nullptr;
+    erase_slot(colliders_, s);
+}
+
+void PhysicsWorld::shape_changed(Collider& c) {
+    if (c.physics_ != this || !c.slot_) return;
+    c.slot_->shape_dirty = true;
+    unbuild_collider(*c.slot_);
+    dirty_ = true;
+}
+
+void PhysicsWorld::trigger_changed(Collider& c) {
+    if (c.physics_ != this || !c.slot_) return;
+    unbuild_collider(*c.slot_);
+    touches_->forget(c.id());
+    dirty_ = true;
+}
+
+void PhysicsWorld::add(RigidBody& b) {
+    if (b.physics_ == this) return;
+    auto slot = std::make_unique<BodySlot>();
+    slot->world = this;
+    slot->body = &b;
+    b.physics_ = this;
+    b.slot_ = slot.get();
+    bodies_.push_back(std::move(slot));
+    dirty_ = owners_dirty_ = vehicles_dirty_ = true;
+}
+
+void PhysicsWorld::remove(RigidBody& b) {
+    if (b.physics_ != this || !b.slot_) return;
+    BodySlot* s = b.slot_;
+    unbuild_body(*s);
+    for (auto& other : bodies_)
+        if (other->parent == s) other->parent = nullptr;
+    for (auto& j : joints_)
+        if (j->a == s || j->b == s) { j->a = j->b = nullptr; }
+    b.physics_ = nullptr;
+    b.slot_ = nullptr;
+    erase_slot(bodies_, s);
+    dirty_ = owners_dirty_ = vehicles_dirty_ = joints_dirty_ = true;
+}
+
+void PhysicsWorld::body_changed(RigidBody& b) {
+    if (b.physics_ != this || !b.slot_) return;
+    b.slot_->shape_dirty = true;
+    dirty_ = true;
+}
+
+void PhysicsWorld::kinematic_changed(RigidBody& b) {
+    if (b.physics_ != this || !b.slot_) return;
+    b.slot_->shape_dirty = true;
+    dirty_ = vehicles_dirty_ = true;
+}
+
+void PhysicsWorld::add(Joint& j) {
+    if (j.physics_ == this) return;
+    auto slot = std::make_unique<JointSlot>();
+    slot->joint = &j;
+    j.physics_ = this;
+    j.slot_ = slot.get();
+    joints_.push_back(std::move(slot));
+    dirty_ = joints_dirty_ = true;
+}
+
+void PhysicsWorld::remove(Joint& j) {
+    if (j.physics_ != this || !j.slot_) return;
+    JointSlot* s = j.slot_;
+    if (s->constraint) bt_->world.removeConstraint(s->constraint.get());
+    j.physics_ = nullptr;
+    j.slot_ = nullptr;
+    erase_slot(joints_, s);
+}
+
+void PhysicsWorld::add(WheelCollider& w) {
+    if (w.physics_ == this) return;
+    w.physics_ = this;
+    wheels_.push_back(&w);
+    dirty_ = vehicles_dirty_ = true;
+}
+
+void PhysicsWorld::remove(WheelCollider& w) {
+    if (w.physics_ != this) return;
+    if (w.body_ && w.body_->slot_) unbuild_vehicle(*w.body_->slot_);
+    w.physics_ = nullptr;
+    w.body_ = nullptr;
+    w.index_ = -1;
+    std::erase(wheels_, &w);
+    dirty_ = vehicles_dirty_ = true;
+}
+
+// ---------------------------------------------------------------- building
+
+BodySlot* PhysicsWorld::owner_for(const Collider& c) const {
+    for (const Object* o = &c.object(); o; o = o->parent())
+        for (auto* b : o->get_all<RigidBody>())
+            if (b->physics_ == this && b->slot_) return b->slot_;
+    return nullptr;
+}
+
+void PhysicsWorld::flush() {
+    if (!dirty_) return;
+    dirty_ = false;
+    if (owners_dirty_) {
+        owners_dirty_ = false;
+        assign_owners();
+    }
+    for (auto& b : bodies_)
+        if (!b->built) build_body(*b);
+    for (auto& s : colliders_)
+        if (!s->built) build_collider(*s);
+    for (auto& b : bodies_)
+        if (b->shape_dirty) rebuild_body_shape(*b);
+    if (joints_dirty_) build_joints();
+    if (vehicles_dirty_) build_vehicles();
+}
+
+void PhysicsWorld::assign_owners() {
+    for (auto& b : bodies_) {
+        Object& o = b->body->object();
+        b->depth = object_depth(o);
+        b->parent = nullptr;
+        for (const Object* p = o.parent(); p && !b->parent; p = p->parent())
+            for (auto* rb : p->get_all<RigidBody>())
+                if (rb->physics_ == this && rb->slot_) { b->parent = rb->slot_; break; }
+    }
+    // Parents write back before their children.
+    std::stable_sort(bodies_.begin(), bodies_.end(), [](auto& x, auto& y) { return x->depth < y->depth; });
+    for (auto& s : colliders_) {
+        if (!s->built) continue;
+        BodySlot* want = owner_for(*s->collider);
+        BodySlot* have = s->collider->is_trigger() ? s->trigger_owner : s->owner;
+        if (want != have || (!have && want)) unbuild_collider(*s);
+    }
+}
+
+void PhysicsWorld::build_collider(ColliderSlot& s) {
+    Collider& c = *s.collider;
+    const Object& o = c.object();
+    if (!s.shape || s.shape_dirty) {
+        s.built_scale = o.lossy_scale();
+        s.shape = c.make_shape(s.built_scale);
+        s.shape_dirty = false;
+        if (s.shape) s.shape->setUserPointer(&s);
+    }
+    s.built = true;
+    s.layer = o.layer();
+    s.synced_version = o.transform_version();
+    if (!s.shape) {
+        if (!s.warned) log::warn("{} on '{}' has no shape to collide with", c.class_name(), c.name());
+        s.warned = true;
+        return;
+    }
+    BodySlot* body = owner_for(c);
+    if (!c.is_trigger() && body) {
+        if (s.shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE && !body->body->is_kinematic()) {
+            if (!s.warned) log::warn("MeshCollider on '{}' cannot move with a dynamic body; left out", c.name());
+            s.warned = true;
+            return;
+        }
+        s.owner = body;
+        body->children.push_back(&s);
+        body->shape_dirty = true;
+        return;
+    }
+    s.trigger_owner = c.is_trigger() ? body : nullptr;
+    s.info = ObjectInfo{};
+    s.info.motion = body ? Motion::Kinematic : Motion::Static;
+    s.info.trigger = c.is_trigger();
+    s.info.body = s.trigger_owner;
+    s.info.collider = &s;
+    s.own = std::make_unique<btCollisionObject>();
+    s.own->setCollisionShape(s.shape.get());
+    s.own->setUserPointer(&s.info);
+    int flags = body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c.is_trigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    s.own->setCollisionFlags(flags);
+    s.own->setWorldTransform(collider_transform(c));
+    s.own->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    bt_->world.addCollisionObject(s.own.get(), static_cast<int>(layer_bit(s.layer)), static_cast<int>(matrix_[s.layer]));
+}
+
+void PhysicsWorld::unbuild_collider(ColliderSlot& s) {
+    if (s.own) {
+        bt_->world.removeCollisionObject(s.own.get());
+        s.own.reset();
+    }
+    if (s.owner) {
+        BodySlot& b = *s.owner;
+        auto it = std::find(b.children.begin(), b.children.end(), &s);
+        if (it != b.children.end()) {
+            if (b.compound && s.shape) b.compound->removeChildShape(s.shape.get());
+            b.children.erase(it);
+        }
+        b.shape_dirty = true;
+        s.owner = nullptr;
+    }
+    s.trigger_owner = nullptr;
+    if (s.built) dirty_ = true;
+    s.built = false;
+}
+
+void PhysicsWorld::build_body(BodySlot& b) {
+    b.compound = std::make_unique<btCompoundShape>(true, 0);
+    btRigidBody::btRigidBodyConstructionInfo ci(1.0f, nullptr, b.compound.get());
+    b.rb = std::make_unique<btRigidBody>(ci);
+    b.info = ObjectInfo{};
+    b.info.body = &b;
+    b.rb->setUserPointer(&b.info);
+    b.rb->setLinearVelocity(to_bt(b.body->velocity_));
+    b.rb->setAngularVelocity(to_bt(b.body->angular_velocity_));
+    b.built = true;
+    b.shape_dirty = true;
+}
+
+void PhysicsWorld::unbuild_body(BodySlot& b) {
+    unbuild_joints_of(b);
+    unbuild_vehicle(b);
+    for (auto* child : b.children) {
+        child->owner = nullptr;
+        child->built = false;
+    }
+    b.children.clear();
+    for (auto& s : colliders_)
+        if (s->trigger_owner == &b) unbuild_collider(*s);
+    if (b.rb) {
+        // Keep the motion, in case the body comes back (a rebuild, a re-enable).
+        b.body->velocity_ = to_glm(b.rb->getLinearVelocity());
+        b.body->angular_velocity_ = to_glm(b.rb->getAngularVelocity());
+        if (b.rb->isInWorld()) bt_->world.removeRigidBody(b.rb.get());
+    }
+    b.rb.reset();
+    b.compound.reset();
+    b.built = false;
+    b.shape_dirty = true;
+    dirty_ = true;
+}
+
+void PhysicsWorld::update_masks(BodySlot& b) {
+    int layer = b.body->object().layer();
+    std::uint32_t group = 0, mask = 0;
+    for (auto* c : b.children) { group |= layer_bit(c->layer); mask |= matrix_[c->layer]; }
+    if (b.children.empty()) { group = layer_bit(layer); mask = matrix_[layer]; }
+    b.group = static_cast<int>(group);
+    b.mask = static_cast<int>(mask);
+}
+
+void PhysicsWorld::rebuild_body_shape(BodySlot& b) {
+    b.shape_dirty = false;
+    if (!b.rb) return;
+    RigidBody& body = *b.body;
+    if (b.rb->isInWorld()) {
+        unbuild_joints_of(b);
+        bt_->world.removeRigidBody(b.rb.get());
+    }
+    while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+
+    const Object& o = body.object();
+    const glm::vec3 p = o.position();
+    const glm::quat r = o.rotation();
+    const glm::quat inv = glm::inverse(r);
+    struct Pose { glm::vec3 p; glm::quat q; };
+    std::vector<Pose> poses;
+    glm::vec3 weighted(0.0f), plain(0.0f);
+    float total = 0.0f;
+    for (auto* c : b.children) {
+        const Object& co = c->collider->object();
+        Pose pose{inv * (co.transform_point(c->collider->center()) - p), inv * co.rotation()};
+        float v = c->collider->volume(c->built_scale);
+        weighted += pose.p * v;
+        plain += pose.p;
+        total += v;
+        poses.push_back(pose);
+        c->layer = co.layer();
+    }
+    if (body.com_) b.com = inv * (o.transform_point(*body.com_) - p);
+    else if (total > 0.0f) b.com = weighted / total;
+    else b.com = b.children.empty() ? glm::vec3(0.0f) : plain / static_cast<float>(b.children.size());
+    for (std::size_t i = 0; i < b.children.size(); ++i)
+        b.compound->addChildShape(to_bt(poses[i].p - b.com, poses[i].q), b.children[i]->shape.get());
+
+    btRigidBody& rb = *b.rb;
+    int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (body.kinematic_) {
+        rb.setMassProps(0.0f, btVector3(0, 0, 0));
+        rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        b.info.motion = Motion::Kinematic;
+    } else {
+        float mass = std::max(body.mass_, 1e-4f);
+        btVector3 inertia(0, 0, 0);
+        if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(mass, inertia);
+        else inertia = btVector3(mass, mass, mass) * 0.1f;
+        rb.setMassProps(mass, inertia);
+        rb.setCollisionFlags(flags);
+        b.info.motion = Motion::Dynamic;
+    }
+    rb.setDamping(std::clamp(body.drag_, 0.0f, 1.0f), std::clamp(body.angular_drag_, 0.0f, 1.0f));
+    rb.setAngularFactor(body.freeze_rotation_ ? 0.0f : 1.0f);
+    if (body.gravity_) rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    else rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rb.setCenterOfMassTransform(to_bt(p + r * b.com, r));
+    rb.updateInertiaTensor();
+    b.synced_version = o.transform_version();
+    update_masks(b);
+    bt_->world.addRigidBody(&rb, b.group, b.mask);
+    if (!body.gravity_) rb.setGravity(btVector3(0, 0, 0));
+    if (body.kinematic_) rb.forceActivationState(DISABLE_DEACTIVATION);
+    else if (b.vehicle || !b.wheels.empty()) rb.forceActivationState(DISABLE_DEACTIVATION);
+    else { rb.forceActivationState(ACTIVE_TAG); rb.activate(true); }
+    joints_dirty_ = true;
+    vehicles_dirty_ = true;
+}
+
+void PhysicsWorld::reset() {
+    // Everything leaves Bullet; the slots stay, so kept objects come back at the next flush.
+    for (auto& j : joints_)
+        if (j->constraint) { bt_->world.removeConstraint(j->constraint.get()); j->constraint.reset(); }
+    for (auto& b : bodies_) unbuild_body(*b);
+    for (auto& s : colliders_) unbuild_collider(*s);
+    touches_->clear();
+    auto fresh = std::make_unique<Bullet>();
+    install_pair_filters(*fresh, *this);
+    fresh->world.setGravity(to_bt(gravity_));
+    fresh->world.setForceUpdateAllAabbs(false);
+    bt_ = std::move(fresh);
+    dirty_ = owners_dirty_ = joints_dirty_ = vehicles_dirty_ = true;
+}
+
+void PhysicsWorld::on_scene_unloading(World&) { reset(); }
+
+// ---------------------------------------------------------------- stepping
+
+void PhysicsWorld::sync_in() {
+    for (auto& sp : colliders_) {
+        ColliderSlot& s = *sp;
+        if (!s.own) continue;
+        const Object& o = s.collider->object();
+        if (o.transform_version() == s.synced_version) continue;
+        s.synced_version = o.transform_version();
+        if (o.lossy_scale() != s.built_scale || o.layer() != s.layer) {
+            // Scale and layer live in the shape and the broadphase entry: rebuild.
+            if (o.lossy_scale() != s.built_scale) s.shape_dirty = true;
+            unbuild_collider(s);
+            continue;
+        }
+        s.own->setWorldTransform(collider_transform(*s.collider));
+        bt_->world.updateSingleAabb(s.own.get());
+    }
+    for (auto& bp : bodies_) {
+        BodySlot& b = *bp;
+        if (!b.rb || !b.rb->isInWorld()) continue;
+        const Object& o = b.body->object();
+        if (o.transform_version() == b.synced_version) continue;
+        b.synced_version = o.transform_version();
+        bool relayered = false;
+        for (auto* c : b.children)
+            if (c->collider->object().layer() != c->layer) relayered = true;
+        if (relayered) {
+            b.shape_dirty = true;
+            dirty_ = true;
+            continue;
+        }
+        const glm::quat r = o.rotation();
+        btTransform t = to_bt(o.position() + r * b.com, r);
+        if (b.body->kinematic_) {
+            // Bullet derives the kinematic velocity from the last step's transform.
+            b.rb->setWorldTransform(t);
+        } else {
+            b.rb->setCenterOfMassTransform(t);
+            b.rb->activate(true);
+        }
+    }
+}
+
+void PhysicsWorld::write_back() {
+    bool any = false;
+    for (auto& bp : bodies_) {
+        BodySlot& b = *bp;
+        b.written = false;
+        if (!b.rb || b.body->kinematic_ || !b.rb->isInWorld()) continue;
+        if (!b.rb->isActive() && !(b.parent && b.parent->written)) continue;
+        const btTransform& t = b.rb->getWorldTransform();
+        const glm::quat r = to_glm(t.getRotation());
+        Object& o = b.body->object();
+        o.set_rotation(r);
+        o.set_position(to_glm(t.getOrigin()) - r * b.com);
+        b.written = any = true;
+    }
+    if (!any) return;
+    // A parent's write moves its children, so versions are read once all are written.
+    for (auto& bp : bodies_)
+        if (bp->written) bp->synced_version = bp->body->object().transform_version();
+}
+
+void PhysicsWorld::step(float dt) {
+    if (dt <= 0.0f) return;
+    flush();
+    sync_in();
+    flush();
+    drive_vehicles(dt);
+    for (auto& b : bodies_)
+        if (b->rb) { b->step_velocity = b->rb->getLinearVelocity(); b->step_angular = b->rb->getAngularVelocity(); }
+    bt_->world.stepSimulation(dt, 0, dt);
+    ++steps_;
+    write_back();
+    read_vehicles(dt);
+    touches_->scan(bt_->dispatcher);
+    deliver_events();
+}
+
+}  // namespace sp

@@ -1,0 +1,148 @@
+#pragma once
+// The physics of one scene, on Bullet. Install once per world:
+//   world.add_system(std::make_unique<sp::PhysicsWorld>());
+// It steps with the world's fixed physics step (so never while the time scale is 0), is emptied
+// when a scene unloads, and answers ray and sphere queries. After each step it sends
+//   on_contact        when two solid colliders start touching (at least one on a dynamic body),
+//   on_trigger_enter  when a collider starts overlapping a trigger (one of them on a body),
+//   on_trigger_stay   every step they overlap, the first one included,
+//   on_trigger_exit   when they stop overlapping,
+// to the components of each collider's object and, for a collider under a body's object, of the
+// body's object too. Colliders that are disabled or destroyed drop out without an exit.
+
+#include <array>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/physics/physics_types.h"
+
+class btDiscreteDynamicsWorld;
+
+namespace sp {
+
+class Collider;
+class RigidBody;
+class Joint;
+class WheelCollider;
+
+namespace detail {
+struct ColliderSlot;
+struct BodySlot;
+struct JointSlot;
+struct Bullet;
+struct TouchTracker;
+}  // namespace detail
+
+class PhysicsWorld : public WorldSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The world's physics, or null when none is installed.
+    static PhysicsWorld* of(const World& w) { return w.system<PhysicsWorld>(); }
+
+    glm::vec3 gravity() const { return gravity_; }
+    void set_gravity(const glm::vec3& g);
+
+    // Layer collision matrix: every pair of layers collides until switched off.
+    void set_layer_collision(int a, int b, bool collide);
+    bool layers_collide(int a, int b) const;
+    // Stop (or resume) collisions between two colliders, from now on.
+    void ignore_collision(Collider& a, Collider& b, bool ignore = true);
+    bool collision_ignored(const Collider& a, const Collider& b) const;
+
+    // Closest hit along a ray within max_distance, on the layers of the mask.
+    std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                      float max_distance = kNoLimit, LayerMask mask = kAllLayers,
+                                      TriggerQuery triggers = TriggerQuery::Ignore);
+    // Every hit along the ray, in the order Bullet reports them: not sorted by distance.
+    std::vector<RaycastHit> raycast_all(const glm::vec3& origin, const glm::vec3& direction,
+                                        float max_distance = kNoLimit, LayerMask mask = kAllLayers,
+                                        TriggerQuery triggers = TriggerQuery::Ignore);
+    // The same into a caller's list (cleared first), so a shooter can reuse one list.
+    void raycast_all(std::vector<RaycastHit>& out, const glm::vec3& origin, const glm::vec3& direction,
+                     float max_distance = kNoLimit, LayerMask mask = kAllLayers,
+                     TriggerQuery triggers = TriggerQuery::Ignore);
+    // First hit of a sphere swept from origin along direction.
+    std::optional<RaycastHit> sphere_cast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                          float max_distance = kNoLimit, LayerMask mask = kAllLayers,
+                                          TriggerQuery triggers = TriggerQuery::Ignore);
+
+    // One fixed step: sync transforms in, simulate, write dynamic bodies back, send events.
+    void step(float dt);
+    std::uint64_t steps() const { return steps_; }
+    // Builds whatever components registered since the last step (queries do it on their own).
+    void flush();
+    // The Bullet world itself, for tools and the benchmark's bare comparison.
+    btDiscreteDynamicsWorld& bullet();
+
+    void on_scene_unloading(World&) override;
+    void on_physics_step(World&, float step) override { this->step(step); }
+
+    static constexpr float kNoLimit = 1.0e5f;
+
+    // Used by the physics components.
+    void add(Collider& c);
+    void remove(Collider& c);
+    void shape_changed(Collider& c);
+    void trigger_changed(Collider& c);
+    void add(RigidBody& b);
+    void remove(RigidBody& b);
+    void body_changed(RigidBody& b);       // mass, drag, gravity, freeze, centre of mass
+    void kinematic_changed(RigidBody& b);
+    void add(Joint& j);
+    void remove(Joint& j);
+    void add(WheelCollider& w);
+    void remove(WheelCollider& w);
+
+    // Used by Bullet callbacks.
+    bool pair_allowed(const detail::ColliderSlot* a, const detail::ColliderSlot* b) const;
+    bool has_ignores() const { return !ignored_.empty(); }
+
+private:
+    void reset();
+    void build_collider(detail::ColliderSlot& s);
+    void unbuild_collider(detail::ColliderSlot& s);
+    void build_body(detail::BodySlot& b);
+    void rebuild_body_shape(detail::BodySlot& b);
+    void unbuild_body(detail::BodySlot& b);
+    void assign_owners();
+    void build_joints();
+    void unbuild_joints_of(detail::BodySlot& b);
+    void build_vehicles();
+    void unbuild_vehicle(detail::BodySlot& b);
+    void drive_vehicles(float dt);
+    void read_vehicles(float dt);
+    void sync_in();
+    void write_back();
+    void update_masks(detail::BodySlot& b);
+    detail::BodySlot* owner_for(const Collider& c) const;
+    void clear_manifolds_between(const detail::ColliderSlot& a, const detail::ColliderSlot& b);
+    void deliver_events();
+
+    std::unique_ptr<detail::Bullet> bt_;
+    std::unique_ptr<detail::TouchTracker> touches_;
+    glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
+    std::array<std::uint32_t, 32> matrix_;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> ignored_;  // collider ids, smaller first
+    std::vector<std::unique_ptr<detail::ColliderSlot>> colliders_;
+    std::vector<std::unique_ptr<detail::BodySlot>> bodies_;  // parents before children
+    std::vector<std::unique_ptr<detail::JointSlot>> joints_;
+    std::vector<WheelCollider*> wheels_;
+    std::uint64_t next_id_ = 1;
+    std::uint64_t steps_ = 0;
+    bool dirty_ = false;
+    bool owners_dirty_ = false;
+    bool joints_dirty_ = false;
+    bool vehicles_dirty_ = false;
+};
+
+}  // namespace sp

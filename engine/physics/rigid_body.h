@@ -1,0 +1,76 @@
+#pragma once
+// A rigid body: gives its object (and the colliders at or below it, down to the next body) mass
+// and motion. Dynamic bodies drive their object's transform; kinematic bodies follow it.
+
+#include <glm/glm.hpp>
+#include <optional>
+
+#include "engine/core/component.h"
+#include "engine/physics/physics_types.h"
+
+namespace sp {
+
+namespace detail { struct BodySlot; }
+class PhysicsWorld;
+
+class RigidBody : public Component {
+    SP_COMPONENT(RigidBody)
+public:
+    RigidBody() = default;
+    explicit RigidBody(float mass) : mass_(mass) {}
+    ~RigidBody() override;
+
+    float mass() const { return mass_; }
+    void set_mass(float m);
+    bool is_kinematic() const { return kinematic_; }
+    void set_kinematic(bool on);
+    bool use_gravity() const { return gravity_; }
+    void set_use_gravity(bool on);
+    bool freeze_rotation() const { return freeze_rotation_; }
+    void set_freeze_rotation(bool on);
+    // Damping of linear and angular velocity, 0 (none) to 1 per second.
+    float drag() const { return drag_; }
+    void set_drag(float d);
+    float angular_drag() const { return angular_drag_; }
+    void set_angular_drag(float d);
+
+    // Object-local centre of mass. Until set, it is the volume-weighted centre of the colliders.
+    glm::vec3 center_of_mass() const;
+    void set_center_of_mass(const glm::vec3& local);
+    void reset_center_of_mass();
+    glm::vec3 world_center_of_mass() const;
+
+    glm::vec3 velocity() const;
+    void set_velocity(const glm::vec3& v);
+    glm::vec3 angular_velocity() const;  // radians per second, world space
+    void set_angular_velocity(const glm::vec3& w);
+    glm::vec3 point_velocity(const glm::vec3& world_point) const;
+
+    void add_force(const glm::vec3& f, ForceMode mode = ForceMode::Force);
+    void add_force_at_position(const glm::vec3& f, const glm::vec3& world_point, ForceMode mode = ForceMode::Force);
+    void add_torque(const glm::vec3& t, ForceMode mode = ForceMode::Force);
+    bool is_sleeping() const;
+    void wake_up();
+
+    void on_enable() override;
+    void on_disable() override;
+    void on_destroy() override;
+
+private:
+    friend class PhysicsWorld;
+    void apply();
+    PhysicsWorld* physics_ = nullptr;
+    detail::BodySlot* slot_ = nullptr;
+    float mass_ = 1.0f;
+    bool kinematic_ = false;
+    bool gravity_ = true;
+    bool freeze_rotation_ = false;
+    float drag_ = 0.0f;
+    float angular_drag_ = 0.05f;
+    std::optional<glm::vec3> com_;
+    // Kept while the body is not in a world, so settings made before it joins still hold.
+    glm::vec3 velocity_{0.0f};
+    glm::vec3 angular_velocity_{0.0f};
+};
+
+}  // namespace sp

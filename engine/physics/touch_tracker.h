@@ -1,0 +1,56 @@
+#pragma once
+// Which colliders touch after a step, compared with the step before: the source of contact and
+// trigger events.
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+
+class btCollisionDispatcher;
+
+namespace sp::detail {
+
+struct ColliderSlot;
+
+enum class TouchEvent { ContactEnter, TriggerEnter, TriggerStay, TriggerExit };
+
+// Both sides of one event; the geometry is seen from side a (normal toward a, velocity a minus b).
+struct PendingTouchEvent {
+    TouchEvent kind;
+    Ref<Collider> a, b;
+    Ref<RigidBody> body_a, body_b;
+    glm::vec3 point{0.0f}, normal{0.0f}, relative_velocity{0.0f};
+    float impulse = 0.0f;
+};
+
+class TouchTracker {
+public:
+    // Reads Bullet's contact manifolds and queues the events since the last scan.
+    void scan(btCollisionDispatcher& dispatcher);
+    // A collider left the world: drop its touches without events.
+    void forget(std::uint64_t collider_id);
+    void clear();
+    std::vector<PendingTouchEvent> take_events() { return std::move(events_); }
+
+private:
+    struct Touch {
+        std::uint64_t a_id, b_id;  // a_id < b_id
+        ColliderSlot* a;
+        ColliderSlot* b;
+        bool trigger;
+        glm::vec3 point, normal, relative_velocity;
+        float impulse;
+        bool operator<(const Touch& o) const { return a_id != o.a_id ? a_id < o.a_id : b_id < o.b_id; }
+        bool same(const Touch& o) const { return a_id == o.a_id && b_id == o.b_id; }
+    };
+    void queue(TouchEvent kind, const Touch& t);
+
+    std::vector<Touch> previous_, current_;
+    std::vector<PendingTouchEvent> events_;
+};
+
+}  // namespace sp::detail

@@ -1,0 +1,200 @@
+#include "engine/ui/touch_controls.h"
+
+#include <algorithm>
+
+#include "engine/core/object.h"
+#include "engine/ui/ui_system.h"
+
+namespace sp {
+
+namespace {
+
+Object& widget(World& world, Object& parent, const std::string& name, Anchor anchor, float x, float y, float w, float h) {
+    Object& o = world.create(name, &parent);
+    o.add<RectLayout>().place(anchor, x, y, w, h);
+    return o;
+}
+
+Button& round_button(World& world, Object& parent, const std::string& name, const std::string& icon, Anchor anchor,
+                     float x, float y, float size) {
+    Object& o = widget(world, parent, name, anchor, x, y, size, size);
+    o.add<Image>().sprite = "ButtonRound";
+    Object& glyph = world.create(name + "Icon", &o);
+    glyph.add<RectLayout>().stretch(size * 0.2f);
+    Image& img = glyph.add<Image>();
+    img.sprite = icon;
+    img.raycast_target = false;
+    return o.add<Button>();
+}
+
+}  // namespace
+
+void TouchControls::build_widgets() {
+    World& w = world();
+    Object& self = object();
+    Object& base = widget(w, self, "Joystick", Anchor::BottomLeft, 70, 70, 220, 220);
+    Image& base_img = base.add<Image>();
+    base_img.sprite = "JoystickBase";
+    base_img.raycast_target = false;  // the joystick reads raw touches; a widget must not take them
+    Object& knob = widget(w, base, "JoystickKnob", Anchor::Center, 0, 0, 96, 96);
+    Image& knob_img = knob.add<Image>();
+    knob_img.sprite = "JoystickKnob";
+    knob_img.raycast_target = false;
+    joystick.reset(&base);
+    joystick_knob.reset(&knob);
+
+    fire_buttons.clear();
+    fire_buttons.emplace_back(&round_button(w, self, "FireButton", "IconFire", Anchor::BottomRight, 70, 80, 150));
+    fire_buttons.emplace_back(&round_button(w, self, "FireButton2", "IconFire", Anchor::BottomRight, 240, 50, 110));
+    reload_button.reset(&round_button(w, self, "ReloadButton", "IconReload", Anchor::BottomRight, 70, 254, 96));
+    jump_button.reset(&round_button(w, self, "JumpButton", "IconJump", Anchor::BottomRight, 190, 230, 96));
+    crouch_button.reset(&round_button(w, self, "CrouchButton", "IconCrouch", Anchor::BottomRight, 380, 180, 88));
+    switch_button.reset(&round_button(w, self, "SwitchWeaponButton", "IconSwitch", Anchor::Bottom, 180, 30, 88));
+}
+
+bool TouchControls::held(const Ref<Button>& b) const {
+    const Button* button = b.get();
+    return button && button->pressed && button->interactable && button->active_and_enabled();
+}
+
+std::vector<TouchControls::PointerEvent> TouchControls::pointer_events(Input& in) {
+    std::vector<PointerEvent> out;
+    for (const Touch& t : in.touches()) out.push_back({t.id, t.phase, t.position});
+    // With the cursor free, the mouse is one more finger (pointer -1, as the UI routes it).
+    bool down = !in.cursor_locked && in.mouse_held(0);
+    glm::vec2 m = in.mouse_position();
+    if (down && !mouse_was_down_) out.push_back({UiSystem::kMousePointer, TouchPhase::Began, m});
+    else if (down) out.push_back({UiSystem::kMousePointer, TouchPhase::Moved, m});
+    else if (mouse_was_down_) out.push_back({UiSystem::kMousePointer, in.cursor_locked ? TouchPhase::Cancelled : TouchPhase::Ended, m});
+    mouse_was_down_ = down;
+    return out;
+}
+
+void TouchControls::set_joystick(glm::vec2 position) {
+    Object* base = joystick.get();
+    glm::vec2 centre = base ? rect_of(*base).center() : joystick_zone.center();
+    glm::vec2 offset = (position - centre) / std::max(1.0f, joystick_radius);
+    float len = glm::length(offset);
+    if (len > 1.0f) offset /= len, len = 1.0f;
+    if (Object* knob = joystick_knob.get())
+        if (auto* l = knob->get<RectLayout>()) {
+            glm::vec2 size = l->offset_max - l->offset_min;
+            l->place(Anchor::Center, offset.x * joystick_radius, offset.y * joystick_radius, size.x, size.y);
+        }
+    // Inside the dead zone the stick rests; beyond it the value rises from 0 so there is no jump.
+    glm::vec2 v(0.0f);
+    if (len > joystick_dead_zone) v = offset / len * ((len - joystick_dead_zone) / (1.0f - joystick_dead_zone));
+    state_.move = {v.x, -v.y};
+    state_.joystick_held = true;
+}
+
+void TouchControls::release_joystick(Input& in) {
+    state_.move = {0.0f, 0.0f};
+    state_.joystick_held = false;
+    if (Object* knob = joystick_knob.get())
+        if (auto* l = knob->get<RectLayout>()) {
+            glm::vec2 size = l->offset_max - l->offset_min;
+            l->place(Anchor::Center, 0, 0, size.x, size.y);
+        }
+    if (writing_axes_) {
+        in.set_axis("Horizontal", 0.0f);
+        in.set_axis("Vertical", 0.0f);
+        writing_axes_ = false;
+    }
+}
+
+void TouchControls::track(const PointerEvent& e, const UiSystem* ui, glm::vec2& look_pixels) {
+    auto it = std::find_if(tracked_.begin(), tracked_.end(), [&](const Tracked& t) { return t.id == e.id; });
+    if (e.phase == TouchPhase::Began) {
+        if (it != tracked_.end()) tracked_.erase(it);  // a reused id starts afresh
+        if (ui && ui->claimed(e.id)) return;
+        bool stick_free = std::none_of(tracked_.begin(), tracked_.end(), [](const Tracked& t) { return t.role == Role::Joystick; });
+        if (stick_free && joystick_zone.contains(e.position)) {
+            tracked_.push_back({e.id, Role::Joystick, e.position});
+            set_joystick(e.position);
+        } else if (look_zone.contains(e.position)) {
+            tracked_.push_back({e.id, Role::Look, e.position});
+        }
+        return;
+    }
+    if (it == tracked_.end()) return;
+    if (it->role == Role::Look) look_pixels += e.position - it->last;
+    else if (e.phase != TouchPhase::Cancelled) set_joystick(e.position);
+    it->last = e.position;
+    if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled) tracked_.erase(it);
+}
+
+void TouchControls::update(World& world, const UiSystem* ui) {
+    Input& in = world.input();
+    bool running = playing && world.time().scale > 0.0f;
+    if (mouse_look) {
+        if (running) {
+            in.cursor_locked = true;
+            in.cursor_visible = false;
+            locked_cursor_ = true;
+        } else if (locked_cursor_) {
+            in.cursor_locked = false;
+            in.cursor_visible = true;
+            locked_cursor_ = false;
+        }
+    }
+
+    state_.look_x = state_.look_y = 0.0f;
+    bool had_stick = state_.joystick_held;
+    glm::vec2 look_pixels(0.0f);
+    for (const PointerEvent& e : pointer_events(in)) track(e, ui, look_pixels);
+    bool has_stick = std::any_of(tracked_.begin(), tracked_.end(), [](const Tracked& t) { return t.role == Role::Joystick; });
+    if (has_stick) {
+        in.set_axis("Horizontal", state_.move.x);
+        in.set_axis("Vertical", state_.move.y);
+        writing_axes_ = true;
+    } else if (had_stick || writing_axes_) {
+        release_joystick(in);
+    }
+
+    state_.look_x = look_pixels.x * look_degrees_per_pixel;
+    state_.look_y = -look_pixels.y * look_degrees_per_pixel;
+    if (in.cursor_locked) {
+        state_.look_x += in.mouse_delta().x * mouse_degrees_per_pixel;
+        state_.look_y -= in.mouse_delta().y * mouse_degrees_per_pixel;
+    }
+    float dt = world.time().unscaled_delta;
+    state_.look_x += in.axis("LookX") * stick_degrees_per_second * dt;
+    state_.look_y += in.axis("LookY") * stick_degrees_per_second * dt;
+
+    bool fire = in.axis("Fire") > 0.5f || (in.cursor_locked && in.mouse_held(0));
+    for (auto& b : fire_buttons) fire = fire || held(b);
+    bool jump = held(jump_button) || in.button("Jump");
+    bool crouch = held(crouch_button) || in.key("C") || in.key("Left Ctrl") || in.button("Crouch");
+    bool reload = held(reload_button) || in.key("R") || in.button("Reload");
+    bool swap = held(switch_button) || in.key("Q") || in.button("SwitchWeapon");
+    state_.fire_held = fire;
+    state_.fire_pressed = fire && !was_fire_;
+    state_.jump_pressed = jump && !was_jump_;
+    state_.crouch_pressed = crouch && !was_crouch_;
+    state_.reload_pressed = reload && !was_reload_;
+    state_.switch_weapon_pressed = swap && !was_switch_;
+    was_fire_ = fire, was_jump_ = jump, was_crouch_ = crouch, was_reload_ = reload, was_switch_ = swap;
+}
+
+void TouchControls::on_disable() {
+    Input& in = world().input();
+    tracked_.clear();
+    release_joystick(in);
+    if (locked_cursor_) {
+        in.cursor_locked = false;
+        in.cursor_visible = true;
+        locked_cursor_ = false;
+    }
+    state_ = ControlState{};
+    was_fire_ = was_jump_ = was_crouch_ = was_reload_ = was_switch_ = false;
+    mouse_was_down_ = false;
+}
+
+void TouchControlsSystem::before_frame(World& world) {
+    const UiSystem* ui = world.system<UiSystem>();
+    for (TouchControls* tc : world.find_components<TouchControls>())
+        if (tc->active_and_enabled()) tc->update(world, ui);
+}
+
+}  // namespace sp

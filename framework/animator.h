@@ -1,0 +1,37 @@
+#pragma once
+// A soldier's animation state: named integer, float and bool parameters and triggers, and the
+// enabled flag (a disabled animator leaves the body to physics). The drawing side reads it to
+// pose the soldier; game code sets "AnimState" and fires "Hitted".
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/core/component.h"
+
+namespace sp::fw {
+
+class Animator : public Component {
+    SP_COMPONENT(Animator)
+public:
+    void SetInteger(const std::string& name, int value) { ints_[name] = value; }
+    int GetInteger(const std::string& name) const;
+    void SetFloat(const std::string& name, float value) { floats_[name] = value; }
+    float GetFloat(const std::string& name) const;
+    void SetBool(const std::string& name, bool value) { bools_[name] = value; }
+    bool GetBool(const std::string& name) const;
+    // A trigger stays set until something consumes it (or it is reset).
+    void SetTrigger(const std::string& name) { triggers_.insert(name); }
+    void ResetTrigger(const std::string& name) { triggers_.erase(name); }
+    bool IsTriggerSet(const std::string& name) const { return triggers_.count(name) != 0; }
+    // Reads and clears a trigger, as a state machine taking a transition would.
+    bool ConsumeTrigger(const std::string& name) { return triggers_.erase(name) != 0; }
+
+private:
+    std::map<std::string, int> ints_;
+    std::map<std::string, float> floats_;
+    std::map<std::string, bool> bools_;
+    std::set<std::string> triggers_;
+};
+
+}  // namespace sp::fw

@@ -1,0 +1,55 @@
+#include "framework/blast.h"
+
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/graphics/effects.h"
+#include "engine/physics/rigid_body.h"
+#include "framework/hit.h"
+#include "framework/player_controller.h"
+#include "framework/props.h"
+#include "framework/sound.h"
+
+namespace sp::fw {
+
+int detonate(World& world, const Blast& b) {
+    Effects::of(world).explosion(b.center, b.radius);
+    play_at_point(world, "explosion", b.center);
+    if (b.radius <= 0.0f) return 0;
+    // Gathered first: damage may destroy objects or set off more blasts.
+    std::vector<Ref<Object>> near;
+    for (Object* o : world.objects())
+        if (o->shown() && o != b.source.get() && glm::distance(o->position(), b.center) <= b.radius) near.emplace_back(o);
+    int damaged = 0;
+    for (auto& ref : near) {
+        Object* o = ref.get();
+        if (!o || o->destroyed()) continue;
+        glm::vec3 offset = o->position() - b.center;
+        float d = glm::length(offset);
+        float falloff = 1.0f - d / b.radius;
+        glm::vec3 dir = d > 1e-4f ? offset / d : glm::vec3(0.0f, 1.0f, 0.0f);
+        Hit hit;
+        hit.damage = b.damage * falloff;
+        hit.direction = dir;
+        hit.attackerPos = b.center;
+        hit.attacker = b.source;
+        hit.isPlayer = b.byPlayer;
+        hit.isExplosion = true;
+        hit.object = o;
+        hit.point = o->position();
+        hit.normal = -dir;
+        bool took = deliver_hit(*o, hit) > 0;
+        if (auto* p = o->get<PlayerController>()) {
+            p->ApplyDamage(hit.damage, b.source.get(), false);
+            took = true;
+        }
+        took = damage_prop(*o, hit.damage) || took;
+        if (took) ++damaged;
+        if (ref)
+            if (auto* rb = o->get<RigidBody>(); rb && !rb->is_kinematic())
+                rb->add_force((dir + glm::vec3(0.0f, 0.5f, 0.0f)) * b.force * falloff, ForceMode::Impulse);
+    }
+    return damaged;
+}
+
+}  // namespace sp::fw

@@ -1,0 +1,27 @@
+#pragma once
+// An explosion: everything near the centre takes damage falling off with distance (as an
+// explosion hit), loose rigid bodies are thrown outward, and explosive props nearby go off too.
+
+#include <glm/glm.hpp>
+
+#include "engine/core/object.h"
+
+namespace sp {
+class World;
+}
+
+namespace sp::fw {
+
+struct Blast {
+    glm::vec3 center{0.0f};
+    float radius = 6.0f;
+    float damage = 100.0f;  // at the centre; nothing at the rim
+    float force = 10.0f;    // impulse at the centre
+    Ref<Object> source;     // the exploding object; empty for a mine
+    bool byPlayer = false;
+};
+
+// Returns how many objects took damage.
+int detonate(World& world, const Blast& blast);
+
+}  // namespace sp::fw

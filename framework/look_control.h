@@ -1,0 +1,23 @@
+#pragma once
+// The first-person look component is game code; the framework only feeds it. A look component
+// implements this interface and the framework finds it in the scene (the first one).
+
+namespace sp {
+class World;
+}
+
+namespace sp::fw {
+
+class LookControl {
+public:
+    virtual ~LookControl() = default;
+    // Weapon kick in degrees: x to the right, y upward. Adds to what is still pending.
+    virtual void AddRecoil(float x, float y) = 0;
+    // Game time at which the player or the camera was moved by the framework (smoothing pauses).
+    virtual void SetPlayerMovedTime(float time) = 0;
+    virtual void SetThirdPerson(bool on) = 0;
+};
+
+LookControl* find_look_control(const World& world);
+
+}  // namespace sp::fw

@@ -1,0 +1,35 @@
+#pragma once
+// Reusable copies of one template, kept hidden under the pool's object: taking one shows it at
+// a place, returning it hides it again. Saves building and destroying short-lived objects.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+namespace sp::fw {
+
+class ObjectPool : public Component {
+    SP_COMPONENT(ObjectPool)
+public:
+    std::string templateName;
+    int size = 8;       // built up front
+    bool grow = true;   // build more when all are out
+
+    // A pooled copy shown at the place; null when all are out and the pool may not grow.
+    Object* Take(const glm::vec3& position, const glm::quat& rotation = glm::quat(1, 0, 0, 0));
+    // Hides the copy again, now or after `delay` seconds of game time.
+    void Return(Object& o, float delay = 0.0f);
+    int available() const;
+    int count() const { return static_cast<int>(items_.size()); }
+
+    void on_create() override;
+
+private:
+    Object* build();
+    Routine return_later(Ref<Object> o, float delay);
+    std::vector<Ref<Object>> items_;
+};
+
+}  // namespace sp::fw

@@ -1,0 +1,121 @@
+#pragma once
+// The player on the object named "FPS Player": health, the damage operation, healing,
+// regeneration, hunger and thirst, death detection, and the HUD objects the game shows and
+// hides through it. The game's own steps (start, aim and autofire, the team-deathmatch death,
+// restart and dead state, the shot rule against squad soldiers) live in `hooks`, which the
+// scene set-up fills.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "framework/hit.h"
+
+namespace sp::fw {
+
+class PlayerController;
+class PlayerInput;
+class PlayerMovement;
+class WeaponInventory;
+class SoldierRegistry;
+class DamageFlash;
+
+struct PlayerHooks {
+    // Start steps: run before the player's first frame, and again by RunStartSteps().
+    std::vector<std::function<void(PlayerController&)>> start;
+    // Every frame of play while alive, before the current weapon fires (aim ray, autofire).
+    std::function<void(PlayerController&)> aim;
+    // A hit left the health below 1. Return true to take the death over; false lets the
+    // framework's own death run (the death sound).
+    std::function<bool(PlayerController&)> death;
+    // Run by RestartPlayer() after the framework has revived the player.
+    std::function<void(PlayerController&)> restart;
+    // Run inside every damage, healing, hunger and thirst step while the health is below 1.
+    std::function<void(PlayerController&)> deadState;
+    // Rules that see each of the player's weapon hits before the framework's damage dispatch;
+    // a rule that returns true has dealt with the hit (the squad soldiers' shot rule).
+    std::vector<std::function<bool(const Hit&)>> shotRules;
+};
+
+class PlayerController : public Component {
+    SP_COMPONENT(PlayerController)
+public:
+    float hitPoints = 100.0f;
+    float maximumHitPoints = 100.0f;
+    // When false, the health never shows below 0 (damage stops at 0).
+    bool showHealthBelowZero = false;
+
+    // Regeneration: after `regenDelay` seconds without damage, `regenRate` points per second.
+    bool regenerateHealth = false;
+    float regenDelay = 5.0f;
+    float regenRate = 8.0f;
+
+    // Hunger and thirst: points rise over time; once at their maximum, the player loses
+    // `starveDamage` every `starveInterval` seconds.
+    bool usePlayerHunger = false;
+    bool usePlayerThirst = false;
+    float hungerPoints = 0.0f;
+    float thirstPoints = 0.0f;
+    float maxHungerPoints = 100.0f;
+    float maxThirstPoints = 100.0f;
+    float hungerRate = 0.1f;   // points per second
+    float thirstRate = 0.15f;
+    float starveDamage = 1.0f;
+    float starveInterval = 3.0f;
+
+    // Layers the aim ray tests (all but the player's own 9 and 20, and 2 for ignored parts).
+    std::uint32_t rayMask = ~((1u << 2) | (1u << 9) | (1u << 20));
+
+    // HUD and scene objects.
+    Ref<Object> crosshairObj;
+    Ref<Object> victoryEffectImage;
+    Ref<Object> victoryEffectText;
+    Ref<Object> waveHud, waveHudShadow, warmupHud, warmupHudShadow;
+    Ref<Object> weaponObj;  // the object holding the weapons (it carries the impact effects)
+
+    // The soldiers of the scene; the game's start step fills it.
+    Ref<SoldierRegistry> npcRegistry;
+    Ref<PlayerInput> input;
+    Ref<PlayerMovement> movement;
+    Ref<WeaponInventory> inventory;
+    Ref<DamageFlash> damageFlash;
+
+    std::string dieSound = "player_death";
+    std::string hurtSound = "player_hit";
+
+    PlayerHooks hooks;
+
+    // The damage operation: lowers the health by `damage`. The attacker may be null.
+    void ApplyDamage(float damage, Object* attacker, bool isMeleeAttack);
+    void ApplyDamage(float damage) { ApplyDamage(damage, nullptr, false); }
+    void HealPlayer(float amount);
+    // Revives the player (full health) and runs the restart hook; games schedule it after a death.
+    void RestartPlayer();
+    void RunStartSteps();
+    void ShowCrosshair();
+    void HideCrosshair();
+
+    bool dead() const { return hitPoints < 1.0f; }
+    double lastDamageTime() const { return lastDamageTime_; }
+    int deaths() const { return deaths_; }
+
+    static void register_operations(OperationTable& t);
+
+    void on_create() override;
+    void on_start() override;
+    void on_frame() override;
+
+private:
+    void play(const std::string& clip);
+    void run_dead_state();
+    void hunger_and_thirst(float dt);
+
+    double lastDamageTime_ = -1.0e9;
+    float hungerTimer_ = 0.0f, thirstTimer_ = 0.0f;
+    int deaths_ = 0;
+};
+
+}  // namespace sp::fw

@@ -1,0 +1,332 @@
+#include "framework/soldier_brain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/physics/physics_world.h"
+#include "framework/animator.h"
+#include "framework/camera_rig.h"
+#include "framework/gunfire.h"
+#include "framework/hit.h"
+#include "framework/player_controller.h"
+#include "framework/soldier_registry.h"
+
+namespace sp::fw {
+
+const char* brain_state_name(BrainState s) {
+    switch (s) {
+        case BrainState::Idle: return "idle";
+        case BrainState::Patrol: return "patrol";
+        case BrainState::Follow: return "follow";
+        case BrainState::Chase: return "chase";
+        case BrainState::Attack: return "attack";
+    }
+    return "?";
+}
+
+namespace {
+// `part` is `whole` or lies below it.
+bool is_within(const Object* part, const Object* whole) {
+    for (const Object* o = part; o; o = o->parent())
+        if (o == whole) return true;
+    return false;
+}
+}  // namespace
+
+Gunfire* SoldierBrain::gunfire() const { return dynamic_cast<Gunfire*>(gun.get()); }
+
+glm::vec3 SoldierBrain::eye() const { return object().position() + glm::vec3(0.0f, eyeHeight, 0.0f); }
+
+PlayerController* SoldierBrain::player() const {
+    return playerTransform ? playerTransform->get_in_parent<PlayerController>() : nullptr;
+}
+
+bool SoldierBrain::player_alive() const {
+    PlayerController* p = player();
+    return playerTransform && playerTransform->shown() && (!p || !p->dead());
+}
+
+bool SoldierBrain::targetIsPlayer() const {
+    return target && playerTransform && is_within(target.get(), playerTransform.get());
+}
+
+void SoldierBrain::on_create() {
+    Object& o = object();
+    if (!animator) animator = o.get_in_children<Animator>(true);
+    if (!agent) agent = o.get<NavAgent>();
+    if (!gun)
+        for (auto& c : o.components())
+            if (dynamic_cast<Gunfire*>(c.get())) {
+                gun = c.get();
+                break;
+            }
+    if (!health)
+        if (auto* d = o.get<Damageable>()) health = dynamic_cast<Component*>(d);
+    if (!playerTransform)
+        if (CameraRig* rig = CameraRig::main(world())) playerTransform = rig->playerObj;
+    if (!playerTransform) playerTransform = world().find_any("FPS Player");
+    if (!playerObj) playerObj = playerTransform;
+    if (!registry) registry = SoldierRegistry::of(world());
+}
+
+void SoldierBrain::on_enable() {
+    if (registry) registry->Register(*this);
+    if (!routinesRunning_) {
+        routinesRunning_ = true;
+        start_routine(think());
+        start_routine(shoot());
+    }
+}
+
+void SoldierBrain::on_disable() {
+    StopRoutines();
+    halt();
+}
+
+void SoldierBrain::on_destroy() {
+    if (registry) registry->Unregister(*this);
+    if (spawner) spawner->Unregister(*this);
+}
+
+void SoldierBrain::StopRoutines() {
+    stop_all_routines();
+    routinesRunning_ = false;
+    halt();
+    state = BrainState::Idle;
+}
+
+void SoldierBrain::ClearTarget() {
+    target.reset();
+    targetBrain.reset();
+    knownTarget_.reset();
+    targetVisible = false;
+}
+
+Routine SoldierBrain::think() {
+    // Soldiers built together should not all think on the same frame.
+    co_await seconds(world().random().range(0.0f, thinkInterval));
+    for (;;) {
+        think_once();
+        co_await seconds(thinkInterval);
+    }
+}
+
+Routine SoldierBrain::shoot() {
+    for (;;) {
+        co_await seconds(world().random().range(fireIntervalMin, fireIntervalMax));
+        if (state != BrainState::Attack || !targetVisible || !target) continue;
+        if (!facing(lastSeenTargetPos, aimAngle)) continue;
+        if (Gunfire* g = gunfire()) {
+            ++fireCalls;
+            g->Fire();
+        }
+    }
+}
+
+glm::vec3 SoldierBrain::aim_point(const Object& t, const SoldierBrain* b) const {
+    // Shots at a soldier aim at its chest; shots at the player add the target eye height.
+    if (b) return t.position() + glm::vec3(0.0f, b->eyeHeight * 0.75f, 0.0f);
+    return t.position();
+}
+
+void SoldierBrain::validate_target() {
+    if (target && (target->destroyed() || !target->shown())) ClearTarget();
+    if (target && !targetBrain && !targetIsPlayer()) {
+        // A target handed over as a bare transform: find the soldier it belongs to.
+        SoldierBrain* b = target->get_in_parent<SoldierBrain>();
+        if (!b) b = target->get_in_children<SoldierBrain>();
+        if (b && b != this) {
+            targetBrain = b;
+            targetEyeHeight = b->eyeHeight;
+        }
+    }
+    if (targetBrain && !targetBrain->active_and_enabled()) ClearTarget();
+    if (target && targetIsPlayer() && !player_alive()) ClearTarget();
+    if (target.get() != knownTarget_.get()) {
+        // A new target: where it stands now is known, whoever chose it.
+        knownTarget_ = target;
+        if (target) {
+            lastSeenTargetPos = aim_point(*target, targetBrain.get());
+            lastSeenTime = world().time().time;
+        }
+    }
+}
+
+void SoldierBrain::search() {
+    double bestD = std::numeric_limits<double>::infinity();
+    Object* best = nullptr;
+    SoldierBrain* bestBrain = nullptr;
+    glm::vec3 me = object().position();
+    auto consider = [&](Object& t, SoldierBrain* b, const glm::vec3& point) {
+        float d = glm::distance(me, t.position());
+        if (d > sightRange || d >= bestD) return;
+        if (d > hearingRange && !facing(point, fieldOfView * 0.5f)) return;
+        if (!CanSee(t, point)) return;
+        bestD = d;
+        best = &t;
+        bestBrain = b;
+    };
+    if (factionNum != kPlayerFaction && player_alive())
+        consider(*playerTransform, nullptr, playerTransform->position() + glm::vec3(0.0f, targetEyeHeight, 0.0f));
+    std::vector<SoldierBrain*> others = registry ? registry->Live() : world().find_components<SoldierBrain>();
+    for (SoldierBrain* b : others)
+        if (b != this && b->factionNum != factionNum && b->active_and_enabled())
+            consider(b->object(), b, aim_point(b->object(), b));
+    if (!best) return;
+    target = best;
+    targetBrain = bestBrain;
+    if (bestBrain) targetEyeHeight = bestBrain->eyeHeight;
+}
+
+bool SoldierBrain::CanSee(const Object& other, const glm::vec3& point) const {
+    PhysicsWorld* physics = PhysicsWorld::of(world());
+    if (!physics) return false;
+    glm::vec3 from = eye();
+    glm::vec3 to = point - from;
+    float len = glm::length(to);
+    if (len < 1e-4f) return true;
+    // All hits, nearest first, skipping the own body.
+    std::vector<RaycastHit> hits = physics->raycast_all(from, to / len, len + 0.5f, searchMask);
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    for (const RaycastHit& h : hits) {
+        if (!h.object || is_within(h.object, &object())) continue;
+        if (is_within(h.object, &other)) return true;
+        return h.distance >= len;  // something stands between only when it is nearer than the point
+    }
+    return true;
+}
+
+bool SoldierBrain::facing(const glm::vec3& point, float degrees) const {
+    glm::vec3 to = point - object().position();
+    to.y = 0.0f;
+    if (glm::length(to) < 1e-3f) return true;
+    glm::vec3 fwd = object().forward();
+    fwd.y = 0.0f;
+    if (glm::length(fwd) < 1e-3f) return true;
+    float c = glm::dot(glm::normalize(fwd), glm::normalize(to));
+    return c >= std::cos(glm::radians(degrees));
+}
+
+void SoldierBrain::think_once() {
+    validate_target();
+    if (huntPlayer && player_alive() && !targetIsPlayer()) {
+        target = playerTransform;
+        targetBrain.reset();
+        validate_target();
+    }
+    if (!target) search();
+    validate_target();
+    targetVisible = false;
+    double now = world().time().time;
+    if (target) {
+        glm::vec3 point = aim_point(*target, targetBrain.get());
+        glm::vec3 sight = targetBrain ? point : point + glm::vec3(0.0f, targetEyeHeight, 0.0f);
+        targetVisible = glm::distance(object().position(), target->position()) <= sightRange * 1.5f && CanSee(*target, sight);
+        if (targetVisible) {
+            lastSeenTargetPos = point;
+            lastSeenTime = now;
+        } else if (!huntPlayer && !damaged && now - lastSeenTime > loseTargetTime) {
+            ClearTarget();
+        }
+    }
+    if (target) {
+        float d = glm::distance(object().position(), target->position());
+        state = targetVisible && d <= attackRange ? BrainState::Attack : BrainState::Chase;
+    } else if (followPoint) {
+        state = BrainState::Follow;
+    } else if (!patrolPoints.empty()) {
+        state = BrainState::Patrol;
+    } else {
+        state = BrainState::Idle;
+    }
+    move();
+}
+
+void SoldierBrain::walk_to(const glm::vec3& p, float speed) {
+    NavAgent* a = agent.get();
+    if (!a || !a->enabled()) return;
+    a->update_rotation = true;
+    a->set_speed(speed);
+    a->resume();
+    if (!a->destination() || glm::distance(*a->destination(), p) > 0.5f) a->set_destination(p);
+}
+
+void SoldierBrain::halt() {
+    if (NavAgent* a = agent.get(); a && a->enabled() && a->on_mesh()) a->stop();
+}
+
+void SoldierBrain::move() {
+    double now = world().time().time;
+    switch (state) {
+        case BrainState::Attack:
+            halt();
+            if (NavAgent* a = agent.get()) a->update_rotation = false;
+            break;
+        case BrainState::Chase:
+            walk_to(huntPlayer && targetIsPlayer() ? target->position() : lastSeenTargetPos, runSpeed);
+            break;
+        case BrainState::Follow:
+            if (glm::distance(object().position(), *followPoint) > followSlack) walk_to(*followPoint, runSpeed);
+            else halt();
+            break;
+        case BrainState::Patrol: {
+            std::erase_if(patrolPoints, [](const Ref<Object>& p) { return !p; });
+            if (patrolPoints.empty()) break;
+            glm::vec3 goal = patrolPoints[patrolIndex_ % patrolPoints.size()]->position();
+            glm::vec3 flat = goal - object().position();
+            flat.y = 0.0f;
+            if (glm::length(flat) < 1.0f) {
+                if (patrolWaitUntil_ <= 0.0) patrolWaitUntil_ = now + patrolPause;
+                halt();
+                if (now >= patrolWaitUntil_) {
+                    patrolWaitUntil_ = 0.0;
+                    ++patrolIndex_;
+                }
+            } else {
+                walk_to(goal, walkSpeed);
+            }
+            break;
+        }
+        case BrainState::Idle:
+            halt();
+            break;
+    }
+}
+
+void SoldierBrain::on_frame() {
+    float dt = world().time().delta;
+    if (dt <= 0.0f) return;
+    if (state == BrainState::Attack && target) {
+        // Turn on the spot to face the target.
+        glm::vec3 to = lastSeenTargetPos - object().position();
+        to.y = 0.0f;
+        if (glm::length(to) > 1e-3f) {
+            glm::vec3 fwd = object().forward();
+            float want = glm::degrees(std::atan2(to.x, to.z));
+            float have = glm::degrees(std::atan2(fwd.x, fwd.z));
+            float diff = std::remainder(want - have, 360.0f);
+            float turn = std::clamp(diff, -turnSpeed * dt, turnSpeed * dt);
+            object().rotate({0.0f, 1.0f, 0.0f}, turn, Space::World);
+        }
+    }
+    playerIsBehind = false;
+    if (playerTransform && playerTransform->shown()) {
+        glm::vec3 to = playerTransform->position() - object().position();
+        to.y = 0.0f;
+        float d = glm::length(to);
+        playerIsBehind = d < behindDistance && d > 1e-3f && glm::dot(object().forward(), to / d) < 0.0f;
+    }
+    if (Animator* anim = animator.get(); anim && anim->enabled()) {
+        int s = 0;
+        if (state == BrainState::Attack) s = 3;
+        else if (NavAgent* a = agent.get(); a && a->has_path() && !a->is_stopped()) s = a->speed() > walkSpeed ? 2 : 1;
+        anim->SetInteger("AnimState", s);
+    }
+}
+
+}  // namespace sp::fw

@@ -1,0 +1,132 @@
+#pragma once
+// The brain of a computer-controlled soldier. It idles, patrols or keeps near a point; spots a
+// foe (the player, or a soldier of another faction) within range with a clear line of sight;
+// chases it on the navigation mesh; and, in range and in sight, calls Fire on the soldier's
+// gunfire component on its own rhythm. Game code reads and writes its target, flags and fields
+// (retaliation, target search), and stops it at death.
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/physics/physics_types.h"
+
+namespace sp {
+class AudioSource;
+class NavAgent;
+}  // namespace sp
+
+namespace sp::fw {
+
+class Animator;
+class Gunfire;
+class SoldierRegistry;
+class SoldierSpawner;
+class PlayerController;
+
+// The player's own side; soldiers of any other faction fight the player.
+inline constexpr int kPlayerFaction = 1;
+
+enum class BrainState { Idle, Patrol, Follow, Chase, Attack };
+const char* brain_state_name(BrainState s);
+
+class SoldierBrain : public Component {
+    SP_COMPONENT(SoldierBrain)
+public:
+    int factionNum = 2;
+
+    // What it fights: a transform (the player's, or a soldier's), and that soldier's brain.
+    Ref<Object> target;
+    Ref<SoldierBrain> targetBrain;
+    glm::vec3 lastSeenTargetPos{0.0f};
+    float targetEyeHeight = 0.45f;  // above the target's position, where shots at the player aim
+    float eyeHeight = 1.6f;         // own eye above the own position (the feet)
+    LayerMask searchMask = layer_bit(0) | layer_bit(9) | layer_bit(13) | layer_bit(20);
+
+    Ref<Object> playerTransform;  // the player's root object
+    Ref<Object> playerObj;
+
+    bool huntPlayer = false;  // always goes for the player, seen or not
+    bool damaged = false;
+    bool playerAttacked = false;
+    bool ignoreFriendlyFire = false;
+    float attackedTime = -100.0f;
+    bool playerIsBehind = false;
+
+    Ref<AudioSource> voice;
+    Ref<Animator> animator;
+    Ref<NavAgent> agent;
+    Ref<Component> gun;     // the gunfire component (implements Gunfire)
+    Ref<Component> health;  // the soldier's health component, for code that reaches it from here
+    Ref<SoldierRegistry> registry;
+    Ref<SoldierSpawner> spawner;
+
+    // Senses and rhythm.
+    float sightRange = 40.0f;
+    float fieldOfView = 150.0f;   // degrees
+    float hearingRange = 5.0f;    // noticed within this, whatever the facing
+    float attackRange = 22.0f;
+    float walkSpeed = 1.8f;
+    float runSpeed = 4.2f;
+    float turnSpeed = 300.0f;     // degrees per second while aiming
+    float aimAngle = 20.0f;       // fires only when facing the target this closely
+    float fireIntervalMin = 0.45f;
+    float fireIntervalMax = 1.1f;
+    float thinkInterval = 0.25f;
+    float loseTargetTime = 8.0f;  // gives up a target unseen this long
+    float behindDistance = 4.0f;
+
+    std::vector<Ref<Object>> patrolPoints;
+    float patrolPause = 2.0f;
+    // Where to stay when there is nothing to fight (squad followers write it).
+    std::optional<glm::vec3> followPoint;
+    float followSlack = 3.0f;
+
+    BrainState state = BrainState::Idle;
+    bool targetVisible = false;
+    double lastSeenTime = -1.0e9;
+    int fireCalls = 0;
+
+    Gunfire* gunfire() const;
+    template <class T>
+    T* healthAs() const { return dynamic_cast<T*>(health.get()); }
+    bool targetIsPlayer() const;
+    glm::vec3 eye() const;
+    // A clear line from the own eye to `point`: nothing but `other` (or its parts) in the way.
+    bool CanSee(const Object& other, const glm::vec3& point) const;
+    // Stops its timed routines (thinking and shooting); the soldier stands still.
+    void StopRoutines();
+    void ClearTarget();
+
+    static void register_operations(OperationTable& t) {
+        SP_OP(t, SoldierBrain, StopRoutines);
+        SP_OP(t, SoldierBrain, ClearTarget);
+    }
+    void on_create() override;
+    void on_enable() override;
+    void on_disable() override;
+    void on_destroy() override;
+    void on_frame() override;
+
+private:
+    Routine think();
+    Routine shoot();
+    void think_once();
+    void validate_target();
+    void search();
+    void move();
+    glm::vec3 aim_point(const Object& t, const SoldierBrain* b) const;
+    PlayerController* player() const;
+    bool player_alive() const;
+    bool facing(const glm::vec3& point, float degrees) const;
+    void walk_to(const glm::vec3& p, float speed);
+    void halt();
+
+    Ref<Object> knownTarget_;
+    std::size_t patrolIndex_ = 0;
+    double patrolWaitUntil_ = 0.0;
+    bool routinesRunning_ = false;
+};
+
+}  // namespace sp::fw

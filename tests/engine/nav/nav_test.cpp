@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_surface.h"
+#include "engine/nav/nav_world.h"
+#include "engine/physics/collider.h"
+#include "tests/support/test_world.h"
+
+namespace sp {
+namespace {
+
+// A 20 x 20 walkable floor at y 0 with a 12 m wall across its middle (x -6..6, z -0.5..0.5).
+struct Nav : ::testing::Test {
+    testing::TestWorld w;
+    NavWorld& nav = w->add_system(std::make_unique<NavWorld>());
+
+    Object& slab(const char* name, const glm::vec3& at, const glm::vec3& size, bool walkable) {
+        Object& o = w->create(name);
+        o.set_position(at);
+        o.add<BoxCollider>(size);
+        if (walkable) o.add<NavSurface>();
+        return o;
+    }
+    void floor_with_wall() {
+        slab("floor", {0, -0.5f, 0}, {20, 1, 20}, true);
+        slab("wall", {0, 1, 0}, {12, 2, 1}, false);
+    }
+    NavAgent& agent(const glm::vec3& at) {
+        Object& o = w->create("walker");
+        o.set_position(at);
+        return o.add<NavAgent>(3.5f);
+    }
+    int log_lines_about(const std::string& who) {
+        auto lines = log::peek_lines();
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](auto& l) { return l.find(who) != std::string::npos; }));
+    }
+};
+
+TEST_F(Nav, AgentWalksAroundTheWallToItsDestination) {
+    floor_with_wall();
+    ASSERT_TRUE(nav.build(*w));
+    NavAgent& a = agent({0, 0, -5});
+    ASSERT_TRUE(a.on_mesh());
+    ASSERT_TRUE(a.set_destination({0, 0, 5}));
+    float widest = 0.0f;
+    bool went_through = false;
+    for (int i = 0; i < 60 * 10 && a.has_path(); ++i) {
+        w.frames(1);
+        glm::vec3 p = a.object().position();
+        widest = std::max(widest, std::abs(p.x));
+        if (std::abs(p.x) < 6.0f && std::abs(p.z) < 0.5f) went_through = true;
+    }
+    glm::vec3 end = a.object().position();
+    EXPECT_LT(glm::distance(glm::vec2(end.x, end.z), glm::vec2(0, 5)), 0.3f);
+    EXPECT_NEAR(end.y, 0.0f, 0.25f) << "on the floor";
+    EXPECT_GT(widest, 6.0f) << "it went round an end of the wall";
+    EXPECT_FALSE(went_through);
+    EXPECT_LT(a.remaining_distance(), 0.3f);
+}
+
+TEST_F(Nav, StopHoldsTheAgentAndResumeCarriesOn) {
+    floor_with_wall();
+    nav.build(*w);
+    NavAgent& a = agent({-8, 0, -5});
+    a.set_destination({8, 0, -5});
+    w.seconds(1.0f);
+    a.stop();
+    glm::vec3 held = a.object().position();
+    w.seconds(2.0f);
+    EXPECT_LT(glm::distance(held, a.object().position()), 0.05f);
+    EXPECT_TRUE(a.destination().has_value());
+    a.resume();
+    w.seconds(6.0f);
+    EXPECT_LT(glm::distance(a.object().position(), glm::vec3(8, 0, -5)), 0.3f);
+
+    // Disabled, it does not move; moved by hand, it walks on from where it was put.
+    a.set_enabled(false);
+    a.object().set_position({-8, 0, -5});
+    a.set_destination({0, 0, -8});
+    w.seconds(1.0f);
+    EXPECT_LT(glm::distance(a.object().position(), glm::vec3(-8, 0, -5)), 1e-4f);
+    a.set_enabled(true);
+    a.set_destination({0, 0, -8});
+    w.seconds(4.0f);
+    EXPECT_LT(glm::distance(a.object().position(), glm::vec3(0, 0, -8)), 0.3f);
+}
+
+TEST_F(Nav, TimeScaleZeroFreezesAgents) {
+    floor_with_wall();
+    nav.build(*w);
+    NavAgent& a = agent({-8, 0, -5});
+    a.set_destination({8, 0, -5});
+    glm::vec3 start = a.object().position();
+    w->time().scale = 0.0f;
+    w.seconds(1.0f);
+    EXPECT_LT(glm::distance(a.object().position(), start), 1e-4f);
+    w->time().scale = 1.0f;
+    w.seconds(1.0f);
+    EXPECT_GT(glm::distance(a.object().position(), start), 1.0f);
+}
+
+TEST_F(Nav, UnreachableOrMissingDestinationsLeaveTheAgentAndLogOnce) {
+    // Two floors with a 3 m gap: the far one cannot be reached.
+    slab("near floor", {0, -0.5f, 0}, {10, 1, 10}, true);
+    slab("far floor", {13, -0.5f, 0}, {10, 1, 10}, true);
+    nav.build(*w);
+    NavAgent& a = agent({0, 0, 0});
+    struct Case { glm::vec3 goal; };
+    for (Case c : {Case{{13, 0, 0}}, Case{{0, 0, 40}}, Case{{0, 30, 0}}}) {
+        log::clear_lines();
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(a.set_destination(c.goal));
+        w.seconds(1.0f);
+        EXPECT_LT(glm::length(a.object().position()), 0.05f) << "stayed put";
+        EXPECT_EQ(log_lines_about("walker"), 1) << "one line however often it is asked";
+        EXPECT_TRUE(a.set_destination({2, 0, 2})) << "a good destination clears the complaint";
+        EXPECT_TRUE(a.set_destination({0, 0, 0}));
+    }
+    EXPECT_TRUE(nav.reachable({0, 0, 0}, {3, 0, 3}));
+    EXPECT_FALSE(nav.reachable({0, 0, 0}, {13, 0, 0}));
+}
+
+TEST_F(Nav, NoWalkableGeometryMeansNoMeshAndAgentsStay) {
+    slab("wall", {0, 1, 0}, {12, 2, 1}, false);
+    EXPECT_FALSE(nav.build(*w));
+    EXPECT_FALSE(nav.has_mesh());
+    NavAgent& a = agent({0, 0, -5});
+    EXPECT_FALSE(a.set_destination({0, 0, 5}));
+    EXPECT_FALSE(a.set_destination({0, 0, 5}));
+    w.seconds(1.0f);
+    EXPECT_EQ(a.object().position(), glm::vec3(0, 0, -5));
+    EXPECT_EQ(log_lines_about("walker"), 1);
+    EXPECT_FALSE(a.nearest_point_on_mesh({0, 0, 0}).has_value());
+}
+
+TEST_F(Nav, NearestPointOnMeshSnapsToTheFloorAndOutOfObstacles) {
+    floor_with_wall();
+    nav.build(*w);
+    auto above = nav.nearest_point({3, 1.5f, 5});
+    ASSERT_TRUE(above);
+    EXPECT_NEAR(above->y, 0.0f, 0.25f);
+    EXPECT_NEAR(above->x, 3.0f, 0.05f);
+    auto in_wall = nav.nearest_point({2, 0, 0.1f});
+    ASSERT_TRUE(in_wall);
+    EXPECT_GE(std::abs(in_wall->z), 0.5f + 0.3f) << "kept an agent's radius off the wall";
+    EXPECT_FALSE(nav.nearest_point({0, 0, 40}));
+}
+
+TEST_F(Nav, SceneLoadBuildsTheMeshAndPlacesAgentsBuiltWithIt) {
+    SceneRegistry::instance().add(92, "nav-test-scene", [](World& world) {
+        Object& floor = world.create("floor");
+        floor.set_position({0, -0.5f, 0});
+        floor.add<BoxCollider>(glm::vec3(20, 1, 20));
+        floor.add<NavSurface>();
+        Object& walker = world.create("walker");
+        walker.set_position({0, 0, 0});
+        walker.add<NavAgent>().set_destination({5, 0, 0});
+    });
+    w->load_scene(92);
+    EXPECT_TRUE(nav.has_mesh());
+    w.seconds(3.0f);
+    EXPECT_LT(glm::distance(w->find("walker")->position(), glm::vec3(5, 0, 0)), 0.3f)
+        << "the destination given during the build is walked to once the mesh exists";
+}
+
+}  // namespace
+}  // namespace sp

@@ -1,0 +1,150 @@
+#include "engine/core/scene.h"
+#include "engine/physics/joint.h"
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace sp {
+namespace {
+
+struct Bodies : testing::PhysicsTest {};
+
+TEST_F(Bodies, NoStepsWhileTheTimeScaleIsZero) {
+    Object& ball = w->create("ball");
+    ball.set_position({0, 10, 0});
+    body(ball);
+    ball.add<SphereCollider>();
+    w->time().scale = 0.0f;
+    w.frames(30);
+    EXPECT_EQ(physics.steps(), 0u);
+    EXPECT_FLOAT_EQ(ball.position().y, 10.0f);
+    w->time().scale = 1.0f;
+    w.dt = 0.1f;
+    w.frames(10);  // one second of game time
+    EXPECT_EQ(physics.steps(), 50u);
+    // Half g t squared, give or take Bullet's step-by-step integration.
+    EXPECT_NEAR(ball.position().y, 10.0f - 0.5f * 9.81f, 0.15f);
+}
+
+// One push in each mode on a 2 kg body in free space, then one step: the velocity it gains.
+TEST_F(Bodies, ForceModesChangeVelocityAsTheirUnitsSay) {
+    struct Case { ForceMode mode; float gain; };
+    const float dt = Time::kFixedStep;
+    for (Case c : {Case{ForceMode::Force, 4.0f / 2.0f * dt}, Case{ForceMode::Acceleration, 4.0f * dt},
+                   Case{ForceMode::Impulse, 4.0f / 2.0f}, Case{ForceMode::VelocityChange, 4.0f}}) {
+        Object& o = w->create("probe");
+        RigidBody& rb = body(o, 2.0f);
+        rb.set_use_gravity(false);
+        o.add<SphereCollider>();
+        rb.add_force({4, 0, 0}, c.mode);
+        steps(1);
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        EXPECT_NEAR(rb.velocity().x, c.gain, 1e-4f);
+        steps(1);
+        EXPECT_NEAR(rb.velocity().x, c.gain, 1e-4f) << "a force lasts one step, not more";
+        w->destroy(o);
+    }
+}
+
+TEST_F(Bodies, ImpulseMovesABodyAndOffCentreImpulsesSpinIt) {
+    Object& crate = box("crate", {0, 5, 0});
+    RigidBody& rb = body(crate, 2.0f);
+    rb.set_use_gravity(false);
+    rb.add_force({4, 0, 0}, ForceMode::Impulse);
+    steps(50);
+    EXPECT_NEAR(crate.position().x, 2.0f, 0.05f) << "2 m/s for one second";
+    // A push on the top edge toward +X turns the box about -Z.
+    rb.add_force_at_position({0.5f, 0, 0}, crate.position() + glm::vec3(0, 0.5f, 0), ForceMode::Impulse);
+    steps(1);
+    EXPECT_LT(rb.angular_velocity().z, -0.5f);
+    rb.set_freeze_rotation(true);
+    rb.set_angular_velocity({0, 0, 0});
+    rb.add_force_at_position({0.5f, 0, 0}, crate.position() + glm::vec3(0, 0.5f, 0), ForceMode::Impulse);
+    steps(1);
+    EXPECT_NEAR(glm::length(rb.angular_velocity()), 0.0f, 1e-5f) << "frozen rotation";
+}
+
+TEST_F(Bodies, KinematicBodiesFollowTheirObjectAndPushDynamicOnes) {
+    ground();
+    Object& pusher = box("pusher", {-3, 0.5f, 0});
+    RigidBody& k = body(pusher);
+    k.set_kinematic(true);
+    Object& crate = box("crate", {0, 0.5f, 0});
+    body(crate);
+    steps(20);
+    EXPECT_NEAR(pusher.position().y, 0.5f, 1e-5f) << "no gravity on a kinematic body";
+    for (int i = 0; i < 60; ++i) {
+        pusher.translate({0.05f, 0, 0});
+        steps(1);
+    }
+    EXPECT_GT(crate.position().x, 0.5f) << "the moving kinematic box shoved the crate";
+    auto hit = physics.raycast({-5, 0.5f, 0}, {1, 0, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &pusher);
+    EXPECT_NEAR(hit->point.x, pusher.position().x - 0.5f, 1e-3f);
+}
+
+TEST_F(Bodies, TeleportingADynamicBodyMovesIt) {
+    Object& ball = w->create("ball");
+    body(ball).set_use_gravity(false);
+    ball.add<SphereCollider>();
+    steps(1);
+    ball.set_position({4, 0, 0});
+    steps(1);
+    EXPECT_NEAR(ball.position().x, 4.0f, 1e-4f);
+    EXPECT_TRUE(physics.raycast({4, 5, 0}, {0, -1, 0}));
+}
+
+TEST_F(Bodies, CollidersOnChildObjectsFormOneBodyAroundTheirCentre) {
+    ground();
+    Object& dumbbell = w->create("dumbbell");
+    dumbbell.set_position({0, 3, 0});
+    RigidBody& rb = body(dumbbell, 3.0f);
+    box("left", {-1, 3, 0}, glm::vec3(0.5f), 0, &dumbbell);
+    box("right", {1, 3, 0}, glm::vec3(0.5f), 0, &dumbbell);
+    EXPECT_NEAR(glm::length(rb.center_of_mass()), 0.0f, 1e-4f);
+    steps(100);
+    EXPECT_NEAR(dumbbell.position().y, 0.25f, 0.05f) << "both ends landed together";
+    EXPECT_NEAR(w->find("left")->position().y, 0.25f, 0.05f);
+    rb.set_center_of_mass({1, 0, 0});
+    EXPECT_NEAR(rb.world_center_of_mass().x, dumbbell.transform_point({1, 0, 0}).x, 1e-3f);
+}
+
+TEST_F(Bodies, RagdollLimbHangsFromItsJoint) {
+    // A kinematic pelvis holding a dynamic thigh by its top end; the thigh is the pelvis's child.
+    Object& pelvis = box("pelvis", {0, 5, 0}, glm::vec3(0.4f));
+    body(pelvis).set_kinematic(true);
+    Object& thigh = box("thigh", {0, 4.5f, 0}, glm::vec3(0.2f, 0.6f, 0.2f), 13, &pelvis);
+    body(thigh, 5.0f);
+    auto& joint = thigh.add<Joint>(pelvis.get<RigidBody>());
+    joint.set_anchor({0, 0.3f, 0});
+    EXPECT_TRUE(joint.connected());
+    ground();
+    steps(100);
+    EXPECT_NEAR(thigh.position().y, 4.5f, 0.1f) << "held up by the joint";
+    // Let go of the pelvis: the two fall together, still joined.
+    pelvis.get<RigidBody>()->set_kinematic(false);
+    steps(150);
+    EXPECT_LT(pelvis.position().y, 1.5f);
+    // The pivot sits 0.3 above the thigh's centre and 0.2 below the pelvis's, wherever they lie.
+    EXPECT_NEAR(glm::distance(thigh.transform_point({0, 0.3f, 0}), pelvis.transform_point({0, -0.2f, 0})), 0.0f, 0.05f);
+    thigh.destroy_component(joint);
+    EXPECT_FALSE(joint.connected());
+}
+
+TEST_F(Bodies, SceneLoadEmptiesTheWorldButKeepsObjectsKeptAcrossLoads) {
+    SceneRegistry::instance().add(91, "physics-test-scene", [](World& world) {
+        Object& o = world.create("fresh");
+        o.set_position({0, 0, 3});
+        o.add<BoxCollider>();
+    });
+    Object& kept = box("kept", {0, 0, 10});
+    kept.keep_across_loads();
+    box("old", {0, 0, 6});
+    w->load_scene(91);
+    std::vector<std::string> names;
+    for (auto& h : physics.raycast_all({0, 0, 0}, {0, 0, 1})) names.push_back(h.object->name());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"fresh", "kept"}));
+}
+
+}  // namespace
+}  // namespace sp

@@ -1,0 +1,149 @@
+#include <algorithm>
+
+#include "engine/physics/physics_internal.h"
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace sp {
+namespace {
+
+// Three unit boxes down the +Z axis on layers 0, 13 and 9, and a trigger in front of them.
+struct Queries : testing::PhysicsTest {
+    void SetUp() override {
+        box("near", {0, 0, 5}, glm::vec3(1.0f), 0);
+        box("mid", {0, 0, 10}, glm::vec3(1.0f), 13);
+        box("far", {0, 0, 15}, glm::vec3(1.0f), 9);
+        box("zone", {0, 0, 2}, glm::vec3(1.0f), 0).get<BoxCollider>()->set_trigger(true);
+    }
+};
+
+TEST_F(Queries, ClosestRayHonoursMaskAndDistance) {
+    struct Case { LayerMask mask; float max; const char* expect; float distance; };
+    const Case cases[] = {
+        {kAllLayers, 100, "near", 4.5f},
+        {layer_bit(13), 100, "mid", 9.5f},
+        {layer_bit(13) | layer_bit(9), 100, "mid", 9.5f},
+        {layer_bit(9), 100, "far", 14.5f},
+        {layer_bit(13), 9.4f, nullptr, 0},
+        {layer_bit(13), 9.6f, "mid", 9.5f},
+        {0, 100, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        auto hit = physics.raycast({0, 0, 0}, {0, 0, 1}, c.max, c.mask);
+        SCOPED_TRACE(std::string("mask ") + std::to_string(c.mask) + " max " + std::to_string(c.max));
+        if (!c.expect) {
+            EXPECT_FALSE(hit.has_value());
+            continue;
+        }
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->object->name(), c.expect);
+        EXPECT_EQ(hit->collider, hit->object->get<Collider>());
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit->point.z, c.distance, 1e-3f);
+        EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f);
+        EXPECT_EQ(hit->rigid_body, nullptr);
+    }
+}
+
+TEST_F(Queries, TriggersAreSeenOnlyWhenAsked) {
+    auto plain = physics.raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->object->name(), "near");
+    auto with = physics.raycast({0, 0, 0}, {0, 0, 1}, 100, kAllLayers, TriggerQuery::Collide);
+    ASSERT_TRUE(with);
+    EXPECT_EQ(with->object->name(), "zone");
+    EXPECT_NEAR(with->distance, 1.5f, 1e-3f);
+}
+
+TEST_F(Queries, AllHitsRayKeepsBulletsOrderAndFilters) {
+    auto names = [](const std::vector<RaycastHit>& hits) {
+        std::vector<std::string> out;
+        for (auto& h : hits) out.push_back(h.object->name());
+        return out;
+    };
+    auto hits = physics.raycast_all({0, 0, 0}, {0, 0, 1}, 100);
+    ASSERT_EQ(hits.size(), 3u);
+    // The same ray straight on Bullet: our list must come in exactly its order.
+    btCollisionWorld::AllHitsRayResultCallback bare(btVector3(0, 0, 0), btVector3(0, 0, 100));
+    physics.bullet().rayTest(bare.m_rayFromWorld, bare.m_rayToWorld, bare);
+    std::vector<std::string> bare_names;
+    for (int i = 0; i < bare.m_collisionObjects.size(); ++i) {
+        auto* info = detail::info_of(bare.m_collisionObjects[i]);
+        if (!info->trigger) bare_names.push_back(info->collider->collider->name());
+    }
+    EXPECT_EQ(names(hits), bare_names);
+    for (auto& h : hits) EXPECT_NEAR(h.distance, h.object->position().z - 0.5f, 1e-3f);
+
+    auto sorted = names(physics.raycast_all({0, 0, 0}, {0, 0, 1}, 12, kAllLayers));
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::string>{"mid", "near"})) << "the far box is out of reach";
+    EXPECT_EQ(names(physics.raycast_all({0, 0, 0}, {0, 0, 1}, 100, layer_bit(9))), std::vector<std::string>{"far"});
+    EXPECT_EQ(physics.raycast_all({0, 0, 0}, {0, 0, 1}, 100, kAllLayers, TriggerQuery::Collide).size(), 4u);
+
+    std::vector<RaycastHit> reused(7);
+    physics.raycast_all(reused, {0, 0, 0}, {0, 0, -1}, 100);
+    EXPECT_TRUE(reused.empty()) << "the caller's list is cleared, nothing lies behind the origin";
+}
+
+TEST_F(Queries, SphereCastTouchesWhatARayMisses) {
+    box("pole", {0.8f, 0, 20}, glm::vec3(0.5f), 13);
+    const glm::vec3 from(0, 0, 16), along(0, 0, 1);
+    EXPECT_FALSE(physics.raycast(from, along, 10));
+    EXPECT_FALSE(physics.sphere_cast(from, 0.5f, along, 10)) << "the pole's edge is 0.55 off the path";
+    auto hit = physics.sphere_cast(from, 0.6f, along, 10, layer_bit(13));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->name(), "pole");
+    // The sphere first meets the pole's near edge at x 0.55, z 19.75.
+    EXPECT_NEAR(hit->distance, 19.75f - std::sqrt(0.36f - 0.3025f) - 16.0f, 0.03f);
+    EXPECT_NEAR(hit->point.x, 0.55f, 0.03f);
+    EXPECT_FALSE(physics.sphere_cast(from, 0.6f, along, 10, layer_bit(0))) << "masked out";
+    EXPECT_FALSE(physics.sphere_cast(from, 0.6f, along, 3.0f)) << "too short";
+}
+
+TEST_F(Queries, HitOnAChildColliderNamesItsOwnLayerAndTheParentsBody) {
+    Object& car = w->create("car");
+    car.set_position({10, 0, 0});
+    RigidBody& rb = body(car, 5.0f);
+    rb.set_use_gravity(false);
+    car.add<BoxCollider>(glm::vec3(2, 1, 4));
+    Object& roof = box("roof", {10, 2, 0}, glm::vec3(1.0f), 13, &car);
+
+    auto top = physics.raycast({10, 10, 0}, {0, -1, 0});
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->object, &roof);
+    EXPECT_EQ(top->rigid_body, &rb);
+    EXPECT_NEAR(top->distance, 7.5f, 1e-3f);
+    // Below the roof, the car's own box is on layer 0 and the mask skips it.
+    auto side = physics.raycast({0, 0, 0}, {1, 0, 0}, 100, layer_bit(13));
+    EXPECT_FALSE(side);
+    auto sweep = physics.sphere_cast({10, 10, 0}, 0.2f, {0, -1, 0}, 100, layer_bit(13));
+    ASSERT_TRUE(sweep);
+    EXPECT_EQ(sweep->object, &roof);
+    EXPECT_EQ(sweep->rigid_body, &rb);
+}
+
+TEST_F(Queries, DegenerateQueriesFindNothing) {
+    EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, 0}));
+    EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, 1}, 0.0f));
+    EXPECT_FALSE(physics.sphere_cast({0, 0, 0}, 0.0f, {0, 0, 1}));
+    EXPECT_TRUE(physics.raycast_all({0, 0, 0}, {0, 0, 0}).empty());
+}
+
+TEST_F(Queries, MovedAndDisabledCollidersAreSeenWhereTheyAreNow) {
+    Object& near = *w->find("near");
+    near.set_position({0, 0, 3});
+    auto hit = physics.raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 2.5f, 1e-3f) << "static colliders follow their object";
+    near.get<BoxCollider>()->set_enabled(false);
+    hit = physics.raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->name(), "mid");
+    near.get<BoxCollider>()->set_enabled(true);
+    near.set_local_scale({1, 1, 3});
+    hit = physics.raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 1.5f, 1e-3f) << "a scaled object scales its collider";
+}
+
+}  // namespace
+}  // namespace sp
