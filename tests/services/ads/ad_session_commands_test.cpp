@@ -22,7 +22,12 @@ struct AdSessionCommands : AdWorld {
         session::CommandContext c{*w, command, line, {}};  // no command of ours runs frames
         spec->run(c);
     }
-    json snapshot() { return session::Registry::instance().sections().at("ads")(*w); }
+    json snapshot() {
+        auto& sections = session::Registry::instance().sections();
+        json s = sections.at("ad_screen")(*w);
+        s["calls"] = sections.at("ads")(*w);
+        return s;
+    }
 };
 
 TEST_F(AdSessionCommands, ThreeRequestsOfSequenceZeroSkipThenShowThroughTheFailoverThenTheInterstitial) {
