@@ -17,6 +17,8 @@
 #include "mission/ad_calls.h"
 #include "mission/completion/ScoreCounterForCompleteLevel.h"
 #include "mission/completion/reward_table.h"
+#include "services/ads/ad_manager.h"
+#include "services/analytics/events.h"
 
 namespace sp::game {
 
@@ -99,7 +101,7 @@ void LevelCompletion::LevelComplete() {
     const int selected = LevelSelection::selectedLvlIdx;
     const std::string key = unlock_key(selected + 1);
     if (w.store().get_int(key, 0) == 0) w.store().set_int(key, 1);
-    ads::CustomEvent(w, "User has Completed " + std::to_string(selected) + " : Level");
+    send_custom_event(w, events::user_has_completed_level(selected));
     if (selected == kLastLevel) {
         show(gc->nextbtn, false);
         start_routine(PopUPDelay());
@@ -111,7 +113,7 @@ void LevelCompletion::LevelComplete() {
     gc->schedule("LevelCompShowAds", kBannerDelay);
     gc->schedule("TimeScaleZero", kFreezeDelay);
     pay(*gc, counter ? counter->total : 0);
-    ads::LogEvent(w, "lvl_" + std::to_string(gc->level) + "_Completed");
+    ads::LogEvent(w, events::level_completed(gc->level));
 }
 
 void LevelCompletion::HeadShotCount() {
@@ -146,7 +148,7 @@ void LevelCompletion::LevelCompleteMulti() {
     GameController::isLevelComplete = true;
     if (MusicController* music = MusicController::Music.get()) music->lowVolume();
     show_victory_effect(*gc, false);
-    ads::CustomEvent(w, "Team A got Victory");
+    send_custom_event(w, events::kTeamAVictory);
     show(gc->VictoryPanel, true);
     schedule("Vic", kVictoryPanelTime);
     show(gc->MainCanvas, false);
@@ -162,6 +164,12 @@ void LevelCompletion::Vic() {
     show(gc->nextbtn, false);
     show(gc->LevelCompletePanel, true);
     show(gc->VictoryPanel, false);
+}
+
+ScoreCounterLink score_counter_link() {
+    ScoreCounterForCompleteLevel* counter = ScoreCounterForCompleteLevel::instance.get();
+    if (!counter) return {};
+    return ScoreCounterLink{&counter->total, counter->ScoreText.get()};
 }
 
 LevelCompletion& attach_level_completion(World& world, GameController& gc) {
@@ -190,6 +198,7 @@ LevelCompletion& attach_level_completion(World& world, GameController& gc) {
             button->on_click.clear();
             button->bind(*completion, "ShowRewardAds");
         }
+    for (AdManager* ads : world.find_components<AdManager>(true)) ads->links.scoreCounter = score_counter_link;
     return *completion;
 }
 

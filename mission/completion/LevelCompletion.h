@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
+#include "services/ads/reward_links.h"
 
 namespace sp {
 class World;
@@ -45,10 +46,14 @@ private:
     void pay(GameController& gc, int coins);
 };
 
+// The live reward counter as the ad manager's doubling payout sees it (empty when there is none).
+ScoreCounterLink score_counter_link();
+
 // Puts completion into a mission scene: the completion component on the controller's object,
 // and the reward counter (on an object that is shown from the start, so it registers before the
 // completion screen is ever opened) with its two labels on the completion panel. Also binds the
-// doubled-reward button to the reward request.
+// doubled-reward button to the reward request and points every ad manager's payout at the
+// reward counter.
 LevelCompletion& attach_level_completion(World& world, GameController& gc);
 
 }  // namespace sp::game

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "combat/LocationDamage.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
@@ -19,6 +22,7 @@
 #include "mission/GameController.h"
 #include "mission/completion/LevelCompletion.h"
 #include "mission/completion/ScoreCounterForCompleteLevel.h"
+#include "services/ads/ad_manager.h"
 #include "tests/support/test_world.h"
 
 namespace sp::game {
@@ -29,7 +33,7 @@ struct CompletionScene {
     testing::TestWorld tw;
     GameController* gc = nullptr;
     LevelCompletion* completion = nullptr;
-    AudioSourceAdapter* sounds = nullptr;
+    AdManager* ads = nullptr;
 
     explicit CompletionScene(int level, bool team = false, int memory_mb = 4096) {
         World& w = *tw;
@@ -42,10 +46,15 @@ struct CompletionScene {
         }
         w.begin_build();
         Object& sound = w.create("SoundController");
-        sounds = &sound.add<AudioSourceAdapter>();
+        auto& source = sound.add<AudioSource>();
         auto& sc = sound.add<SoundController>();
-        sc.SoundClips = {"click", "victory", "fail", "success", "counter", "great_job"};
-        sc.audiosource = sounds;
+        sc.SoundClips = {"click", "victory", "purchase_failure", "purchase_success", "counter_tick", "victory_great_job"};
+        sc.audiosource = &source;
+        ads = &w.create("AdManager").add<AdManager>();
+        ads->links.Completex2Reward = &GameController::Completex2Reward;
+        ads->links.x2Reward = &GameController::x2Reward;
+        ads->links.TotalGold = &GameController::TotalGold;
+        ads->links.isLevelComplete = &GameController::isLevelComplete;
 
         Object& go = w.create("GameController");
         gc = &go.add<GameController>();
@@ -92,6 +101,17 @@ struct CompletionScene {
         return now();
     }
 
+    bool played(const std::string& clip) {
+        auto& device = static_cast<NullAudioDevice&>(world().system<AudioSystem>()->device());
+        for (auto& p : device.played())
+            if (p.clip == clip) return true;
+        return false;
+    }
+    int requests(int sequence) {
+        return static_cast<int>(std::count_if(ads->requests().begin(), ads->requests().end(),
+                                              [&](auto& r) { return r.sequence == sequence; }));
+    }
+
     std::vector<std::string> event_names(const std::string& service) {
         std::vector<std::string> out;
         for (auto& e : world().analytics().events())
@@ -129,8 +149,7 @@ TEST(Completion, ClassicVictoryRunsTheTimelineAndPaysTheLevel) {
     EXPECT_EQ(s.label("Totalgold").text, "6100");
     EXPECT_EQ(s.label("Head_Shots").text, "previous");  // no head shots: the figure stays
     EXPECT_EQ(s.world().store().get_int("complete2", 0), 1);
-    auto& one_shots = s.sounds->one_shots;
-    EXPECT_NE(std::find(one_shots.begin(), one_shots.end(), "counter"), one_shots.end());
+    EXPECT_TRUE(s.played("counter_tick"));
 
     std::vector<std::string> custom = s.event_names("custom");
     auto completed = std::find(custom.begin(), custom.end(), "User has Completed 1 : Level");
@@ -229,14 +248,21 @@ TEST(Completion, DoubledRewardButtonNeedsMoreThan1099Mb) {
     }
 }
 
-TEST(Completion, DoubledRewardButtonAsksForTheRewardedVideo) {
+TEST(Completion, PaidDoublingVideoDoublesTheLevelReward) {
     CompletionScene s(1);
     s.completion->LevelComplete();
-    log::clear_lines();
+    s.tw.seconds(4.0f);  // the count-up is over
+    ASSERT_EQ(s.coins(), 6100);
     ASSERT_TRUE(s.world().find_any("x2Btn")->get<Button>()->click());
     EXPECT_TRUE(GameController::Completex2Reward);
-    auto lines = log::peek_lines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "info: ad request: sequence 2"), lines.end());
+    EXPECT_EQ(s.requests(2), 1);
+
+    s.ads->RewardedAdReward();  // the video paid
+    EXPECT_EQ(ScoreCounterForCompleteLevel::instance->total, 2200);
+    EXPECT_EQ(s.label("ScoreText").text, "2200");
+    EXPECT_EQ(GameController::x2Reward, 1100);
+    EXPECT_FALSE(GameController::Completex2Reward);
+    EXPECT_EQ(s.coins(), 5000 + 2200);
 }
 
 TEST(Completion, TeamVictoryShowsThePanelThenTheCompletionScreenAndPaysNothing) {
