@@ -18,6 +18,7 @@
 #include "framework/player_builder.h"
 #include "framework/player_controller.h"
 #include "framework/player_input.h"
+#include "framework/player_movement.h"
 #include "tests/support/test_world.h"
 
 namespace sp::fw::testing {
