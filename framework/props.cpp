@@ -48,8 +48,11 @@ void ExplosiveProp::Explode() {
     b.damage = blastDamage;
     b.force = blastForce;
     b.source = &object();
-    world().destroy(object());
-    detonate(world(), b);
+    // The blast first: destroying outside a frame takes this component with it at once.
+    World& w = world();
+    Object& self = object();
+    detonate(w, b);
+    w.destroy(self);
 }
 
 void Mine::ApplyDamage(float) { Detonate(); }
@@ -62,8 +65,11 @@ void Mine::Detonate() {
     b.radius = blastRadius;
     b.damage = blastDamage;
     b.force = blastForce;
-    world().destroy(object());
-    detonate(world(), b);
+    // The blast first: destroying outside a frame takes this component with it at once.
+    World& w = world();
+    Object& self = object();
+    detonate(w, b);
+    w.destroy(self);
 }
 
 void Mine::on_trigger_enter(Collider& other) {

@@ -28,8 +28,11 @@ void ThrownGrenade::Explode() {
     b.force = force;
     b.source = &object();
     b.byPlayer = byPlayer;
-    world().destroy(object());
-    detonate(world(), b);
+    // The blast first: destroying outside a frame takes this component with it at once.
+    World& w = world();
+    Object& self = object();
+    detonate(w, b);
+    w.destroy(self);
 }
 
 }  // namespace sp::fw
