@@ -1,0 +1,29 @@
+#include "combat/EnemyDamage.h"
+
+#include "combat/CharacterDamage.h"
+#include "combat/victory.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "frontend/MainUI.h"
+
+namespace sp::game {
+
+void EnemyDamage::on_create() { CharacterDamage::EnemyCont(); }
+
+void EnemyDamage::ApplyDamage(float damage) {
+    // Destruction waits for the end of the frame; a second hit before then must not count the
+    // kill again.
+    if (dead_) return;
+    hitpoints -= damage;
+    if (hitpoints > 0.0f) return;
+    dead_ = true;
+    World& w = world();
+    if (!deadbody.empty()) w.instantiate(deadbody, object().position(), object().rotation());
+    CharacterDamage::Enemykilld(w);
+    // The last enemy of a classic level may be this one, so its kill decides victory like any
+    // soldier's; it waits on a relay because this object goes now.
+    if (!MainUI::MultiplayerChosen() && classic_victory_due()) VictoryRelay::start(w, kClassicVictoryDelay);
+    w.destroy(object());
+}
+
+}  // namespace sp::game

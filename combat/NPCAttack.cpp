@@ -1,0 +1,223 @@
+#include "combat/NPCAttack.h"
+
+#include <string>
+
+#include "combat/CharacterDamage.h"
+#include "combat/LocationDamage.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/graphics/effects.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "framework/camera_rig.h"
+#include "framework/impact_effects.h"
+#include "framework/lean_collider.h"
+#include "framework/player_controller.h"
+#include "framework/player_movement.h"
+#include "framework/props.h"
+#include "framework/soldier_brain.h"
+
+namespace sp::game {
+
+namespace {
+constexpr int kPropLayer = 0;
+constexpr int kPlayerLayer = 9;
+constexpr int kSoldierLayer = 13;
+constexpr int kLeanLayer = 20;
+constexpr float kTracerDistance = -3.0f;
+constexpr float kShotVolume = 0.8f;
+constexpr float kFlashShare = 0.33f;
+
+bool is_within(const Object* part, const Object* whole) {
+    for (const Object* o = part; o; o = o->parent())
+        if (o == whole) return true;
+    return false;
+}
+
+std::string describe(const std::vector<RaycastHit>& hits) {
+    std::string out;
+    for (const RaycastHit& h : hits) {
+        if (!out.empty()) out += ", ";
+        out += h.object ? h.object->name() : std::string("?");
+    }
+    return "[" + out + "]";
+}
+}  // namespace
+
+double NPCAttack::now() const { return world().time().time; }
+
+void NPCAttack::on_enable() {
+    muzzleFlashTransform = muzzleFlash ? &muzzleFlash->object() : nullptr;
+    AIComponent = object().get<fw::SoldierBrain>();
+    fw::PlayerController* player = nullptr;
+    if (AIComponent && AIComponent->playerObj) player = AIComponent->playerObj->get_in_parent<fw::PlayerController>();
+    impacts = fw::ImpactEffects::for_player(world(), player);
+    fw::CameraRig* rig = fw::CameraRig::main(world());
+    playerObj = rig ? rig->playerObj.get() : nullptr;
+    FPSWalker = playerObj ? playerObj->get<fw::PlayerMovement>() : nullptr;
+    aSource = object().get<AudioSource>();
+    bulletsLeft = bulletsPerClip;
+    shootStartTime = -2.0 * fireRate;
+}
+
+bool NPCAttack::keeps_target() const {
+    const fw::SoldierBrain* brain = AIComponent.get();
+    if (!brain || !brain->target) return false;
+    if (brain->playerTransform && brain->target == brain->playerTransform) return true;
+    if (FPSWalker && FPSWalker->leanObj && brain->target == FPSWalker->leanObj) return true;
+    return brain->targetBrain && brain->targetBrain->enabled();
+}
+
+void NPCAttack::on_frame() {
+    if (shootStartTime + fireRate < now()) shooting = false;
+    if (!doneShooting && shotsFired < burstShots + randShotsAmt && keeps_target()) {
+        Fire();
+        if (!randBurstState) {
+            randShotsAmt = world().random().range(0, randomShots);
+            randBurstState = true;
+        }
+    } else {
+        shotsFired = 0;
+        doneShooting = true;
+        randBurstState = false;
+    }
+}
+
+void NPCAttack::Fire() {
+    if (reloading) {
+        shooting = false;
+        return;
+    }
+    if (shooting) {
+        if (shootStartTime + fireRate < now()) shooting = false;
+        return;
+    }
+    FireOneShot();
+    shootStartTime = now();
+    shooting = true;
+    doneShooting = false;
+}
+
+glm::vec3 NPCAttack::aim_point() {
+    fw::SoldierBrain& brain = *AIComponent;
+    const glm::vec3 p = brain.lastSeenTargetPos;
+    if (glm::distance(object().position(), p) <= kPointBlank) return p;
+    Random& rnd = world().random();
+    glm::vec3 spread;
+    spread.x = rnd.range(-inaccuracy, inaccuracy);
+    spread.y = rnd.range(-inaccuracy, inaccuracy);
+    spread.z = rnd.range(-inaccuracy, inaccuracy);
+    if (brain.targetBrain) return p + spread;
+    bool low = FPSWalker && (FPSWalker->crouched || FPSWalker->prone);
+    if (low || !playerObj) return p + spread;
+    return p + spread + playerObj->up() * brain.targetEyeHeight;
+}
+
+void NPCAttack::FireOneShot() {
+    struck_.reset();
+    if (AIComponent) {
+        targetPos = aim_point();
+        rayOrigin = object().position() + glm::vec3(0.0f, AIComponent->eyeHeight, 0.0f);
+        glm::vec3 to = targetPos - rayOrigin;
+        float length = glm::length(to);
+        targetDir = length > 1e-6f ? to / length : object().forward();
+        if (muzzleFlashTransform && impacts)
+            impacts->Tracer(targetDir, muzzleFlashTransform->position(), kTracerDistance, 0.0f, false);
+
+        hitObject = false;
+        hits.clear();
+        if (PhysicsWorld* physics = PhysicsWorld::of(world()))
+            physics->raycast_all(hits, rayOrigin, targetDir, length, AIComponent->searchMask);
+        log::debug("{} shot hits {}", object().name(), describe(hits));
+        // The physics reports hits in no particular order; the first that is not the shooter's own
+        // body takes the shot, near or far.
+        for (const RaycastHit& h : hits) {
+            if (!h.object || is_within(h.object, &object())) continue;
+            hitObject = true;
+            log::debug("{} shot takes {}", object().name(), h.object->name());
+            strike(h);
+            break;
+        }
+    }
+
+    if (aSource && !firesnd.empty()) {
+        aSource->set_clip(firesnd);
+        aSource->pitch = world().random().range(fireFxRandPitch, 1.0f);
+        // Plays at the same loudness whatever the source's own volume.
+        if (aSource->volume > 0.0f) aSource->play_one_shot(aSource->clip, kShotVolume / aSource->volume);
+    }
+    mFlashState = true;
+    bulletsLeft -= 1;
+    shotsFired += 1;
+    set_enabled(true);
+    if (bulletsLeft == 0) start_routine(Reload());
+}
+
+void NPCAttack::strike(const RaycastHit& h) {
+    Object& target = *h.object;
+    struck_ = &target;
+    if (h.rigid_body) {
+        float step = world().time().fixed_delta;
+        h.rigid_body->add_force_at_position(force * targetDir / (step * 100.0f), h.point);
+    }
+    const int layer = target.layer();
+    if (layer != kLeanLayer && layer != kPlayerLayer && impacts)
+        impacts->Impact(h.collider, h.point, true, isMeleeAttack, h.normal);
+    damageAmt = world().random().range(damage, 2.0f * damage);
+
+    Ref<Object> alive(&target);
+    switch (layer) {
+        case kPropLayer:
+            fw::damage_prop(target, damageAmt);
+            break;
+        case kPlayerLayer:
+        case kLeanLayer:
+            if (auto* player = target.get<fw::PlayerController>()) player->ApplyDamage(damageAmt, &object(), isMeleeAttack);
+            if (alive)
+                if (auto* lean = target.get<fw::LeanCollider>()) lean->ApplyDamage(damageAmt);
+            break;
+        case kSoldierLayer: {
+            const glm::vec3 from = object().position();
+            if (auto* cd = target.get<CharacterDamage>())
+                cd->ApplyDamage(damageAmt, glm::vec3(0.0f), from, &object(), false, false, nullptr, 0.0f);
+            if (alive)
+                if (auto* zone = target.get<LocationDamage>())
+                    zone->ApplyDamage(damageAmt, glm::vec3(0.0f), from, &object(), false, false);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+Routine NPCAttack::Reload() {
+    if (ammo <= 0) co_return;
+    reloading = true;
+    co_await seconds(reloadTime);
+    reloading = false;
+    if (ammo < bulletsPerClip) {
+        bulletsLeft += ammo;
+        ammo = 0;
+    } else {
+        ammo -= bulletsPerClip - bulletsLeft;
+        bulletsLeft = bulletsPerClip;
+    }
+}
+
+void NPCAttack::on_late_frame() {
+    if (!muzzleFlash) return;
+    if (now() - shootStartTime < fireRate * kFlashShare) {
+        if (mFlashState) {
+            muzzleFlash->visible = true;
+            Effects::of(world()).muzzle_flash(muzzleFlash->object().position());
+            mFlashState = false;
+        }
+    } else if (!mFlashState) {
+        muzzleFlash->visible = false;
+    }
+}
+
+}  // namespace sp::game

@@ -1,0 +1,256 @@
+#include "combat/soldier_body.h"
+
+#include <glm/glm.hpp>
+#include <map>
+#include <vector>
+
+#include "combat/BloodSpray.h"
+#include "combat/CharacterDamage.h"
+#include "combat/LocationDamage.h"
+#include "combat/NPCAttack.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/widgets.h"
+#include "framework/animator.h"
+#include "framework/body_remover.h"
+#include "framework/soldier_brain.h"
+
+namespace sp::game {
+
+namespace {
+constexpr int kSoldierLayer = 13;
+const Color kKhaki = Color::hex(0xb8a475);
+const Color kArmband = Color::hex(0xe0453a);
+const Color kDarkKhaki = Color::hex(0x6e6247);
+const Color kRifle = Color::hex(0x2b2b2b);
+const Color kFlash = Color::hex(0xffd24a);
+
+enum class Shape { Box, Sphere };
+
+struct PartSpec {
+    const char* name;
+    Shape shape;
+    MeshKind mesh;
+    glm::vec3 center;  // above the feet
+    glm::vec3 size;
+    float mass;
+    float multiplier;
+    bool head;
+    bool accent;  // the armband
+};
+
+// Capsule torso, sphere head, box limbs.
+const PartSpec kParts[] = {
+    {"Chest", Shape::Box, MeshKind::Capsule, {0.0f, 1.17f, 0.0f}, {0.44f, 0.33f, 0.26f}, 20.0f, kChestMultiplier, false, false},
+    {"Head", Shape::Sphere, MeshKind::Sphere, {0.0f, 1.62f, 0.0f}, {0.28f, 0.28f, 0.28f}, 5.0f, kHeadMultiplier, true, false},
+    {"ArmL", Shape::Box, MeshKind::Box, {-0.31f, 1.17f, 0.0f}, {0.12f, 0.6f, 0.12f}, 4.0f, kArmMultiplier, false, true},
+    {"ArmR", Shape::Box, MeshKind::Box, {0.31f, 1.17f, 0.0f}, {0.12f, 0.6f, 0.12f}, 4.0f, kArmMultiplier, false, false},
+    {"LegL", Shape::Box, MeshKind::Box, {-0.12f, 0.42f, 0.0f}, {0.16f, 0.84f, 0.16f}, 8.0f, kLegMultiplier, false, false},
+    {"LegR", Shape::Box, MeshKind::Box, {0.12f, 0.42f, 0.0f}, {0.16f, 0.84f, 0.16f}, 8.0f, kLegMultiplier, false, false},
+};
+
+struct WeaponProfile {
+    float damage;
+    float fireRate;
+    int burstShots;
+    int randomShots;
+    float inaccuracy;
+    const char* sound;
+};
+
+const std::map<std::string, WeaponProfile>& weapon_profiles() {
+    static const std::map<std::string, WeaponProfile> profiles = {
+        {"MP5", {3.0f, 0.08f, 3, 2, 0.7f, "shot_smg"}},
+        {"AK-47", {4.0f, 0.1f, 2, 2, 0.6f, "shot_rifle"}},
+        {"M16", {4.0f, 0.09f, 3, 1, 0.55f, "shot_rifle"}},
+        {"LMG", {3.5f, 0.08f, 4, 3, 0.8f, "shot_lmg"}},
+        {"Sniper", {12.0f, 1.2f, 0, 0, 0.25f, "shot_sniper"}},
+    };
+    return profiles;
+}
+
+Object& make_part(World& world, Object& parent, const PartSpec& p, Color color, bool dynamic) {
+    Object& o = world.create(p.name, &parent);
+    o.set_layer(kSoldierLayer);
+    o.set_local_position(p.center);
+    o.set_local_scale(p.size);
+    auto& look = o.add<MeshRenderer>().set(p.mesh, p.accent ? kArmband : color);
+    (void)look;
+    if (p.shape == Shape::Sphere) o.add<SphereCollider>(0.5f);
+    else o.add<BoxCollider>(glm::vec3(1.0f));
+    auto& body = o.add<RigidBody>(p.mass);
+    body.set_kinematic(!dynamic);
+    return o;
+}
+
+// Joins every limb to the chest at the point where they meet.
+void join_to_chest(Object& chest, Object& part, const PartSpec& p) {
+    auto* chest_body = chest.get<RigidBody>();
+    auto& joint = part.add<Joint>(chest_body);
+    glm::vec3 toward = kParts[0].center - p.center;
+    // Anchor on the part's end nearest the chest, in the part's local (unscaled) space.
+    glm::vec3 local = glm::clamp(toward / p.size, glm::vec3(-0.5f), glm::vec3(0.5f));
+    joint.set_anchor(local);
+    joint.set_limits(p.head ? 35.0f : 70.0f, 25.0f);
+}
+
+// A thin bar above the head: the foreground's x scale follows the hit points.
+Object& health_bar(World& world, Object& soldier, const char* name, Color color, float z) {
+    Object& bar = world.create(name, &soldier);
+    bar.set_local_position({0.0f, 2.05f, z});
+    Object& shape = world.create(std::string(name) + "Shape", &bar);
+    shape.set_local_scale({0.8f, 0.07f, 0.02f});
+    shape.add<MeshRenderer>().set(MeshKind::Box, color);
+    bar.set_active(false);
+    return bar;
+}
+
+void build_corpse(World& world, Object& root) {
+    root.set_layer(kSoldierLayer);
+    root.set_tag("DeadEnemy");
+    std::map<std::string, Object*> parts;
+    for (const PartSpec& p : kParts) {
+        Object& part = make_part(world, root, p, kDarkKhaki, true);
+        part.set_tag("DeadEnemy");
+        parts[p.name] = &part;
+    }
+    for (const PartSpec& p : kParts)
+        if (std::string(p.name) != "Chest") join_to_chest(*parts["Chest"], *parts[p.name], p);
+    root.add<fw::BodyRemover>();
+}
+
+}  // namespace
+
+void register_soldier_templates() {
+    static const bool done = [] {
+        TemplateRegistry::instance().add(kSoldierCorpseTemplate, [](World& world, Object* parent) -> Object& {
+            Object& root = world.create(kSoldierCorpseTemplate, parent);
+            build_corpse(world, root);
+            return root;
+        });
+        return true;
+    }();
+    (void)done;
+}
+
+namespace {
+
+struct Core {
+    fw::SoldierBrain* brain;
+    CharacterDamage* health;
+    NPCAttack* gun;
+};
+
+// The root's components, in the order the brain expects to find them; the limbs come after.
+Core equip_core(World& world, Object& slot, const SoldierLoadout& loadout) {
+    slot.set_layer(kSoldierLayer);
+    if (auto* drawn = slot.get<MeshRenderer>()) drawn->visible = false;  // the parts draw the body
+
+    auto& brain = slot.add<fw::SoldierBrain>();
+    brain.factionNum = loadout.faction;
+    slot.add<NavAgent>(brain.runSpeed);
+    Object& animated = world.create("Animator", &slot);
+    brain.animator = &animated.add<fw::Animator>();
+    auto& voice = slot.add<AudioSource>();
+    voice.spatial_blend = 1.0f;
+    brain.voice = &voice;
+    auto& health = slot.add<CharacterDamage>();
+    health.hitPoints = loadout.hitPoints;
+    health.dieSound = "enemy_death";
+    auto& gun = slot.add<NPCAttack>();
+    apply_soldier_weapon(gun, loadout.weapon);
+    slot.add<fw::BodyRemover>();
+    health.removeBody = true;
+
+    Object& rifle = world.create("Rifle", &slot);
+    rifle.set_local_position({0.22f, 1.2f, 0.35f});
+    rifle.set_local_scale({0.06f, 0.09f, 0.75f});
+    rifle.add<MeshRenderer>().set(MeshKind::Box, kRifle);
+    health.gunObj = &rifle;
+    Object& flash = world.create("MuzzleFlash", &slot);
+    flash.set_local_position({0.22f, 1.22f, 0.78f});
+    flash.set_local_scale(glm::vec3(0.18f));
+    auto& flash_look = flash.add<MeshRenderer>().set(MeshKind::Sphere, kFlash);
+    flash_look.visible = false;
+    gun.muzzleFlash = &flash_look;
+
+    health.healthofEnemyBarBG = &health_bar(world, slot, "healthofEnemyBarBG", Color::hex(0x14171c), 0.01f);
+    health.healthofEnemyBar = &health_bar(world, slot, "healthofEnemyBar", Color::hex(0xe0453a), 0.0f);
+    return {&brain, &health, &gun};
+}
+}  // namespace
+
+void apply_soldier_weapon(NPCAttack& gun, const std::string& weapon) {
+    auto it = weapon_profiles().find(weapon);
+    if (it == weapon_profiles().end()) return;
+    const WeaponProfile& w = it->second;
+    gun.damage = w.damage;
+    gun.fireRate = w.fireRate;
+    gun.burstShots = w.burstShots;
+    gun.randomShots = w.randomShots;
+    gun.inaccuracy = w.inaccuracy;
+    gun.firesnd = w.sound;
+}
+
+CharacterDamage& equip_campaign_soldier(World& world, Object& slot, const SoldierLoadout& loadout) {
+    if (auto* existing = slot.get<CharacterDamage>()) return *existing;
+    // One creation pass, so every part exists before the brain and the health look for them.
+    world.begin_build();
+    Core core = equip_core(world, slot, loadout);
+    std::map<std::string, Object*> parts;
+    for (const PartSpec& p : kParts) {
+        Object& part = make_part(world, slot, p, kKhaki, false);
+        auto& zone = part.add<LocationDamage>();
+        zone.AIComponent = core.brain;
+        zone.damageMultiplier = p.multiplier;
+        if (p.head) zone.headShot = "head_shot";
+        parts[p.name] = &part;
+    }
+    for (const PartSpec& p : kParts)
+        if (std::string(p.name) != "Chest") join_to_chest(*parts["Chest"], *parts[p.name], p);
+    core.health->Blood = &parts["Chest"]->add<BloodSpray>();
+    world.end_build();
+    return *core.health;
+}
+
+CharacterDamage& equip_single_body_soldier(World& world, Object& slot, const SoldierLoadout& loadout) {
+    if (auto* existing = slot.get<CharacterDamage>()) return *existing;
+    register_soldier_templates();
+    world.begin_build();
+    Core core = equip_core(world, slot, loadout);
+    if (auto* drawn = slot.get<MeshRenderer>()) drawn->visible = true;
+    else slot.add<MeshRenderer>().set(MeshKind::Soldier, kKhaki).accent = kArmband;
+    slot.add<CapsuleCollider>(0.35f, 1.8f).set_center({0.0f, 0.9f, 0.0f});
+    slot.add<RigidBody>(70.0f).set_kinematic(true);
+    core.health->deadReplacement = kSoldierCorpseTemplate;
+    core.health->Blood = &slot.add<BloodSpray>();
+    world.end_build();
+    return *core.health;
+}
+
+Object& build_head_shot_panel(World& world, Object& parent) {
+    Object& panel = world.create("HeadShotPanel", &parent);
+    panel.set_tag("HeadShotPnl");
+    panel.add<RectLayout>().place(Anchor::Center, 0, -150, 360, 64);
+    Image& card = panel.add<Image>();
+    card.color = Color::hex(0x14171c, 0.85f);
+    card.corner_radius = 12.0f;
+    card.raycast_target = false;
+    Object& text = world.create("HeadShotText", &panel);
+    text.add<RectLayout>().stretch();
+    Label& label = text.add<Label>();
+    label.text = "HEAD SHOT!";
+    label.font_size = 40.0f;
+    label.color = Color::hex(0xffb000);
+    panel.set_active(false);
+    return panel;
+}
+
+}  // namespace sp::game

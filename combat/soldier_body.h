@@ -1,0 +1,50 @@
+#pragma once
+// What a campaign soldier is made of: its brain, gun and health on the root, and a ragdoll of
+// body parts (head, chest, arms, legs), each a hit zone with its own damage multiplier. Scenes
+// put these on the soldier slots of their enemy groups.
+
+#include <string>
+
+namespace sp {
+class World;
+class Object;
+}  // namespace sp
+
+namespace sp::game {
+
+class CharacterDamage;
+class NPCAttack;
+
+struct SoldierLoadout {
+    float hitPoints = 100.0f;
+    std::string weapon = "AK-47";  // one of the soldier weapons of the level data
+    int faction = 2;
+};
+
+// Damage multipliers of the player's hits by body part.
+inline constexpr float kHeadMultiplier = 2.5f;
+inline constexpr float kChestMultiplier = 1.0f;
+inline constexpr float kArmMultiplier = 0.6f;
+inline constexpr float kLegMultiplier = 0.75f;
+
+// The corpse template a single-body soldier leaves.
+inline constexpr const char* kSoldierCorpseTemplate = "SoldierCorpse";
+
+// Registers the corpse template (once per process; the single-body soldier does it itself).
+void register_soldier_templates();
+
+// Gives the soldier its gun settings for the named weapon (unknown names keep the defaults).
+void apply_soldier_weapon(NPCAttack& gun, const std::string& weapon);
+
+// A ragdoll soldier on `slot` (its position is the soldier's feet). Does nothing to a slot that
+// already carries a soldier health, and returns that one.
+CharacterDamage& equip_campaign_soldier(World& world, Object& slot, const SoldierLoadout& loadout);
+
+// A soldier of one body that is replaced by the corpse template when it dies. It counts no kill,
+// so no level relies on it.
+CharacterDamage& equip_single_body_soldier(World& world, Object& slot, const SoldierLoadout& loadout);
+
+// The HUD panel shown for a moment after a head shot (tagged "HeadShotPnl"), hidden at first.
+Object& build_head_shot_panel(World& world, Object& parent);
+
+}  // namespace sp::game
