@@ -47,6 +47,12 @@ std::string describe(const std::vector<RaycastHit>& hits) {
 }
 }  // namespace
 
+const RaycastHit* NPCAttack::first_foreign_hit(const std::vector<RaycastHit>& hits, const Object& shooter) {
+    for (const RaycastHit& h : hits)
+        if (h.object && !is_within(h.object, &shooter)) return &h;
+    return nullptr;
+}
+
 double NPCAttack::now() const { return world().time().time; }
 
 void NPCAttack::on_enable() {
@@ -132,14 +138,10 @@ void NPCAttack::FireOneShot() {
         if (PhysicsWorld* physics = PhysicsWorld::of(world()))
             physics->raycast_all(hits, rayOrigin, targetDir, length, AIComponent->searchMask);
         log::debug("{} shot hits {}", object().name(), describe(hits));
-        // The physics reports hits in no particular order; the first that is not the shooter's own
-        // body takes the shot, near or far.
-        for (const RaycastHit& h : hits) {
-            if (!h.object || is_within(h.object, &object())) continue;
+        if (const RaycastHit* h = first_foreign_hit(hits, object())) {
             hitObject = true;
-            log::debug("{} shot takes {}", object().name(), h.object->name());
-            strike(h);
-            break;
+            log::debug("{} shot takes {}", object().name(), h->object->name());
+            strike(*h);
         }
     }
 

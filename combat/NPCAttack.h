@@ -49,6 +49,10 @@ public:
     std::string firesnd;
     float fireFxRandPitch = 0.86f;
 
+    // The hit a shot takes: the first in the physics' own (unsorted) order that is not part of
+    // the shooter, near or far. Null when there is none.
+    static const RaycastHit* first_foreign_hit(const std::vector<RaycastHit>& hits, const Object& shooter);
+
     void Fire() override;
     void FireOneShot();
     Routine Reload();
