@@ -60,6 +60,11 @@ btDiscreteDynamicsWorld& PhysicsWorld::bullet() {
     return bt_->world;
 }
 
+btRigidBody* PhysicsWorld::bullet_body(const RigidBody& b) {
+    flush();
+    return b.physics_ == this && b.slot_ ? b.slot_->rb.get() : nullptr;
+}
+
 void PhysicsWorld::set_gravity(const glm::vec3& g) {
     gravity_ = g;
     bt_->world.setGravity(to_bt(g));

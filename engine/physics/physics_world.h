@@ -23,6 +23,7 @@
 #include "engine/physics/physics_types.h"
 
 class btDiscreteDynamicsWorld;
+class btRigidBody;
 
 namespace sp {
 
@@ -81,8 +82,10 @@ public:
     std::uint64_t steps() const { return steps_; }
     // Builds whatever components registered since the last step (queries do it on their own).
     void flush();
-    // The Bullet world itself, for tools and the benchmark's bare comparison.
+    // The Bullet world itself and a body's Bullet body (null until built), for tools and the
+    // benchmark's bare comparison.
     btDiscreteDynamicsWorld& bullet();
+    btRigidBody* bullet_body(const RigidBody& b);
 
     void on_scene_unloading(World&) override;
     void on_physics_step(World&, float step) override { this->step(step); }
