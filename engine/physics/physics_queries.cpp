@@ -121,7 +121,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     glm::vec3 unit;
     float length;
     if (!prepare(direction, max_distance, unit, length)) return std::nullopt;
-    flush();
+    prepare_query();
     btVector3 from = to_bt(origin), to = to_bt(origin + unit * length);
     ClosestRay cb(QueryFilter{mask, triggers == TriggerQuery::Collide});
     bt_->world.rayTest(from, to, cb);
@@ -137,7 +137,7 @@ void PhysicsWorld::raycast_all(std::vector<RaycastHit>& out, const glm::vec3& or
     glm::vec3 unit;
     float length;
     if (!prepare(direction, max_distance, unit, length)) return;
-    flush();
+    prepare_query();
     btVector3 from = to_bt(origin), to = to_bt(origin + unit * length);
     AllRay cb(QueryFilter{mask, triggers == TriggerQuery::Collide}, from, to, length, out);
     bt_->world.rayTest(from, to, cb);
@@ -155,7 +155,7 @@ std::optional<RaycastHit> PhysicsWorld::sphere_cast(const glm::vec3& origin, flo
     glm::vec3 unit;
     float length;
     if (!prepare(direction, max_distance, unit, length) || !(radius > 0.0f)) return std::nullopt;
-    flush();
+    prepare_query();
     btSphereShape sphere(radius);
     btTransform from(btQuaternion::getIdentity(), to_bt(origin));
     btTransform to(btQuaternion::getIdentity(), to_bt(origin + unit * length));

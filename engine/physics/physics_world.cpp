@@ -500,6 +500,8 @@ void PhysicsWorld::on_scene_unloading(World&) { reset(); }
 // ---------------------------------------------------------------- stepping
 
 void PhysicsWorld::sync_in() {
+    // Nothing anywhere moved since the last sync: every shape is where it was.
+    if (Object::transform_epoch() == synced_epoch_) return;
     for (auto& sp : colliders_) {
         ColliderSlot& s = *sp;
         if (!s.own) continue;
@@ -539,6 +541,7 @@ void PhysicsWorld::sync_in() {
             b.rb->activate(true);
         }
     }
+    synced_epoch_ = Object::transform_epoch();
 }
 
 void PhysicsWorld::write_back() {

@@ -125,6 +125,8 @@ private:
     void drive_vehicles(float dt);
     void read_vehicles(float dt);
     void sync_in();
+    // Queries see colliders where their objects are now, not where the last step left them.
+    void prepare_query() { flush(); sync_in(); flush(); }
     void write_back();
     void update_masks(detail::BodySlot& b);
     detail::BodySlot* owner_for(const Collider& c) const;
@@ -142,6 +144,7 @@ private:
     std::vector<WheelCollider*> wheels_;
     std::uint64_t next_id_ = 1;
     std::uint64_t steps_ = 0;
+    std::uint64_t synced_epoch_ = ~0ull;  // Object::transform_epoch() at the last full sync
     bool dirty_ = false;
     bool owners_dirty_ = false;
     bool joints_dirty_ = false;

@@ -130,10 +130,18 @@ TEST_F(Queries, DegenerateQueriesFindNothing) {
 
 TEST_F(Queries, MovedAndDisabledCollidersAreSeenWhereTheyAreNow) {
     Object& near = *w->find("near");
+    Object& guard = box("guard", {3, 0, 0});
+    body(guard).set_kinematic(true);
+    ASSERT_TRUE(physics.raycast({0, 0, 0}, {0, 0, 1}));
+    // Moved between physics steps: queries still see them where they are now.
     near.set_position({0, 0, 3});
+    guard.set_position({6, 0, 0});
     auto hit = physics.raycast({0, 0, 0}, {0, 0, 1});
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 2.5f, 1e-3f) << "static colliders follow their object";
+    hit = physics.raycast({0, 0, 0}, {1, 0, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 5.5f, 1e-3f) << "kinematic bodies follow their object";
     near.get<BoxCollider>()->set_enabled(false);
     hit = physics.raycast({0, 0, 0}, {0, 0, 1});
     ASSERT_TRUE(hit);
