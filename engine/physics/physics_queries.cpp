@@ -1,6 +1,7 @@
 // Ray and sphere queries. Our callbacks add layer checks per collider (compound bodies may mix
 // layers) and trigger filtering on top of Bullet's own culling.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/collider.h"
@@ -74,6 +75,25 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
         point = r.m_hitPointLocal;  // Bullet reports sweep points in world space
         normal = normal_in_world ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
+    }
+};
+
+struct Overlap : btCollisionWorld::ContactResultCallback {
+    QueryFilter filter;
+    const btCollisionObject* probe;
+    std::vector<Collider*>& out;
+    Overlap(QueryFilter f, const btCollisionObject* p, std::vector<Collider*>& o) : filter(f), probe(p), out(o) {}
+
+    bool needsCollision(btBroadphaseProxy* p) const override { return filter.object_ok(p); }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() > 0.0f) return 0;
+        bool first_is_probe = w0->getCollisionObject() == probe;
+        const btCollisionObject* other = first_is_probe ? w1->getCollisionObject() : w0->getCollisionObject();
+        btCollisionWorld::LocalShapeInfo info{-1, first_is_probe ? index1 : index0};
+        ColliderSlot* c = filter.collider(other, &info);
+        if (c && std::find(out.begin(), out.end(), c->collider) == out.end()) out.push_back(c->collider);
+        return 0;
     }
 };
 
@@ -163,6 +183,20 @@ std::optional<RaycastHit> PhysicsWorld::sphere_cast(const glm::vec3& origin, flo
     bt_->world.convexSweepTest(&sphere, from, to, cb);
     if (!cb.hit) return std::nullopt;
     return make_hit(*cb.hit, cb.point, cb.normal, cb.m_closestHitFraction * length);
+}
+
+std::vector<Collider*> PhysicsWorld::overlap_sphere(const glm::vec3& center, float radius, LayerMask mask,
+                                                    TriggerQuery triggers) {
+    std::vector<Collider*> out;
+    if (!(radius > 0.0f)) return out;
+    prepare_query();
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), to_bt(center)));
+    Overlap cb(QueryFilter{mask, triggers == TriggerQuery::Collide}, &probe, out);
+    bt_->world.contactTest(&probe, cb);
+    return out;
 }
 
 }  // namespace sp

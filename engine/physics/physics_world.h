@@ -77,6 +77,10 @@ public:
                                           float max_distance = kNoLimit, LayerMask mask = kAllLayers,
                                           TriggerQuery triggers = TriggerQuery::Ignore);
 
+    // Every collider touching a sphere (explosions, area damage), each once, in no set order.
+    std::vector<Collider*> overlap_sphere(const glm::vec3& center, float radius, LayerMask mask = kAllLayers,
+                                          TriggerQuery triggers = TriggerQuery::Ignore);
+
     // One fixed step: sync transforms in, simulate, write dynamic bodies back, send events.
     void step(float dt);
     std::uint64_t steps() const { return steps_; }
