@@ -1,10 +1,90 @@
 #include "app/cli.h"
 
-#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "app/host.h"
+#include "app/options.h"
+#include "app/session/runner.h"
+#include "engine/core/log.h"
+#include "engine/store/store.h"
+#include "frontend/LevelSelection.h"
+#include "frontend/pref_keys.h"
 
 namespace sp::app {
-int run(int, char**) {
-    std::puts("strikepoint");
+
+namespace {
+
+bool has_display() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+int run_script(World& world, const Options& o) {
+    session::Runner runner(world, std::cout, std::cerr, o.dt);
+    if (o.script == "-") return runner.run(std::cin);
+    std::ifstream in(o.script);
+    if (!in) {
+        std::cerr << "strikepoint: cannot read script '" << o.script << "'\n";
+        return 2;
+    }
+    return runner.run(in);
+}
+
+// Starts where the options say: a mission directly, or the start-up scene.
+void enter(World& world, const Options& o) {
+    if (o.level > 0 || o.practice) {
+        keys::write(world.store(), keys::LastLevel, o.practice ? 100 : o.level);
+        game::LevelSelection::selectedLvlIdx = o.practice ? 1 : o.level;
+        if (SceneRegistry::instance().by_index(2)) {
+            world.load_scene(2);
+            return;
+        }
+        log::warn("no mission scene in this build yet; starting at the start-up scene");
+    }
+    world.load_scene(0);
+}
+
+int run_headless(World& world, const Options& o) {
+    enter(world, o);
+    int frames = o.frames >= 0 ? o.frames : 600;
+    for (int i = 0; i < frames; ++i) {
+        world.input().begin_frame();
+        world.step(o.dt);
+    }
+    std::cout << "headless run: " << frames << " frames, " << world.time().time << " s of game time, scene "
+              << world.scene_index() << "\n";
     return 0;
 }
+
+}  // namespace
+
+int run(int argc, char** argv) {
+    Options o;
+    try {
+        o = parse_options(argc, argv);
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "strikepoint: " << e.what() << "\n" << usage();
+        return 2;
+    }
+    if (o.help) {
+        std::cout << usage();
+        return 0;
+    }
+    bool headless = o.headless || !o.script.empty() || !has_display();
+    std::unique_ptr<World> world;
+    try {
+        world = make_world(o, !headless);
+    } catch (const std::exception& e) {
+        std::cerr << "strikepoint: cannot start: " << e.what() << "\n";
+        return 1;
+    }
+    if (!o.script.empty()) return run_script(*world, o);
+    if (headless) return run_headless(*world, o);
+    std::cerr << "strikepoint: the window is not available in this build; running headless\n";
+    return run_headless(*world, o);
+}
+
 }  // namespace sp::app

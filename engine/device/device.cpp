@@ -48,9 +48,9 @@ void Device::quit() {
     log::info("device: quit requested");
 }
 
-void Device::vibrate() {
-    ++vibrations_;
-    buzz();
+void Device::vibrate(long milliseconds) {
+    vibration_ms_.push_back(milliseconds);
+    buzz(milliseconds);
 }
 
 }  // namespace sp

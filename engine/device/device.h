@@ -31,15 +31,18 @@ public:
     static bool url_allowed(const std::string& url);
     void quit();
     bool quit_requested() const { return quit_requested_; }
-    void vibrate();
+    // Records the request, then asks the platform to vibrate for that long.
+    void vibrate(long milliseconds);
 
     const std::vector<std::string>& opened_urls() const { return urls_; }
-    int vibrations() const { return vibrations_; }
+    int vibrations() const { return static_cast<int>(vibration_ms_.size()); }
+    // Every requested duration, oldest first.
+    const std::vector<long>& vibration_durations() const { return vibration_ms_; }
 
 protected:
     // The real actions; the headless device only logs.
     virtual void launch_url(const std::string& url);
-    virtual void buzz() {}
+    virtual void buzz(long milliseconds) {}
 
 private:
     int real_memory_mb_ = 0;
@@ -49,7 +52,7 @@ private:
     int texture_limit_ = 0;
     bool quit_requested_ = false;
     std::vector<std::string> urls_;
-    int vibrations_ = 0;
+    std::vector<long> vibration_ms_;
 };
 
 }  // namespace sp

@@ -25,6 +25,9 @@ struct CommandContext {
     World& world;
     const nlohmann::json& command;  // the whole line, "do" included
     int line;
+    // Runs n frames at the session's frame duration; `before_each` runs before each frame
+    // (after the session's own input for that frame is applied), e.g. to feed look deltas.
+    std::function<void(int n, const std::function<void()>& before_each)> frames;
 };
 
 struct CommandSpec {

@@ -1,0 +1,32 @@
+#pragma once
+// The command line.
+
+#include <optional>
+#include <string>
+
+namespace sp::app {
+
+struct Options {
+    bool headless = false;
+    std::string script;      // a file, or "-" for standard input
+    float dt = 1.0f / 60.0f;
+    bool dt_given = false;
+    std::uint64_t seed = 20261223;
+    std::string data_dir;    // empty: the per-user data directory
+    int frames = -1;         // -1: until quit (window) or a default demo length (headless)
+    int level = 0;           // 0: start at the start-up scene
+    bool practice = false;
+    bool autopilot = false;
+    bool demo = false;
+    std::string screenshot;
+    bool fullscreen = false;
+    bool help = false;
+    // Keep the store in memory (tests): nothing of the player's is read or written.
+    bool memory_store = false;
+};
+
+// Parses argv; throws std::invalid_argument with a message naming the bad option.
+Options parse_options(int argc, char** argv);
+const char* usage();
+
+}  // namespace sp::app

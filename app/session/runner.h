@@ -1,0 +1,50 @@
+#pragma once
+// Scripted sessions: one JSON command a line in, JSON snapshots out. The protocol is documented
+// in the README; it is what end-to-end tests and bug reports use.
+
+#include <deque>
+#include <functional>
+#include <istream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/session/registry.h"
+
+namespace sp {
+class World;
+class Object;
+}
+
+namespace sp::session {
+
+class Runner {
+public:
+    Runner(World& world, std::ostream& out, std::ostream& err, float dt);
+
+    // Runs every line; returns the process exit code: 0, or 2 for a bad line (reported on err
+    // as "script line N: <reason>").
+    int run(std::istream& in);
+    // One line; throws ScriptError for bad input. Returns false after "quit".
+    bool run_line(const std::string& line, int number);
+
+    // Advances n frames, applying queued key events at each frame start.
+    void frames(int n, const std::function<void()>& before_each = {});
+    float dt() const { return dt_; }
+
+private:
+    void check_fields(const nlohmann::json& cmd, const std::string& name, const std::set<std::string>& allowed);
+    std::vector<Object*> targets(const nlohmann::json& cmd);
+    Object& widget_object(const std::string& name);
+    void builtin(const std::string& name, const nlohmann::json& cmd, CommandContext& ctx);
+
+    World& world_;
+    std::ostream& out_;
+    std::ostream& err_;
+    float dt_;
+    // Key events per upcoming frame: front() is the next frame's.
+    std::deque<std::vector<std::pair<std::string, bool>>> key_events_;
+};
+
+}  // namespace sp::session

@@ -1,0 +1,68 @@
+#pragma once
+// Where mixed sound goes. The window uses SdlAudioDevice; headless runs use NullAudioDevice, which
+// never touches SDL and keeps a list of what played for scripted-session snapshots.
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+
+namespace sp {
+
+// One sound started, as the game asked for it (listener volume and distance not applied).
+struct PlayedSound {
+    std::string clip;
+    float volume = 1.0f;  // source volume times the one-shot's scale, or the point volume
+    bool one_shot = false;
+    bool loop = false;
+    bool muted = false;
+    float pitch = 1.0f;
+    std::optional<glm::vec3> position;  // set when the sound is spatial
+    std::string object;                 // the source's object; empty for a clip played at a point
+
+    // {"clip":"click","volume":1.0,"one_shot":true,"object":"SoundController"}; loop, muted,
+    // pitch and position appear only when they say something.
+    nlohmann::json to_json() const;
+};
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    int sample_rate() const { return kAudioRate; }
+    // Whether submit() wants mixed samples; when not, voices only advance in time.
+    virtual bool wants_samples() const = 0;
+    // Interleaved stereo frames, already clamped to [-1, 1].
+    virtual void submit(std::span<const float> stereo) {}
+    virtual void record(const PlayedSound&) {}
+    // Sounds recorded since the last take, as JSON objects.
+    virtual nlohmann::json take_played() { return nlohmann::json::array(); }
+};
+
+class NullAudioDevice : public AudioDevice {
+public:
+    // A run that never takes its records keeps only this many of the newest.
+    static constexpr std::size_t kMaxRecords = 4096;
+
+    bool wants_samples() const override { return capture_; }
+    void submit(std::span<const float> stereo) override;
+    void record(const PlayedSound& s) override;
+    nlohmann::json take_played() override;
+    const std::vector<PlayedSound>& played() const { return played_; }
+
+    // Keeps the mixed output (tests listen to it); off by default so headless runs skip mixing.
+    void set_capture(bool on) { capture_ = on; }
+    const std::vector<float>& captured() const { return captured_; }
+    void clear_captured() { captured_.clear(); }
+
+private:
+    std::vector<PlayedSound> played_;
+    bool capture_ = false;
+    std::vector<float> captured_;
+};
+
+}  // namespace sp

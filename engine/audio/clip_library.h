@@ -1,0 +1,33 @@
+#pragma once
+// Named clips. The standard library is generated once at start-up from code: no sound files.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+
+namespace sp {
+
+class ClipLibrary {
+public:
+    // The game's generated clips (built on first use; install the audio system early to pay
+    // for it at start-up).
+    static const ClipLibrary& standard();
+    // Builds a fresh copy of the standard clips; the same bytes every time.
+    static ClipLibrary generate();
+
+    // Replaces a clip of the same name.
+    void add(AudioClip clip);
+    // Empty when there is no clip of that name.
+    ClipRef find(const std::string& name) const;
+    // As find, but an unknown name is logged: it is a wiring mistake in scene data.
+    ClipRef get(const std::string& name) const;
+    std::vector<std::string> names() const;
+    std::size_t size() const { return clips_.size(); }
+
+private:
+    std::map<std::string, ClipRef> clips_;
+};
+
+}  // namespace sp

@@ -1,0 +1,45 @@
+#pragma once
+// Routes pointers (touches, and the mouse as pointer -1) to widgets each frame, and gives the
+// renderer and the hit test one shared draw order: canvases by order, then depth first.
+
+#include <map>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/ui/widgets.h"
+
+namespace sp {
+
+// Shown objects under shown canvases, back to front.
+std::vector<Object*> ui_draw_order(const World& world);
+
+class UiSystem : public WorldSystem {
+public:
+    static constexpr int kMousePointer = -1;
+
+    void before_frame(World& world) override;
+    void on_scene_unloading(World&) override { captures_.clear(); }
+
+    // Host-free entry points (the frame routing uses them too; tests may call them directly).
+    void pointer_down(World& world, int id, glm::vec2 pos);
+    void pointer_move(World& world, int id, glm::vec2 pos);
+    void pointer_up(World& world, int id, glm::vec2 pos);
+
+    // True while a widget holds this pointer (the look pad ignores such pointers).
+    bool claimed(int id) const { return captures_.count(id) != 0; }
+    // The topmost interactive widget or raycast-target image under the point.
+    Object* hit(const World& world, glm::vec2 pos) const;
+    InputField* focused_field() const { return focus_.get(); }
+
+private:
+    struct Capture {
+        Ref<Object> target;
+        glm::vec2 last{0.0f};
+    };
+    void drag(Capture& c, glm::vec2 pos);
+    std::map<int, Capture> captures_;
+    Ref<InputField> focus_;
+    bool mouse_was_down_ = false;
+};
+
+}  // namespace sp
