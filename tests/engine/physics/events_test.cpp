@@ -85,7 +85,7 @@ TEST_F(Events, IgnoredPairsAndMaskedLayersFallThrough) {
     for (Case c : {Case{Off::Nothing, false}, Case{Off::IgnoreBefore, true}, Case{Off::IgnoreWhileResting, true},
                    Case{Off::LayerMatrix, true}}) {
         testing::TestWorld fresh;
-        PhysicsWorld& p = fresh->add_system(std::make_unique<PhysicsWorld>());
+        PhysicsWorld& p = install_physics(*fresh);
         Object& floor = fresh->create("floor");
         floor.set_position({0, -0.5f, 0});
         auto& floor_shape = floor.add<BoxCollider>(glm::vec3(40, 1, 40));
