@@ -38,13 +38,19 @@ void erase_slot(std::vector<std::unique_ptr<T>>& v, const T* s) {
 // Installed by physics_filter.cpp.
 void install_pair_filters(Bullet& bt, const PhysicsWorld& world);
 
-PhysicsWorld::PhysicsWorld() : touches_(std::make_unique<TouchTracker>()) {
-    matrix_.fill(0xFFFFFFFFu);
-    bt_ = std::make_unique<Bullet>();
-    install_pair_filters(*bt_, *this);
-    bt_->world.setGravity(to_bt(gravity_));
+namespace {
+std::unique_ptr<Bullet> make_bullet(const PhysicsWorld& owner, const glm::vec3& gravity) {
+    auto bt = std::make_unique<Bullet>();
+    install_pair_filters(*bt, owner);
+    bt->world.setGravity(to_bt(gravity));
     // Static shapes keep their boxes until we move them ourselves.
-    bt_->world.setForceUpdateAllAabbs(false);
+    bt->world.setForceUpdateAllAabbs(false);
+    return bt;
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : bt_(make_bullet(*this, gravity_)), touches_(std::make_unique<TouchTracker>()) {
+    matrix_.fill(0xFFFFFFFFu);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -487,11 +493,7 @@ void PhysicsWorld::reset() {
     for (auto& b : bodies_) unbuild_body(*b);
     for (auto& s : colliders_) unbuild_collider(*s);
     touches_->clear();
-    auto fresh = std::make_unique<Bullet>();
-    install_pair_filters(*fresh, *this);
-    fresh->world.setGravity(to_bt(gravity_));
-    fresh->world.setForceUpdateAllAabbs(false);
-    bt_ = std::move(fresh);
+    bt_ = make_bullet(*this, gravity_);
     dirty_ = owners_dirty_ = joints_dirty_ = vehicles_dirty_ = true;
 }
 

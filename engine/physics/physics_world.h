@@ -1,8 +1,8 @@
 #pragma once
-// The physics of one scene, on Bullet. Install once per world:
-//   world.add_system(std::make_unique<sp::PhysicsWorld>());
-// It steps with the world's fixed physics step (so never while the time scale is 0), is emptied
-// when a scene unloads, and answers ray and sphere queries. After each step it sends
+// The physics of one scene, on Bullet. Install once per world with install_physics
+// (engine/physics/install.h), before the first scene. It steps with the world's fixed physics
+// step (so never while the time scale is 0), is emptied when a scene unloads, and answers ray,
+// sphere and overlap queries against colliders where their objects are now. After each step it sends
 //   on_contact        when two solid colliders start touching (at least one on a dynamic body),
 //   on_trigger_enter  when a collider starts overlapping a trigger (one of them on a body),
 //   on_trigger_stay   every step they overlap, the first one included,
@@ -37,7 +37,7 @@ struct ColliderSlot;
 struct BodySlot;
 struct JointSlot;
 struct Bullet;
-struct TouchTracker;
+class TouchTracker;
 }  // namespace detail
 
 class PhysicsWorld : public WorldSystem {
@@ -137,9 +137,9 @@ private:
     void clear_manifolds_between(const detail::ColliderSlot& a, const detail::ColliderSlot& b);
     void deliver_events();
 
+    glm::vec3 gravity_{0.0f, -9.81f, 0.0f};  // before bt_, which is built with it
     std::unique_ptr<detail::Bullet> bt_;
     std::unique_ptr<detail::TouchTracker> touches_;
-    glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::array<std::uint32_t, 32> matrix_;
     std::set<std::pair<std::uint64_t, std::uint64_t>> ignored_;  // collider ids, smaller first
     std::vector<std::unique_ptr<detail::ColliderSlot>> colliders_;

@@ -110,6 +110,19 @@ TEST_F(Events, IgnoredPairsAndMaskedLayersFallThrough) {
     }
 }
 
+TEST_F(Events, IgnoringOneColliderOfACompoundBodyLetsOnlyThatEndThrough) {
+    Object& floor = ground();
+    Object& bar = w->create("bar");
+    bar.set_position({0, 1, 0});
+    body(bar, 2.0f);
+    Object& left = box("left", {-1, 1, 0}, glm::vec3(0.5f), 0, &bar);
+    box("right", {1, 1, 0}, glm::vec3(0.5f), 0, &bar);
+    physics.ignore_collision(*left.get<Collider>(), *floor.get<Collider>());
+    steps(100);
+    EXPECT_NEAR(w->find("right")->position().y, 0.25f, 0.1f) << "the right end still rests on the floor";
+    EXPECT_LT(left.position().y, -0.2f) << "the left end sank through it";
+}
+
 TEST_F(Events, ContactHandlerCanIgnoreThePairItTouched) {
     // What hit zones do with the limbs of dead soldiers: after the first touch, pass through.
     struct Ghost : Component {
