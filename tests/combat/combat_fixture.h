@@ -15,8 +15,10 @@
 #include "combat/soldier_body.h"
 #include "engine/audio/audio_system.h"
 #include "engine/nav/nav_surface.h"
+#include "engine/nav/install.h"
 #include "engine/nav/nav_world.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/install.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "framework/player_builder.h"
@@ -41,8 +43,8 @@ public:
 
 struct CombatScene {
     sp::testing::TestWorld w;
-    PhysicsWorld& physics = w->add_system(std::make_unique<PhysicsWorld>());
-    NavWorld& nav = w->add_system(std::make_unique<NavWorld>());
+    PhysicsWorld& physics = install_physics(*w);
+    NavWorld& nav = install_navigation(*w);
     fw::PlayerController* player_ = nullptr;
     fw::SoldierRegistry& registry = w->create("NPC Manager").add<fw::SoldierRegistry>();
 
