@@ -12,6 +12,13 @@
 #include "engine/ui/sprites.h"
 #include "engine/ui/touch_controls.h"
 #include "engine/ui/widgets.h"
+#include "framework/camera_rig.h"
+#include "framework/player_controller.h"
+#include "framework/player_input.h"
+#include "framework/player_movement.h"
+#include "framework/soldier_registry.h"
+#include "framework/weapon_behaviour.h"
+#include "framework/weapon_inventory.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/MusicController.h"
 #include "frontend/Prefs.h"
@@ -20,6 +27,7 @@
 #include "mission/CountDownTimerForMultiplayerStart.h"
 #include "mission/GameController.h"
 #include "mission/ObjectivesChechker.h"
+#include "mission/PlayerSteps.h"
 #include "mission/TextBlinker.h"
 #include "mission/level_table.h"
 #include "mission/mission_session.h"
@@ -138,26 +146,42 @@ void build_players(World& w) {
 
 struct Player {
     Object* root;
-    PlayerAdapter* controller;
-    WeaponAdapter* weapons;
+    fw::PlayerController* controller;
+    fw::WeaponInventory* weapons;
     SmoothMouseLook* look;
 };
 
+// The player: body and controls on the root, the view on the lean object at eye height, the
+// weapons in front of the view.
 Player build_player(World& w) {
     Object& root = w.create("FPS Player");
     root.set_tag("Player");
     root.set_layer(9);
-    auto& pc = root.add<PlayerAdapter>();
-    root.add<InputAdapter>();
-    auto& weapons = root.add<WeaponAdapter>();
-    Object& cam = w.create("MainCamera", &root);
+    root.set_position({0.0f, 0.9f, 0.0f});  // standing; the level moves it to its start point
+    root.add<fw::PlayerInput>();
+    auto& movement = root.add<fw::PlayerMovement>();
+    auto& pc = root.add<fw::PlayerController>();
+    install_player_steps(pc);
+    Object& lean = w.create("Lean", &root);
+    lean.set_layer(20);
+    movement.leanObj = &lean;
+    Object& cam = w.create("MainCamera", &lean);
     cam.set_tag("MainCamera");
-    cam.set_local_position({0, 1.6f, 0});
     cam.add<Camera>();
-    cam.add<CameraControlAdapter>().playerObj = &root;
+    cam.add<fw::CameraRig>().playerObj = &root;
     auto& look = cam.add<SmoothMouseLook>();
-    w.create("NPC Manager");
-    return {&root, &pc, &weapons, &look};
+    Object& held = w.create("Weapons", &cam);
+    held.set_local_position({0.25f, -0.25f, 0.5f});
+    auto& inventory = held.add<fw::WeaponInventory>();
+    for (int i = 0; i < fw::kWeaponCount; ++i) {
+        Object& gun = w.create(fw::WeaponTable::standard().at(i).name, &held);
+        gun.set_local_scale({0.08f, 0.1f, 0.6f});
+        gun.add<MeshRenderer>().set(MeshKind::Box, Color::hex(0x2a2f38));
+        gun.add<fw::WeaponBehaviour>().weaponIndex = i;
+    }
+    pc.weaponObj = &held;
+    w.create("NPC Manager").add<fw::SoldierRegistry>();
+    return {&root, &pc, &inventory, &look};
 }
 
 // The HUD: top bars, clock, objective line, counters, the group `obj`, hints and the player's
@@ -245,13 +269,13 @@ void build_hud(World& w, GameController& gc, Player& p) {
 
     Image& cross = image(w, "Crosshair", hud, Anchor::Center, 0, 0, 48, 48, kText, "Crosshair");
     cross.raycast_target = false;
-    p.controller->crosshair = &cross.object();
+    p.controller->crosshairObj = &cross.object();
     Image& vic_img = image(w, "VictoryEffectImage", hud_canvas, Anchor::Center, 0, -40, 520, 120, Color::hex(0x3fbf5f, 0.5f));
     vic_img.object().set_active(false);
-    p.controller->victoryImage = &vic_img.object();
+    p.controller->victoryEffectImage = &vic_img.object();
     Label& vic_text = label(w, "VictoryEffectLabel", hud_canvas, Anchor::Center, 0, -40, 520, 120, "MISSION COMPLETE", kTitle);
     vic_text.object().set_active(false);
-    p.controller->victoryLabel = &vic_text.object();
+    p.controller->victoryEffectText = &vic_text.object();
 
     // Team deathmatch pieces the mode switch toggles; their content comes with that mode.
     for (auto [name, field] : {std::pair{"MultiplayerModePanel", &gc.MultiplayerModePanel},
