@@ -74,7 +74,13 @@ int run(int argc, char** argv) {
         return 0;
     }
     bool headless = o.headless || !o.script.empty() || !has_display();
-    auto world = make_world(o);
+    std::unique_ptr<World> world;
+    try {
+        world = make_world(o, !headless);
+    } catch (const std::exception& e) {
+        std::cerr << "strikepoint: cannot start: " << e.what() << "\n";
+        return 1;
+    }
     if (!o.script.empty()) return run_script(*world, o);
     if (headless) return run_headless(*world, o);
     std::cerr << "strikepoint: the window is not available in this build; running headless\n";

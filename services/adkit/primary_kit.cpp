@@ -55,8 +55,9 @@ void Banner::load_finished(bool ok, const LoadError& error) {
 Interstitial::Interstitial(KitHub& hub, std::string unit) : AdEvents(hub.journal, "interstitial"), hub_(hub), unit_(std::move(unit)) {}
 
 void Interstitial::load(const Request& request) {
-    hub_.journal.record(kPrimary, "interstitial.load", unit_and(unit_, request));
-    if (destroyed_ || loading_) return;
+    bool ignored = destroyed_ || loading_;
+    hub_.journal.record(kPrimary, "interstitial.load", unit_and(unit_, request) + (ignored ? " -> ignored" : ""));
+    if (ignored) return;
     switch (hub_.fill.interstitial) {
         case InterstitialFill::Ready: hub_.start_load(shared_from_this(), hub_.timing.load_delay, true); break;
         case InterstitialFill::Slow: hub_.start_load(shared_from_this(), hub_.timing.slow_load_delay, true); break;
@@ -110,7 +111,7 @@ RewardedVideo::RewardedVideo(KitHub& hub)
       hub_(hub) {}
 
 void RewardedVideo::load(const Request& request, const std::string& unit) {
-    hub_.journal.record(kPrimary, "rewarded.load", unit_and(unit, request));
+    hub_.journal.record(kPrimary, "rewarded.load", unit_and(unit, request) + (loading_ ? " -> ignored, already loading" : ""));
     if (loading_) return;
     unit_ = unit;
     bool fill = hub_.fill.rewarded == RewardedFill::Ready;

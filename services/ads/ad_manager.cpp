@@ -289,7 +289,7 @@ bool AdManager::ShowZelkaRewardedVideo(const std::string& zone) {
     };
     auto& video = kits().video();
     if (!video.is_ready(zone)) return false;
-    video.show(zone.empty() ? adkit::VideoKit::kDefaultPlacement : zone, callback);
+    video.show(zone, callback);
     return true;
 }
 
@@ -379,6 +379,8 @@ void AdManager::LogEvent(const std::string& name) {
         if (isDebugLog) log::info_text("Logging an Event: " + name);
     } catch (const std::exception& e) {
         if (isDebugLog) log::error_text(std::string("Exception Generated ") + e.what());
+    } catch (...) {
+        if (isDebugLog) log::error_text("Exception Generated (unknown error)");
     }
 }
 

@@ -92,7 +92,14 @@ void install_ad_session_commands() {
     r.add_command("ad_close", {{}, close_interstitial});
     r.add_command("ad_result", {{"result"}, end_rewarded});
     r.add_command("ad_request", {{"sequence"}, request_sequence});
-    r.add_section("ads", ads_snapshot);
+    // "ads" is the list of every call into a kit; "ad_screen" what a player would see and what
+    // each sequence request did.
+    r.add_section("ads", [](World& w) { return ads_snapshot(w)["calls"]; });
+    r.add_section("ad_screen", [](World& w) {
+        json s = ads_snapshot(w);
+        s.erase("calls");
+        return s;
+    });
 }
 
 }  // namespace sp::game

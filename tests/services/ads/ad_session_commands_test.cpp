@@ -19,10 +19,15 @@ struct AdSessionCommands : AdWorld {
         ASSERT_NE(spec, nullptr) << command.dump();
         for (auto& [key, _] : command.items())
             ASSERT_TRUE(key == "do" || spec->fields.count(key)) << "undeclared field " << key;
-        session::CommandContext c{*w, command, line};
+        session::CommandContext c{*w, command, line, {}};  // no command of ours runs frames
         spec->run(c);
     }
-    json snapshot() { return session::Registry::instance().sections().at("ads")(*w); }
+    json snapshot() {
+        auto& sections = session::Registry::instance().sections();
+        json s = sections.at("ad_screen")(*w);
+        s["calls"] = sections.at("ads")(*w);
+        return s;
+    }
 };
 
 TEST_F(AdSessionCommands, ThreeRequestsOfSequenceZeroSkipThenShowThroughTheFailoverThenTheInterstitial) {
