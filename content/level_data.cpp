@@ -8,7 +8,7 @@
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/nav/nav_surface.h"
 #include "engine/physics/collider.h"
-#include "framework/weapon_stats.h"
+#include "engine/core/paths.h"
 #include "mission/level_table.h"
 
 namespace sp::content {
@@ -140,7 +140,7 @@ CampaignData load_campaign(const std::string& path) {
 }
 
 const CampaignData& shipped_campaign() {
-    static const CampaignData data = load_campaign(fw::content_file("levels.json"));
+    static const CampaignData data = load_campaign(content_path("levels.json").string());
     return data;
 }
 
