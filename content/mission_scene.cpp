@@ -6,6 +6,8 @@
 #include "content/level_data.h"
 #include "engine/core/world.h"
 #include "engine/graphics/camera.h"
+#include "engine/nav/nav_world.h"
+#include "engine/physics/physics_world.h"
 #include "engine/graphics/generated_sprites.h"
 #include "engine/graphics/lighting.h"
 #include "engine/graphics/mesh_renderer.h"
@@ -376,6 +378,13 @@ void build_panels(World& w, GameController& gc) {
 }
 
 void build_mission(World& w) {
+    // The mission needs solid ground and walkable paths, whoever hosts it.
+    if (!PhysicsWorld::of(w)) w.add_system(std::make_unique<PhysicsWorld>());
+    if (!NavWorld::of(w)) {
+        NavBuildSettings nav;
+        nav.cell_size = 0.5f;  // fine enough for open ground and cover, and quick to build
+        w.add_system(std::make_unique<NavWorld>(nav));
+    }
     register_sprites();
     const CampaignData& data = shipped_campaign();
     build_players(w);
