@@ -15,6 +15,7 @@
 #include "framework/hit.h"
 #include "framework/player_controller.h"
 #include "framework/soldier_registry.h"
+#include "framework/trace.h"
 
 namespace sp::fw {
 
@@ -28,15 +29,6 @@ const char* brain_state_name(BrainState s) {
     }
     return "?";
 }
-
-namespace {
-// `part` is `whole` or lies below it.
-bool is_within(const Object* part, const Object* whole) {
-    for (const Object* o = part; o; o = o->parent())
-        if (o == whole) return true;
-    return false;
-}
-}  // namespace
 
 Gunfire* SoldierBrain::gunfire() const { return dynamic_cast<Gunfire*>(gun.get()); }
 
@@ -52,7 +44,7 @@ bool SoldierBrain::player_alive() const {
 }
 
 bool SoldierBrain::targetIsPlayer() const {
-    return target && playerTransform && is_within(target.get(), playerTransform.get());
+    return target && playerTransform && is_part_of(target.get(), playerTransform.get());
 }
 
 void SoldierBrain::on_create() {
@@ -76,6 +68,8 @@ void SoldierBrain::on_create() {
 
 void SoldierBrain::on_enable() {
     if (registry) registry->Register(*this);
+    // The agent is the brain's legs: they stop and start together.
+    if (agent) agent->set_enabled(true);
     if (!routinesRunning_) {
         routinesRunning_ = true;
         start_routine(think());
@@ -85,7 +79,7 @@ void SoldierBrain::on_enable() {
 
 void SoldierBrain::on_disable() {
     StopRoutines();
-    halt();
+    if (agent) agent->set_enabled(false);
 }
 
 void SoldierBrain::on_destroy() {
@@ -184,21 +178,14 @@ void SoldierBrain::search() {
 }
 
 bool SoldierBrain::CanSee(const Object& other, const glm::vec3& point) const {
-    PhysicsWorld* physics = PhysicsWorld::of(world());
-    if (!physics) return false;
+    if (!PhysicsWorld::of(world())) return false;
     glm::vec3 from = eye();
     glm::vec3 to = point - from;
     float len = glm::length(to);
     if (len < 1e-4f) return true;
-    // All hits, nearest first, skipping the own body.
-    std::vector<RaycastHit> hits = physics->raycast_all(from, to / len, len + 0.5f, searchMask);
-    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    for (const RaycastHit& h : hits) {
-        if (!h.object || is_within(h.object, &object())) continue;
-        if (is_within(h.object, &other)) return true;
-        return h.distance >= len;  // something stands between only when it is nearer than the point
-    }
-    return true;
+    auto h = nearest_hit_outside(world(), object(), from, to / len, len + 0.5f, searchMask);
+    // Blocked only by something other than the target that stands nearer than the point.
+    return !h || is_part_of(h->object, &other) || h->distance >= len;
 }
 
 bool SoldierBrain::facing(const glm::vec3& point, float degrees) const {

@@ -13,7 +13,7 @@
 #include "framework/look_control.h"
 #include "framework/player_controller.h"
 #include "framework/player_input.h"
-#include "framework/props.h"
+#include "framework/player_hit.h"
 #include "framework/sound.h"
 #include "framework/thrown_grenade.h"
 
@@ -21,11 +21,6 @@ namespace sp::fw {
 
 Ref<WeaponBehaviour> WeaponBehaviour::current;
 SP_STATIC(WeaponBehaviour, current);
-
-namespace {
-constexpr int kSoldierLayer = 13;
-constexpr int kPropLayer = 0;
-}  // namespace
 
 void WeaponBehaviour::on_create() {
     if (!useOwnStats) stats = WeaponTable::standard().at(weaponIndex);
@@ -157,21 +152,13 @@ void WeaponBehaviour::strike(const RaycastHit& h, float damage, const glm::vec3&
     hit.point = h.point;
     hit.normal = h.normal;
     lastHit_ = hit;
-    Ref<Object> struck(h.object);
 
     if (h.rigid_body && !h.rigid_body->is_kinematic())
         h.rigid_body->add_force_at_position(dir * stats.force, h.point, ForceMode::Impulse);
     if (ImpactEffects* impacts = ImpactEffects::for_player(world(), player()))
         impacts->Impact(h.collider, h.point, false, melee, h.normal);
 
-    if (PlayerController* p = player()) {
-        auto rules = p->hooks.shotRules;
-        for (auto& rule : rules)
-            if (rule && rule(hit)) return;
-    }
-    if (!struck) return;
-    if (struck->layer() == kSoldierLayer) deliver_hit(*struck, hit);
-    else if (struck->layer() == kPropLayer) damage_prop(*struck, hit.damage);
+    dispatch_player_hit(player(), hit);
 }
 
 }  // namespace sp::fw

@@ -1,0 +1,27 @@
+#include "framework/player_hit.h"
+
+#include "framework/player_controller.h"
+#include "framework/props.h"
+
+namespace sp::fw {
+
+namespace {
+constexpr int kSoldierLayer = 13;
+constexpr int kPropLayer = 0;
+}  // namespace
+
+bool dispatch_player_hit(PlayerController* player, const Hit& hit) {
+    if (!hit.object) return false;
+    Ref<Object> struck(hit.object);
+    if (player) {
+        auto rules = player->hooks.shotRules;  // a rule may change the list
+        for (auto& rule : rules)
+            if (rule && rule(hit)) return true;
+    }
+    if (!struck) return false;
+    if (struck->layer() == kSoldierLayer) return deliver_hit(*struck, hit) > 0;
+    if (struck->layer() == kPropLayer) return damage_prop(*struck, hit.damage);
+    return false;
+}
+
+}  // namespace sp::fw

@@ -1,0 +1,139 @@
+#include "framework/session_commands.h"
+
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/session/registry.h"
+#include "framework/camera_rig.h"
+#include "framework/player_controller.h"
+#include "framework/player_hit.h"
+#include "framework/player_input.h"
+#include "framework/soldier_brain.h"
+#include "framework/weapon_behaviour.h"
+
+namespace sp::fw {
+
+namespace {
+using json = nlohmann::json;
+using session::CommandContext;
+using session::ScriptError;
+
+PlayerController& require_player(const CommandContext& c) {
+    PlayerController* p = c.world.find_component<PlayerController>(true);
+    if (!p) throw ScriptError("\"" + c.command.value("do", "") + "\" needs the player, and this scene has none");
+    return *p;
+}
+
+bool flag(const CommandContext& c, const char* field, bool fallback) {
+    auto it = c.command.find(field);
+    if (it == c.command.end()) return fallback;
+    if (!it->is_boolean()) throw ScriptError(std::string("\"") + field + "\" must be true or false");
+    return it->get<bool>();
+}
+
+// TARGET as the session protocol names it: "object", "component" or "tag", and "all".
+std::vector<Object*> targets(const CommandContext& c) {
+    const json& cmd = c.command;
+    int given = cmd.contains("object") + cmd.contains("component") + cmd.contains("tag");
+    if (given != 1) throw ScriptError("name exactly one target: \"object\", \"component\" or \"tag\"");
+    std::vector<Object*> found;
+    std::string what;
+    if (cmd.contains("object")) {
+        what = "object \"" + session::require_string(c, "object") + "\"";
+        found = c.world.find_all_named(cmd["object"].get<std::string>(), true);
+    } else if (cmd.contains("component")) {
+        std::string cls = session::require_string(c, "component");
+        what = "component \"" + cls + "\"";
+        for (Component* comp : c.world.find_components_by_class(cls, true))
+            if (found.empty() || found.back() != &comp->object()) found.push_back(&comp->object());
+    } else {
+        std::string tag = session::require_string(c, "tag");
+        what = "tag \"" + tag + "\"";
+        for (Object* o : c.world.objects())
+            if (o->tag() == tag) found.push_back(o);
+    }
+    if (found.empty()) throw ScriptError("no " + what + " in the scene");
+    if (!flag(c, "all", false)) found.resize(1);
+    return found;
+}
+
+void damage(CommandContext& c) {
+    float amount = static_cast<float>(session::require_number(c, "amount"));
+    bool byPlayer = flag(c, "player", true);
+    bool explosion = flag(c, "explosion", false);
+    PlayerController* player = c.world.find_component<PlayerController>(true);
+    // Delivered from where the player's shots come from: the main camera and the weapon in hand.
+    glm::vec3 from(0.0f);
+    if (CameraRig* rig = CameraRig::main(c.world)) from = rig->object().position();
+    else if (player) from = player->object().position();
+    for (Object* o : targets(c)) {
+        Hit hit;
+        hit.damage = amount;
+        hit.attackerPos = from;
+        glm::vec3 to = o->position() - from;
+        hit.direction = glm::length(to) > 1e-4f ? glm::normalize(to) : glm::vec3(0.0f, 0.0f, 1.0f);
+        if (WeaponBehaviour::current) hit.attacker = &WeaponBehaviour::current->object();
+        hit.isPlayer = byPlayer;
+        hit.isExplosion = explosion;
+        hit.object = o;
+        hit.point = o->position();
+        hit.normal = -hit.direction;
+        if (!dispatch_player_hit(byPlayer ? player : nullptr, hit))
+            throw ScriptError("\"" + o->name() + "\" (layer " + std::to_string(o->layer()) + ") takes no weapon hits");
+    }
+}
+
+void hurt_player(CommandContext& c) {
+    float amount = static_cast<float>(session::require_number(c, "amount"));
+    require_player(c).ApplyDamage(amount, nullptr, false);
+}
+
+void look(CommandContext& c) {
+    float x = static_cast<float>(session::require_number(c, "x"));
+    float y = static_cast<float>(session::require_number(c, "y"));
+    const json& n = session::require(c, "frames");
+    if (!n.is_number_integer() || n.get<int>() < 1) throw ScriptError("\"frames\" must be a whole number of at least 1");
+    PlayerInput* input = c.world.find_component<PlayerInput>(true);
+    if (!input) throw ScriptError("\"look\" needs the player, and this scene has none");
+    Ref<PlayerInput> alive(input);
+    c.frames(n.get<int>(), [&] {
+        if (alive) alive->FeedLook(x, y);
+    });
+}
+
+json snapshot(World& w) {
+    json out = json::object();
+    if (PlayerController* p = w.find_component<PlayerController>(true)) {
+        json player = {{"health", p->hitPoints}, {"dead", p->dead()}, {"deaths", p->deaths()},
+                       {"position", {p->object().position().x, p->object().position().y, p->object().position().z}}};
+        if (WeaponBehaviour* wpn = WeaponBehaviour::current.get())
+            player["weapon"] = {{"name", wpn->name()},        {"bulletsLeft", wpn->bulletsLeft},
+                                {"ammo", wpn->ammo},          {"reloading", wpn->reloading},
+                                {"shotsFired", wpn->shotsFired}};
+        out["player"] = player;
+    }
+    json soldiers = json::array();
+    for (SoldierBrain* b : w.find_components<SoldierBrain>(true)) {
+        glm::vec3 pos = b->object().position();
+        soldiers.push_back({{"object", b->name()},
+                            {"enabled", b->active_and_enabled()},
+                            {"state", brain_state_name(b->state)},
+                            {"target", b->target ? json(b->target->name()) : json(nullptr)},
+                            {"fireCalls", b->fireCalls},
+                            {"position", {pos.x, pos.y, pos.z}}});
+    }
+    out["soldiers"] = soldiers;
+    return out;
+}
+}  // namespace
+
+void install_session_commands() {
+    auto& r = session::Registry::instance();
+    r.add_command("damage", {{"object", "component", "tag", "all", "amount", "player", "explosion"}, damage});
+    r.add_command("hurt_player", {{"amount"}, hurt_player});
+    r.add_command("look", {{"x", "y", "frames"}, look});
+    r.add_section("framework", snapshot);
+}
+
+}  // namespace sp::fw

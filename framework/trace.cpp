@@ -1,0 +1,27 @@
+#include "framework/trace.h"
+
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
+
+namespace sp::fw {
+
+bool is_part_of(const Object* part, const Object* whole) {
+    for (const Object* o = part; o; o = o->parent())
+        if (o == whole) return true;
+    return false;
+}
+
+std::optional<RaycastHit> nearest_hit_outside(const World& world, const Object& self, const glm::vec3& from,
+                                              const glm::vec3& dir, float distance, LayerMask mask) {
+    PhysicsWorld* physics = PhysicsWorld::of(world);
+    if (!physics) return std::nullopt;
+    // The all-hits list comes unsorted; only the nearest foreign hit matters.
+    std::optional<RaycastHit> best;
+    for (const RaycastHit& h : physics->raycast_all(from, dir, distance, mask))
+        if (h.object && !is_part_of(h.object, &self) && (!best || h.distance < best->distance)) best = h;
+    return best;
+}
+
+}  // namespace sp::fw

@@ -1,0 +1,44 @@
+#include "squad/squad_health.h"
+
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/ui/widgets.h"
+#include "framework/animator.h"
+
+namespace sp::squad {
+
+void SquadHealth::on_create() {
+    startingHealth = health;
+    randomWeapon = weapons.empty() ? 0 : world().random().range(0, static_cast<int>(weapons.size()));
+}
+
+void SquadHealth::ApplyDamage(float damage) {
+    health -= damage;
+    if (health > 0.0f) return;
+    ++deathCalls_;
+    if (deathStep) deathStep(*this);
+    else if (deathCalls_ == 1) fall_down();
+}
+
+void SquadHealth::fall_down() {
+    // The soldier stops fighting and its body goes limp; nothing is counted.
+    for (auto& b : rigidBodies)
+        if (b) {
+            b->set_freeze_rotation(false);
+            b->set_kinematic(false);
+        }
+    for (auto& c : ragdollColliders)
+        if (c) c->set_enabled(true);
+    if (gunAiming) gunAiming->set_enabled(false);
+    if (gun) gun->set_enabled(false);
+    if (animator) animator->set_enabled(false);
+    if (healthBar) healthBar->object().set_active(false);
+    set_enabled(false);
+}
+
+void SquadHealth::on_frame() {
+    if (isEnemy && healthBarStep) healthBarStep(*this);
+}
+
+}  // namespace sp::squad
