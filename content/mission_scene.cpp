@@ -15,6 +15,7 @@
 #include "engine/ui/touch_controls.h"
 #include "engine/ui/widgets.h"
 #include "framework/camera_rig.h"
+#include "framework/player_builder.h"
 #include "framework/player_controller.h"
 #include "framework/player_input.h"
 #include "framework/player_movement.h"
@@ -153,37 +154,17 @@ struct Player {
     SmoothMouseLook* look;
 };
 
-// The player: body and controls on the root, the view on the lean object at eye height, the
-// weapons in front of the view.
+// The framework's player, with this game's look control on its camera and its own steps in the
+// controller's hooks. The mission HUD brings its own crosshair.
 Player build_player(World& w) {
-    Object& root = w.create("FPS Player");
-    root.set_tag("Player");
-    root.set_layer(9);
-    root.set_position({0.0f, 0.9f, 0.0f});  // standing; the level moves it to its start point
-    root.add<fw::PlayerInput>();
-    auto& movement = root.add<fw::PlayerMovement>();
-    auto& pc = root.add<fw::PlayerController>();
+    fw::PlayerSetup setup;
+    setup.hud = false;
+    fw::PlayerController& pc = fw::build_player(w, setup);
     install_player_steps(pc);
-    Object& lean = w.create("Lean", &root);
-    lean.set_layer(20);
-    movement.leanObj = &lean;
-    Object& cam = w.create("MainCamera", &lean);
-    cam.set_tag("MainCamera");
-    cam.add<Camera>();
-    cam.add<fw::CameraRig>().playerObj = &root;
-    auto& look = cam.add<SmoothMouseLook>();
-    Object& held = w.create("Weapons", &cam);
-    held.set_local_position({0.25f, -0.25f, 0.5f});
-    auto& inventory = held.add<fw::WeaponInventory>();
-    for (int i = 0; i < fw::kWeaponCount; ++i) {
-        Object& gun = w.create(fw::WeaponTable::standard().at(i).name, &held);
-        gun.set_local_scale({0.08f, 0.1f, 0.6f});
-        gun.add<MeshRenderer>().set(MeshKind::Box, Color::hex(0x2a2f38));
-        gun.add<fw::WeaponBehaviour>().weaponIndex = i;
-    }
-    pc.weaponObj = &held;
+    Object& root = pc.object();
+    auto& look = root.find_child("MainCamera")->add<SmoothMouseLook>();
     w.create("NPC Manager").add<fw::SoldierRegistry>();
-    return {&root, &pc, &inventory, &look};
+    return {&root, &pc, root.get_in_children<fw::WeaponInventory>(true), &look};
 }
 
 // The HUD: top bars, clock, objective line, counters, the group `obj`, hints and the player's
