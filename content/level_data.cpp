@@ -117,7 +117,6 @@ CampaignData parse_campaign(const json& data, const std::string& file) {
         spec.level = expected;
         spec.start = vec3(w, field(w, l, "start", "start"), "start");
         inside(w, spec.start, out.arena.size, "start");
-        if (l.contains("startYaw")) spec.startYaw = number(w, l["startYaw"], "startYaw");
         const json& enemies = field(w, l, "enemies", "enemies");
         if (!enemies.is_array() || enemies.empty()) w.fail("enemies", "must list at least one soldier");
         for (std::size_t k = 0; k < enemies.size(); ++k)
@@ -211,7 +210,6 @@ LevelObjects build_level_objects(World& world, const CampaignData& data, Object&
         Object& start = world.create("Position" + index, &parent);
         // The player's root is its body's centre, which stands this high above the point.
         start.set_position(l.start + glm::vec3(0.0f, kPlayerCentreHeight, 0.0f));
-        start.set_euler({0.0f, l.startYaw, 0.0f});
         out.groups.push_back(&group);
         out.starts.push_back(&start);
     }

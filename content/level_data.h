@@ -42,7 +42,6 @@ struct SoldierSpec {
 struct LevelSpec {
     int level = 0;
     glm::vec3 start{0.0f};
-    float startYaw = 0.0f;
     std::vector<SoldierSpec> enemies;
 };
 
