@@ -1,5 +1,6 @@
 #include "content/mission_scene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "aircraft/SmoothMouseLook.h"
@@ -7,7 +8,6 @@
 #include "engine/core/world.h"
 #include "engine/graphics/camera.h"
 #include "engine/nav/nav_world.h"
-#include "engine/physics/physics_world.h"
 #include "engine/graphics/generated_sprites.h"
 #include "engine/graphics/lighting.h"
 #include "engine/graphics/mesh_renderer.h"
@@ -359,12 +359,11 @@ void build_panels(World& w, GameController& gc) {
 }
 
 void build_mission(World& w) {
-    // The mission needs solid ground and walkable paths, whoever hosts it.
-    if (!PhysicsWorld::of(w)) w.add_system(std::make_unique<PhysicsWorld>());
-    if (!NavWorld::of(w)) {
-        NavBuildSettings nav;
-        nav.cell_size = 0.5f;  // fine enough for open ground and cover, and quick to build
-        w.add_system(std::make_unique<NavWorld>(nav));
+    // Open ground and cover need no finer navigation grid than this, and it builds quickly.
+    if (NavWorld* nav = NavWorld::of(w)) {
+        NavBuildSettings settings = nav->settings();
+        settings.cell_size = std::max(settings.cell_size, 0.5f);
+        nav->set_settings(settings);
     }
     register_sprites();
     const CampaignData& data = shipped_campaign();

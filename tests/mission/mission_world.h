@@ -6,7 +6,6 @@
 #include <string>
 
 #include "content/mission_scene.h"
-#include "engine/physics/physics_world.h"
 #include "engine/ui/widgets.h"
 #include "frontend/LevelSelection.h"
 #include "mission/GameController.h"
@@ -17,10 +16,8 @@ namespace sp::testing {
 
 struct MissionWorld : TestWorld {
     // `prepare` runs on the store before the scene loads (what earlier launches left there).
-    explicit MissionWorld(int last_level, const std::function<void(Store&)>& prepare = {}, int selected = -2,
-                          bool physics = false) {
+    explicit MissionWorld(int last_level, const std::function<void(Store&)>& prepare = {}, int selected = -2) {
         content::register_mission_scene();
-        if (physics) world->add_system(std::make_unique<PhysicsWorld>());
         world->store().set_int("LastLevel", last_level);
         game::LevelSelection::selectedLvlIdx = selected != -2 ? selected : (last_level == 100 ? 1 : last_level);
         if (prepare) prepare(world->store());

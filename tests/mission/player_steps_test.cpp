@@ -36,7 +36,7 @@ TEST(PlayerStartSteps, TakeTheRegistryShowWavesOnlyForGameTypeTwoAndRegenerateIn
 struct AimWorld : MissionWorld {
     std::vector<std::string> bars;
 
-    AimWorld(int autofire) : MissionWorld(1, [=](Store& s) { s.set_int("AutoFire", autofire); }, -2, true) {
+    AimWorld(int autofire) : MissionWorld(1, [=](Store& s) { s.set_int("AutoFire", autofire); }) {
         SoldierProbe::alive = [](Object& o) {
             for (Object* p = &o; p; p = p->parent())
                 if (p->name().rfind("Live", 0) == 0) return true;
