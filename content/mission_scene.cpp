@@ -1,26 +1,19 @@
 #include "content/mission_scene.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "aircraft/SmoothMouseLook.h"
 #include "content/level_data.h"
 #include "engine/core/world.h"
-#include "engine/graphics/camera.h"
-#include "engine/nav/nav_world.h"
 #include "engine/graphics/generated_sprites.h"
 #include "engine/graphics/lighting.h"
-#include "engine/graphics/mesh_renderer.h"
+#include "engine/nav/nav_world.h"
 #include "engine/ui/sprites.h"
 #include "engine/ui/touch_controls.h"
 #include "engine/ui/widgets.h"
-#include "framework/camera_rig.h"
 #include "framework/player_builder.h"
 #include "framework/player_controller.h"
-#include "framework/player_input.h"
-#include "framework/player_movement.h"
 #include "framework/soldier_registry.h"
-#include "framework/weapon_behaviour.h"
 #include "framework/weapon_inventory.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/MusicController.h"
@@ -45,7 +38,6 @@ namespace {
 const Color kCard = Color::hex(0x14171c, 0.85f);
 const Color kText = Color::hex(0xf2f2f2);
 const Color kAmber = Color::hex(0xffb000);
-const Color kGreen = Color::hex(0x3fbf5f);
 const Color kRed = Color::hex(0xe0453a);
 constexpr float kTitle = 40, kLabel = 24, kSmall = 16;
 
@@ -340,7 +332,11 @@ void build_panels(World& w, GameController& gc) {
     gc.Head_Shots = &label(w, "Head_Shots", complete, Anchor::Top, 140, 130, 160, 40, "0", kLabel, kAmber);
     Button& next = button(w, "nextbtn", complete, Anchor::Bottom, 0, 40, 220, 88, "NEXT", gc, "Next", true);
     gc.nextbtn = &next.object();
-    Button& x2 = button(w, "x2Btn", complete, Anchor::Top, 0, 200, 260, 72, "x2 REWARD", gc, "ShowAds");
+    // The doubled-reward offer; the completion screen's code binds it to its request.
+    Image& x2 = image(w, "x2Btn", complete, Anchor::Top, 0, 200, 260, 72, Color::hex(0x3fbf5f));
+    x2.corner_radius = 12;
+    x2.object().add<Button>();
+    label(w, "x2BtnText", x2.object(), Anchor::Center, 0, 0, 260, 72, "x2 REWARD", kLabel, Color::hex(0x14171c));
     gc.x2Btn = &x2.object();
     button(w, "HomeBtn", complete, Anchor::BottomLeft, 40, 40, 160, 88, "HOME", gc, "Menu");
     button(w, "RestartBtn", complete, Anchor::BottomRight, 40, 40, 160, 88, "RESTART", gc, "Restart");
