@@ -392,6 +392,8 @@ void build_mission(World& w) {
 }  // namespace
 
 void register_mission_scene() {
+    // Read now, so bad level data stops start-up with its message rather than a later load.
+    shipped_campaign();
     SceneRegistry::instance().add(2, "Mission", build_mission);
     // Scripted sessions start this scene the way the menu does.
     install_mission_session_commands();
