@@ -52,20 +52,14 @@ TEST(MissionWindow, LevelOneInPlayShowsTheArenaAndTheHud) {
     EXPECT_GT(sky, sky_all * 8 / 10);
     auto [sand, sand_all] = count({440, 560, 200, 40}, [](const std::uint8_t* c) { return c[0] > c[2] + 30; });
     EXPECT_GT(sand, sand_all * 6 / 10);
-    // The clock and the counters carry text.
-    for (const char* name : {"timer", "TotalEnemies", "ObjText"}) {
-        auto [text, area] = count(rect_of(m.get(name)), white);
-        (void)area;
-        if (std::string(name) == "ObjText") {
-            auto [amber, a2] = count(rect_of(m.get(name)), [](const std::uint8_t* c) { return c[0] > 200 && c[2] < 80; });
-            (void)a2;
-            EXPECT_GT(amber, 30) << name;
-        } else {
-            EXPECT_GT(text, 20) << name;
-        }
-    }
+    // The clock and the enemy total carry off-white text, the objective line amber text.
+    for (const char* name : {"timer", "TotalEnemies"}) EXPECT_GT(count(rect_of(m.get(name)), white).first, 20) << name;
+    auto amber = [](const std::uint8_t* c) { return c[0] > 200 && c[2] < 80; };
+    EXPECT_GT(count(rect_of(m.get("ObjText")), amber).first, 30);
     EXPECT_TRUE(host.save_screenshot(::testing::TempDir() + "/level1.png"));
-    if (const char* out = std::getenv("STRIKEPOINT_LEVEL1_SHOT"); out && *out) EXPECT_TRUE(host.save_screenshot(out));
+    if (const char* out = std::getenv("STRIKEPOINT_LEVEL1_SHOT"); out && *out) {
+        EXPECT_TRUE(host.save_screenshot(out));
+    }
 }
 
 }  // namespace

@@ -24,12 +24,13 @@ TEST(PlayerStartSteps, TakeTheRegistryShowWavesOnlyForGameTypeTwoAndRegenerateIn
         fw::PlayerController& pc = *m.gc().player;
         Object& waves = m->create("WaveHud");
         pc.waveHud = &waves;
+        pc.npcRegistry = nullptr;
         // The controller's creation ran with the scene; the mode switch above counts from its start.
         pc.hooks.start.front()(pc);
         SCOPED_TRACE(std::string(c.tdm ? "team" : "classic") + " type " + std::to_string(c.game_type));
         EXPECT_EQ(waves.active_self(), c.game_type == 2);
         EXPECT_EQ(pc.regenerateHealth, c.tdm);
-        if (!c.tdm) EXPECT_EQ(pc.npcRegistry.get(), m.get("NPC Manager").get<fw::SoldierRegistry>());
+        EXPECT_EQ(pc.npcRegistry.get(), c.tdm ? nullptr : m.get("NPC Manager").get<fw::SoldierRegistry>());
     }
 }
 
