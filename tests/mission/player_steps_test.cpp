@@ -20,12 +20,15 @@ TEST(PlayerStartSteps, TakeTheRegistryShowWavesOnlyForGameTypeTwoAndRegenerateIn
     };
     for (Case c : {Case{false, 0}, Case{false, 2}, Case{true, 0}}) {
         MissionWorld m(c.tdm ? 1000 : 1, [&](Store& s) { s.set_int("Game Type", c.game_type); }, c.tdm ? 0 : -2);
-        if (c.tdm) game::MainUI::Record(*m).MultiplayerMode = true;
+        // The menu record and the controller's copy of the mode, as a team mission sets them.
+        if (c.tdm) {
+            game::MainUI::Record(*m).MultiplayerMode = true;
+            m.gc().isTDM = true;
+        }
         fw::PlayerController& pc = *m.gc().player;
         Object& waves = m->create("WaveHud");
         pc.waveHud = &waves;
         pc.npcRegistry = nullptr;
-        // The controller's creation ran with the scene; the mode switch above counts from its start.
         pc.hooks.start.front()(pc);
         SCOPED_TRACE(std::string(c.tdm ? "team" : "classic") + " type " + std::to_string(c.game_type));
         EXPECT_EQ(waves.active_self(), c.game_type == 2);
