@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "framework/camera_rig.h"
 #include "engine/physics/rigid_body.h"
 
 namespace sp::game {
@@ -30,8 +31,8 @@ float SmoothMouseLook::ClampAngle(float angle, float min, float max) {
 }
 
 void SmoothMouseLook::on_start() {
-    if (auto* cam = world().find_component<CameraControlAdapter>(true)) playerObj = cam->playerObj.get();
-    InputComponent = world().find_component<InputAdapter>(true);
+    if (auto* rig = fw::CameraRig::main(world())) playerObj = rig->playerObj.get();
+    InputComponent = world().find_component<fw::PlayerInput>(true);
     // Physics must not turn the view.
     if (auto* body = object().get<RigidBody>()) body->set_freeze_rotation(true);
     myTransform = &object();

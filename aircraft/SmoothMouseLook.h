@@ -7,11 +7,12 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "mission/framework_adapter.h"
+#include "framework/look_control.h"
+#include "framework/player_input.h"
 
 namespace sp::game {
 
-class SmoothMouseLook : public Component {
+class SmoothMouseLook : public Component, public fw::LookControl {
     SP_COMPONENT(SmoothMouseLook)
 public:
     float sensitivity = 4.0f;
@@ -43,11 +44,19 @@ public:
     float maximum_x() const { return maximumX; }
     float minimum_x() const { return minimumX; }
 
+    // What the framework feeds in.
+    void AddRecoil(float x, float y) override {
+        recoilX += x;
+        recoilY += y;
+    }
+    void SetPlayerMovedTime(float time) override { playerMovedTime = time; }
+    void SetThirdPerson(bool on) override { thirdPerson = on; }
+
     void on_start() override;
     void on_frame() override;
 
 private:
-    Ref<InputAdapter> InputComponent;
+    Ref<fw::PlayerInput> InputComponent;
     Ref<Object> playerObj;
     float minimumX = -360.0f;
     float maximumX = 360.0f;

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/core/world.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/nav/nav_surface.h"
 #include "engine/physics/collider.h"
+#include "engine/core/paths.h"
 #include "mission/level_table.h"
 
 namespace sp::content {
@@ -118,7 +117,6 @@ CampaignData parse_campaign(const json& data, const std::string& file) {
         spec.level = expected;
         spec.start = vec3(w, field(w, l, "start", "start"), "start");
         inside(w, spec.start, out.arena.size, "start");
-        if (l.contains("startYaw")) spec.startYaw = number(w, l["startYaw"], "startYaw");
         const json& enemies = field(w, l, "enemies", "enemies");
         if (!enemies.is_array() || enemies.empty()) w.fail("enemies", "must list at least one soldier");
         for (std::size_t k = 0; k < enemies.size(); ++k)
@@ -140,25 +138,13 @@ CampaignData load_campaign(const std::string& path) {
     return parse_campaign(data, path);
 }
 
-std::string content_path(const std::string& file) {
-    namespace fs = std::filesystem;
-    if (const char* dir = std::getenv("SP_CONTENT_DIR"); dir && *dir) return (fs::path(dir) / file).string();
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    // The program sits in build/ (tests in build/tests/), below the source tree's content/.
-    for (fs::path dir = exe.parent_path(); !ec && !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-        fs::path candidate = dir / "content" / file;
-        if (fs::exists(candidate, ec)) return candidate.string();
-    }
-    return (fs::path("content") / file).string();
-}
-
 const CampaignData& shipped_campaign() {
-    static const CampaignData data = load_campaign(content_path("levels.json"));
+    static const CampaignData data = load_campaign(content_path("levels.json").string());
     return data;
 }
 
 namespace {
+constexpr float kPlayerCentreHeight = 0.9f;
 const Color kSand = Color::hex(0xc8b27d);
 const Color kConcrete = Color::hex(0x9a9a92);
 const Color kBuilding = Color::hex(0xb5a58a);
@@ -222,8 +208,8 @@ LevelObjects build_level_objects(World& world, const CampaignData& data, Object&
             spawn_soldier(world, group, "Enemy" + index + "_Soldier" + std::to_string(k), l.enemies[k]);
         group.set_active(false);
         Object& start = world.create("Position" + index, &parent);
-        start.set_position(l.start);
-        start.set_euler({0.0f, l.startYaw, 0.0f});
+        // The player's root is its body's centre, which stands this high above the point.
+        start.set_position(l.start + glm::vec3(0.0f, kPlayerCentreHeight, 0.0f));
         out.groups.push_back(&group);
         out.starts.push_back(&start);
     }

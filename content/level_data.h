@@ -42,7 +42,6 @@ struct SoldierSpec {
 struct LevelSpec {
     int level = 0;
     glm::vec3 start{0.0f};
-    float startYaw = 0.0f;
     std::vector<SoldierSpec> enemies;
 };
 
@@ -57,10 +56,8 @@ const std::vector<std::string>& soldier_weapons();
 // `file` is only used in messages.
 CampaignData parse_campaign(const nlohmann::json& data, const std::string& file);
 CampaignData load_campaign(const std::string& path);
-// levels.json as shipped, found beside the program's content folder.
+// content/levels.json as shipped.
 const CampaignData& shipped_campaign();
-// Where content files live: $SP_CONTENT_DIR, or the source tree's content/ above the binary.
-std::string content_path(const std::string& file);
 
 // Builds the arena's objects under `parent`.
 void build_arena(World& world, const ArenaSpec& arena, Object& parent);

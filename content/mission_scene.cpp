@@ -1,17 +1,20 @@
 #include "content/mission_scene.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "aircraft/SmoothMouseLook.h"
 #include "content/level_data.h"
 #include "engine/core/world.h"
-#include "engine/graphics/camera.h"
 #include "engine/graphics/generated_sprites.h"
 #include "engine/graphics/lighting.h"
-#include "engine/graphics/mesh_renderer.h"
+#include "engine/nav/nav_world.h"
 #include "engine/ui/sprites.h"
 #include "engine/ui/touch_controls.h"
 #include "engine/ui/widgets.h"
+#include "framework/player_builder.h"
+#include "framework/player_controller.h"
+#include "framework/soldier_registry.h"
+#include "framework/weapon_inventory.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/MusicController.h"
 #include "frontend/Prefs.h"
@@ -20,6 +23,7 @@
 #include "mission/CountDownTimerForMultiplayerStart.h"
 #include "mission/GameController.h"
 #include "mission/ObjectivesChechker.h"
+#include "mission/PlayerSteps.h"
 #include "mission/TextBlinker.h"
 #include "mission/level_table.h"
 #include "mission/mission_session.h"
@@ -34,7 +38,6 @@ namespace {
 const Color kCard = Color::hex(0x14171c, 0.85f);
 const Color kText = Color::hex(0xf2f2f2);
 const Color kAmber = Color::hex(0xffb000);
-const Color kGreen = Color::hex(0x3fbf5f);
 const Color kRed = Color::hex(0xe0453a);
 constexpr float kTitle = 40, kLabel = 24, kSmall = 16;
 
@@ -138,26 +141,22 @@ void build_players(World& w) {
 
 struct Player {
     Object* root;
-    PlayerAdapter* controller;
-    WeaponAdapter* weapons;
+    fw::PlayerController* controller;
+    fw::WeaponInventory* weapons;
     SmoothMouseLook* look;
 };
 
+// The framework's player, with this game's look control on its camera and its own steps in the
+// controller's hooks. The mission HUD brings its own crosshair.
 Player build_player(World& w) {
-    Object& root = w.create("FPS Player");
-    root.set_tag("Player");
-    root.set_layer(9);
-    auto& pc = root.add<PlayerAdapter>();
-    root.add<InputAdapter>();
-    auto& weapons = root.add<WeaponAdapter>();
-    Object& cam = w.create("MainCamera", &root);
-    cam.set_tag("MainCamera");
-    cam.set_local_position({0, 1.6f, 0});
-    cam.add<Camera>();
-    cam.add<CameraControlAdapter>().playerObj = &root;
-    auto& look = cam.add<SmoothMouseLook>();
-    w.create("NPC Manager");
-    return {&root, &pc, &weapons, &look};
+    fw::PlayerSetup setup;
+    setup.hud = false;
+    fw::PlayerController& pc = fw::build_player(w, setup);
+    install_player_steps(pc);
+    Object& root = pc.object();
+    auto& look = root.find_child("MainCamera")->add<SmoothMouseLook>();
+    w.create("NPC Manager").add<fw::SoldierRegistry>();
+    return {&root, &pc, root.get_in_children<fw::WeaponInventory>(true), &look};
 }
 
 // The HUD: top bars, clock, objective line, counters, the group `obj`, hints and the player's
@@ -245,13 +244,13 @@ void build_hud(World& w, GameController& gc, Player& p) {
 
     Image& cross = image(w, "Crosshair", hud, Anchor::Center, 0, 0, 48, 48, kText, "Crosshair");
     cross.raycast_target = false;
-    p.controller->crosshair = &cross.object();
+    p.controller->crosshairObj = &cross.object();
     Image& vic_img = image(w, "VictoryEffectImage", hud_canvas, Anchor::Center, 0, -40, 520, 120, Color::hex(0x3fbf5f, 0.5f));
     vic_img.object().set_active(false);
-    p.controller->victoryImage = &vic_img.object();
+    p.controller->victoryEffectImage = &vic_img.object();
     Label& vic_text = label(w, "VictoryEffectLabel", hud_canvas, Anchor::Center, 0, -40, 520, 120, "MISSION COMPLETE", kTitle);
     vic_text.object().set_active(false);
-    p.controller->victoryLabel = &vic_text.object();
+    p.controller->victoryEffectText = &vic_text.object();
 
     // Team deathmatch pieces the mode switch toggles; their content comes with that mode.
     for (auto [name, field] : {std::pair{"MultiplayerModePanel", &gc.MultiplayerModePanel},
@@ -333,7 +332,11 @@ void build_panels(World& w, GameController& gc) {
     gc.Head_Shots = &label(w, "Head_Shots", complete, Anchor::Top, 140, 130, 160, 40, "0", kLabel, kAmber);
     Button& next = button(w, "nextbtn", complete, Anchor::Bottom, 0, 40, 220, 88, "NEXT", gc, "Next", true);
     gc.nextbtn = &next.object();
-    Button& x2 = button(w, "x2Btn", complete, Anchor::Top, 0, 200, 260, 72, "x2 REWARD", gc, "ShowAds");
+    // The doubled-reward offer; the completion screen's code binds it to its request.
+    Image& x2 = image(w, "x2Btn", complete, Anchor::Top, 0, 200, 260, 72, Color::hex(0x3fbf5f));
+    x2.corner_radius = 12;
+    x2.object().add<Button>();
+    label(w, "x2BtnText", x2.object(), Anchor::Center, 0, 0, 260, 72, "x2 REWARD", kLabel, Color::hex(0x14171c));
     gc.x2Btn = &x2.object();
     button(w, "HomeBtn", complete, Anchor::BottomLeft, 40, 40, 160, 88, "HOME", gc, "Menu");
     button(w, "RestartBtn", complete, Anchor::BottomRight, 40, 40, 160, 88, "RESTART", gc, "Restart");
@@ -352,6 +355,12 @@ void build_panels(World& w, GameController& gc) {
 }
 
 void build_mission(World& w) {
+    // Open ground and cover need no finer navigation grid than this, and it builds quickly.
+    if (NavWorld* nav = NavWorld::of(w)) {
+        NavBuildSettings settings = nav->settings();
+        settings.cell_size = std::max(settings.cell_size, 0.5f);
+        nav->set_settings(settings);
+    }
     register_sprites();
     const CampaignData& data = shipped_campaign();
     build_players(w);
@@ -383,6 +392,8 @@ void build_mission(World& w) {
 }  // namespace
 
 void register_mission_scene() {
+    // Read now, so bad level data stops start-up with its message rather than a later load.
+    shipped_campaign();
     SceneRegistry::instance().add(2, "Mission", build_mission);
     // Scripted sessions start this scene the way the menu does.
     install_mission_session_commands();

@@ -4,9 +4,9 @@
 #include "engine/core/statics.h"
 #include "engine/core/world.h"
 #include "engine/store/store.h"
-#include "frontend/pref_keys.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/SoundController.h"
+#include "frontend/pref_keys.h"
 #include "services/analytics/events.h"
 
 namespace sp::game {

@@ -8,13 +8,14 @@
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/store/store.h"
-#include "frontend/pref_keys.h"
+#include "framework/weapon_behaviour.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/MainUI.h"
 #include "frontend/MusicController.h"
 #include "frontend/Prefs.h"
 #include "frontend/SoundController.h"
 #include "frontend/Vibration.h"
+#include "frontend/pref_keys.h"
 #include "mission/AutofireEnabler.h"
 #include "mission/ad_calls.h"
 #include "mission/kill_counters.h"
@@ -163,7 +164,7 @@ void GameController::on_frame() {
         Image* hint = PickUpText ? PickUpText->get<Image>() : nullptr;
         if (!isGameover && !ObjCheck && !isLevelComplete && hint && hint->enabled_flag)
             schedule("FalsePickupText", 3.0f);
-        if (player && player->health < 1.0f && !isGameover) {
+        if (player && player->hitPoints < 1.0f && !isGameover) {
             isGameover = true;
             if (gameOverText) gameOverText->set_text("YOU ARE DEAD");
             show(gameOverEffect, true);
@@ -187,8 +188,9 @@ void GameController::on_late_frame() {
 
 void GameController::pistol_fallback() {
     if (!weapons || isGameover || pistolselectedwhenbulletemptyofcurrentgun) return;
-    if (weapons->currentName == "Frag Grenade") return;
-    if (weapons->bulletsLeft > 0 || weapons->ammo > 0) return;
+    fw::WeaponBehaviour* current = fw::WeaponBehaviour::current.get();
+    if (!current || current->object().name() == "Frag Grenade") return;
+    if (current->bulletsLeft > 0 || current->ammo > 0) return;
     weapons->SelectPistol();
     pistolselectedwhenbulletemptyofcurrentgun = true;
 }
@@ -214,7 +216,7 @@ void GameController::refresh_gold(Label* label) {
 void GameController::pauseGame() {
     SoundController::ClickIfAny();
     music(&MusicController::MusicMute);
-    if (player) show(player->crosshair, false);
+    if (player) show(player->crosshairObj, false);
     send_custom_event(world(), events::kGamePaused);
     world().time().scale = 0.0f;
     set_inner(false);
@@ -229,7 +231,7 @@ void GameController::pauseGame() {
 }
 
 void GameController::resumeGame() {
-    if (player) show(player->crosshair, true);
+    if (player) show(player->crosshairObj, true);
     SoundController::ClickIfAny();
     music(&MusicController::MusicResume);
     world().time().scale = 1.0f;
@@ -256,8 +258,8 @@ void GameController::ShowInterstitial() {
         log::error("GameController: interstitial failed: {}", e.what());
     }
     if (player) {
-        show(player->victoryImage, false);
-        show(player->victoryLabel, false);
+        show(player->victoryEffectImage, false);
+        show(player->victoryEffectText, false);
     }
 }
 

@@ -10,7 +10,8 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/ui/widgets.h"
-#include "mission/framework_adapter.h"
+#include "framework/player_controller.h"
+#include "framework/weapon_inventory.h"
 
 namespace sp::game {
 
@@ -58,8 +59,8 @@ public:
     std::vector<Ref<Object>> obj;
     Ref<Object> MainCanvas;
     Ref<Object> GameOverPanel, LevelCompletePanel, GamePausePanel, LoadingPanel, VictoryPanel;
-    Ref<PlayerAdapter> player;
-    Ref<WeaponAdapter> weapons;
+    Ref<fw::PlayerController> player;
+    Ref<fw::WeaponInventory> weapons;
     Ref<Label> gameOverText;
     std::vector<std::string> Gun;  // weapon picture sprites by catalogue index
     Ref<Image> ShowSelectedGun;

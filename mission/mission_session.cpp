@@ -3,9 +3,9 @@
 #include "engine/core/world.h"
 #include "engine/session/registry.h"
 #include "engine/store/store.h"
-#include "frontend/pref_keys.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/MainUI.h"
+#include "frontend/pref_keys.h"
 #include "mission/level_table.h"
 
 namespace sp::game {

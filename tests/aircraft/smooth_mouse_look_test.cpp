@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "aircraft/SmoothMouseLook.h"
+#include "framework/camera_rig.h"
+#include "framework/player_input.h"
 #include "tests/support/test_world.h"
 
 namespace sp::testing {
@@ -14,7 +16,7 @@ struct LookRig {
     TestWorld w;
     Object* player;
     Object* view;
-    game::InputAdapter* input;
+    fw::PlayerInput* input;
     SmoothMouseLook* look;
 
     // A third-person camera hangs from a pivot of its own, not from the body it turns.
@@ -22,18 +24,21 @@ struct LookRig {
         w->begin_build();
         player = &w->create("FPS Player");
         player->set_euler(parent_euler);
-        input = &player->add<game::InputAdapter>();
+        input = &player->add<fw::PlayerInput>();
+        input->readDevices = false;
         view = &w->create("MainCamera", under_player ? player : &w->create("CameraPivot"));
-        view->add<game::CameraControlAdapter>().playerObj = player;
+        view->add<fw::CameraRig>().playerObj = player;
         look = &view->add<SmoothMouseLook>();
         look->sensitivity = 1.0f;
         look->playerMovedTime = -10.0f;
         w->end_build();
     }
+    // n frames, each with this look delta.
     void frame(float x = 0, float y = 0, int n = 1) {
-        input->lookX = x;
-        input->lookY = y;
-        w.frames(n);
+        for (int i = 0; i < n; ++i) {
+            input->FeedLook(x, y);
+            w.frames(1);
+        }
     }
 };
 

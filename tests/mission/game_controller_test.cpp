@@ -114,11 +114,11 @@ TEST(GameControllerDefeat, RunsOnceOnGameTimeSchedule) {
     m.dt = 1.0f / 256.0f;  // exact steps, so each moment is hit to the frame
     m.start();
     m.get("VictoryEffectImage").set_active(true);
-    m.gc().player->health = 1.0f;
+    m.gc().player->hitPoints = 1.0f;
     m.step(5);
     EXPECT_FALSE(GameController::isGameover) << "health exactly 1.0 is alive";
 
-    m.gc().player->health = 0.99f;
+    m.gc().player->hitPoints = 0.99f;
     m.step();
     double t0 = m->time().time;
     EXPECT_TRUE(GameController::isGameover);

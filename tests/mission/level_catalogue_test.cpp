@@ -49,8 +49,12 @@ TEST(LevelCatalogue, EveryLevelActivatesItsGroupStartPointObjectiveAndPanel) {
             EXPECT_EQ(m.shown("Enemy" + std::to_string(i)), i == r.level - 1) << "group " << i;
             EXPECT_EQ(m.shown("_Obj" + std::to_string(i)), i == r.level - 1) << "panel object " << i;
         }
-        EXPECT_EQ(m.get("FPS Player").position(), m.get("Position" + std::to_string(r.level - 1)).position());
-        EXPECT_EQ(m.get("FPS Player").position(), data.levels[r.level - 1].start);
+        // Moved onto the start point (it then settles on the ground).
+        glm::vec3 at = m.get("FPS Player").position();
+        glm::vec3 start = data.levels[r.level - 1].start;
+        EXPECT_FLOAT_EQ(at.x, start.x);
+        EXPECT_FLOAT_EQ(at.z, start.z);
+        EXPECT_NEAR(at.y, m.get("Position" + std::to_string(r.level - 1)).position().y, 0.05f);
         EXPECT_EQ(m.gc().Objective, r.hud);
         EXPECT_EQ(m.text("ObjText"), r.hud);
         EXPECT_EQ(m.text("Obj0"), "Kill All Enemies");
@@ -88,10 +92,12 @@ TEST(LevelCatalogue, AnUnknownLevelShowsNoGroupAndKeepsTheSceneObjective) {
     MissionWorld m(1000, {}, 0);
     m.gc().Objective = "Scene objective";
     m.get("Enemy3").set_active(true);  // left visible in the scene
+    m.get("FPS Player").set_position({12, 0.9f, 34});
     glm::vec3 before = m.get("FPS Player").position();
     m.step();
     for (int i = 0; i < 18; ++i) EXPECT_FALSE(m.shown("Enemy" + std::to_string(i))) << i;
-    EXPECT_EQ(m.get("FPS Player").position(), before);
+    EXPECT_FLOAT_EQ(m.get("FPS Player").position().x, before.x);
+    EXPECT_FLOAT_EQ(m.get("FPS Player").position().z, before.z);
     EXPECT_EQ(m.text("ObjText"), "Scene objective");
     EXPECT_EQ(m.text("Obj0"), "") << "team deathmatch leaves the panel alone";
 }

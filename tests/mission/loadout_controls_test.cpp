@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "aircraft/SmoothMouseLook.h"
+#include "framework/weapon_behaviour.h"
+#include "framework/weapon_inventory.h"
 #include "mission/AutofireEnabler.h"
 #include "mission/PickUpBtn.h"
 #include "mission/TextBlinker.h"
@@ -74,38 +76,40 @@ TEST(AutofireSwitch, AppliesTheStoredChoiceWhenCreated) {
 
 TEST(MissionLoadout, PistolFallbackOncePerMissionAndNeverForTheGrenade) {
     struct Case {
-        const char* weapon;
+        int weapon;
         int bullets, ammo;
         bool replaced;
     };
     const Case cases[] = {
-        {"AK-47", 0, 30, false},
-        {"AK-47", 0, 0, true},
-        {"AK-47", -1, -2, true},
-        {"Frag Grenade", 0, 0, false},
-        {"MP5", 3, 0, false},
+        {1, 0, 30, false}, {1, 0, 0, true}, {1, -1, -2, true}, {fw::kGrenadeIndex, 0, 0, false}, {0, 3, 0, false},
     };
     for (const Case& c : cases) {
         MissionWorld m(1);
         m.start();
-        auto& inv = *m.gc().weapons;
-        inv.currentName = c.weapon;
-        inv.bulletsLeft = c.bullets;
-        inv.ammo = c.ammo;
+        fw::WeaponInventory& inv = *m.gc().weapons;
+        inv.SelectWeapon(c.weapon);
+        auto empty_current = [&](int bullets, int ammo) {
+            fw::WeaponBehaviour::current->bulletsLeft = bullets;
+            fw::WeaponBehaviour::current->ammo = ammo;
+        };
+        empty_current(c.bullets, c.ammo);
         m.step(3);
-        EXPECT_EQ(inv.pistolSelections, c.replaced ? 1 : 0) << c.weapon << " " << c.bullets << "/" << c.ammo;
+        SCOPED_TRACE(fw::WeaponBehaviour::current->object().name() + " " + std::to_string(c.bullets) + "/" +
+                     std::to_string(c.ammo));
+        EXPECT_EQ(inv.activeIndex(), c.replaced ? fw::kPistolIndex : c.weapon);
         if (!c.replaced) continue;
-        inv.currentName = "Pistol";
-        inv.bulletsLeft = inv.ammo = 0;
+        inv.SelectWeapon(c.weapon);
+        empty_current(0, 0);
         m.step(3);
-        EXPECT_EQ(inv.pistolSelections, 1) << "once per mission";
+        EXPECT_EQ(inv.activeIndex(), c.weapon) << "once per mission";
     }
     MissionWorld dead(1);
     dead.start();
     game::GameController::isGameover = true;
-    dead.gc().weapons->bulletsLeft = dead.gc().weapons->ammo = 0;
+    fw::WeaponBehaviour::current->bulletsLeft = fw::WeaponBehaviour::current->ammo = 0;
+    int before = dead.gc().weapons->activeIndex();
     dead.step(2);
-    EXPECT_EQ(dead.gc().weapons->pistolSelections, 0) << "nothing after the mission is lost";
+    EXPECT_EQ(dead.gc().weapons->activeIndex(), before) << "nothing after the mission is lost";
 }
 
 TEST(MissionLoadout, StartControlShowsTheEquippedWeaponMirrored) {

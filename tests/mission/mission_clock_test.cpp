@@ -80,7 +80,7 @@ TEST(MissionClock, AfterADeathTheDisplayRunsBelowZeroWithoutASecondReport) {
     MissionWorld m(1);
     m.dt = 1.0f / 64.0f;
     m.start();
-    m.gc().player->health = 0.0f;
+    m.gc().player->hitPoints = 0.0f;
     m.step();
     CountDownTimer::instance->totalTime = 0.5f;
     m.step(96);  // 1.5 s

@@ -1,0 +1,88 @@
+#include "mission/PlayerSteps.h"
+
+#include "engine/core/world.h"
+#include "engine/graphics/camera.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/store/store.h"
+#include "framework/player_controller.h"
+#include "framework/player_input.h"
+#include "framework/player_movement.h"
+#include "framework/soldier_registry.h"
+#include "framework/weapon_behaviour.h"
+#include "frontend/MainUI.h"
+#include "frontend/pref_keys.h"
+#include "mission/AutofireEnabler.h"
+#include "mission/GameController.h"
+
+namespace sp::game {
+
+std::function<bool(Object&)> SoldierProbe::alive;
+std::function<void(Object&)> SoldierProbe::showHealthBar;
+
+namespace {
+constexpr int kSoldierLayer = 13;
+
+bool live_soldier(Object& o) { return SoldierProbe::alive && SoldierProbe::alive(o); }
+void show_bar(Object& o) {
+    if (SoldierProbe::showHealthBar) SoldierProbe::showHealthBar(o);
+}
+Object& root_of(Object& o) {
+    Object* r = &o;
+    while (r->parent()) r = r->parent();
+    return *r;
+}
+void show(const Ref<Object>& o, bool on) {
+    if (o) o->set_active(on);
+}
+}  // namespace
+
+void PlayerStartSteps(fw::PlayerController& player) {
+    World& world = player.world();
+    GameController* gc = GameController::instance.get();
+    if (!(gc && gc->isTDM))
+        if (Object* manager = world.find_any("NPC Manager")) player.npcRegistry = manager->get<fw::SoldierRegistry>();
+    bool waves = keys::read(world.store(), keys::GameType) == 2;
+    for (auto* o : {&player.waveHud, &player.waveHudShadow, &player.warmupHud, &player.warmupHudShadow}) show(*o, waves);
+    player.regenerateHealth = MainUI::MultiplayerChosen();
+}
+
+void AimAndAutofire(fw::PlayerController& player) {
+    World& world = player.world();
+    Camera* cam = main_camera(world);
+    PhysicsWorld* physics = PhysicsWorld::of(world);
+    if (!cam || !physics) return;
+    float range = 100.0f;
+    if (fw::WeaponBehaviour* w = fw::WeaponBehaviour::current.get()) range = w->stats.range;
+    if (player.movement) range += player.movement->heightModifier;
+    Object& eye = cam->object();
+    auto hit = physics->raycast(eye.position(), eye.forward(), range, player.rayMask);
+
+    auto aimed_soldier = [&](Object& o) {
+        return hit->collider->layer() == kSoldierLayer && !o.compare_tag("deadEnemy") && live_soldier(o);
+    };
+    if (!AutofireEnabler::autofire) {
+        if (hit && aimed_soldier(*hit->object)) show_bar(*hit->object);
+        return;
+    }
+    if (!hit || !player.input) return;  // no hit: the flag keeps its value
+    Object& o = *hit->object;
+    bool fire;
+    if (o.compare_tag("OtherPlayers")) fire = false;
+    else if (o.name() == "SoldierGoodNPC(Clone)" && o.compare_tag("Untagged")) fire = false;
+    else if (aimed_soldier(o)) {
+        fire = true;
+        show_bar(o);
+    } else {
+        Object& root = root_of(o);
+        fire = root.layer() == kSoldierLayer && !root.compare_tag("DeadEnemy");
+    }
+    player.input->fireHold = fire;
+}
+
+void install_player_steps(fw::PlayerController& player) {
+    player.hooks.start.push_back(PlayerStartSteps);
+    player.hooks.aim = AimAndAutofire;
+}
+
+}  // namespace sp::game

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/collider.h"
+#include "framework/player_input.h"
+#include "framework/soldier_registry.h"
+#include "frontend/MainUI.h"
+#include "mission/AutofireEnabler.h"
+#include "mission/PlayerSteps.h"
+#include "tests/mission/mission_world.h"
+
+namespace sp::testing {
+namespace {
+
+using game::SoldierProbe;
+
+TEST(PlayerStartSteps, TakeTheRegistryShowWavesOnlyForGameTypeTwoAndRegenerateInTeamMode) {
+    struct Case {
+        bool tdm;
+        int game_type;
+    };
+    for (Case c : {Case{false, 0}, Case{false, 2}, Case{true, 0}}) {
+        MissionWorld m(c.tdm ? 1000 : 1, [&](Store& s) { s.set_int("Game Type", c.game_type); }, c.tdm ? 0 : -2);
+        // The menu record and the controller's copy of the mode, as a team mission sets them.
+        if (c.tdm) {
+            game::MainUI::Record(*m).MultiplayerMode = true;
+            m.gc().isTDM = true;
+        }
+        fw::PlayerController& pc = *m.gc().player;
+        Object& waves = m->create("WaveHud");
+        pc.waveHud = &waves;
+        pc.npcRegistry = nullptr;
+        pc.hooks.start.front()(pc);
+        SCOPED_TRACE(std::string(c.tdm ? "team" : "classic") + " type " + std::to_string(c.game_type));
+        EXPECT_EQ(waves.active_self(), c.game_type == 2);
+        EXPECT_EQ(pc.regenerateHealth, c.tdm);
+        EXPECT_EQ(pc.npcRegistry.get(), c.tdm ? nullptr : m.get("NPC Manager").get<fw::SoldierRegistry>());
+    }
+}
+
+struct AimWorld : MissionWorld {
+    std::vector<std::string> bars;
+
+    AimWorld(int autofire) : MissionWorld(1, [=](Store& s) { s.set_int("AutoFire", autofire); }) {
+        SoldierProbe::alive = [](Object& o) {
+            for (Object* p = &o; p; p = p->parent())
+                if (p->name().rfind("Live", 0) == 0) return true;
+            return false;
+        };
+        SoldierProbe::showHealthBar = [this](Object& o) { bars.push_back(o.name()); };
+        start();
+    }
+    ~AimWorld() {
+        SoldierProbe::alive = nullptr;
+        SoldierProbe::showHealthBar = nullptr;
+    }
+    // A target 8 m in front of the view; returns the object the ray meets.
+    Object& target(const std::string& name, const std::string& tag, int layer, Object* parent = nullptr) {
+        Object& eye = get("MainCamera");
+        Object& root = parent ? *parent : world->create(name + "Root");
+        root.set_position(eye.position() + eye.forward() * 8.0f);
+        Object& o = world->create(name, &root);
+        o.set_tag(tag);
+        o.set_layer(layer);
+        o.add<BoxCollider>(glm::vec3(2.0f));
+        step();
+        return o;
+    }
+    bool fire_after(bool before) {
+        gc().player->input->fireHold = before;
+        step();
+        return gc().player->input->fireHold;
+    }
+};
+
+TEST(AimAndAutofire, AutofireHoldsFireOnlyOnLiveEnemies) {
+    struct Case {
+        const char* name;
+        const char* tag;
+        int layer;
+        const char* root_tag;
+        int root_layer;
+        bool fire;
+        bool bar;
+    };
+    const Case cases[] = {
+        {"LiveSoldier", "Untagged", 13, "Untagged", 0, true, true},
+        {"LiveSoldierMate", "OtherPlayers", 13, "Untagged", 13, false, false},
+        {"SoldierGoodNPC(Clone)", "Untagged", 13, "Untagged", 13, false, false},
+        {"LiveHitZone", "deadEnemy", 13, "Untagged", 13, true, false},  // a hit limb: the body still counts
+        {"Corpse", "Untagged", 13, "DeadEnemy", 13, false, false},
+        {"Crate", "Untagged", 0, "Untagged", 0, false, false},
+    };
+    for (const Case& c : cases) {
+        AimWorld a(2);
+        ASSERT_TRUE(game::AutofireEnabler::autofire);
+        Object& root = a->create(std::string(c.name) + "Body");
+        root.set_tag(c.root_tag);
+        root.set_layer(c.root_layer);
+        a.target(c.name, c.tag, c.layer, &root);
+        a.bars.clear();
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(a.fire_after(!c.fire), c.fire);
+        EXPECT_EQ(!a.bars.empty(), c.bar);
+    }
+}
+
+TEST(AimAndAutofire, NoHitKeepsTheFlagAndManualFireOnlyShowsTheBar) {
+    AimWorld on(2);
+    EXPECT_TRUE(on.fire_after(true));
+    EXPECT_FALSE(on.fire_after(false));
+
+    AimWorld off(1);
+    ASSERT_FALSE(game::AutofireEnabler::autofire);
+    off.target("LiveSoldier", "Untagged", 13);
+    EXPECT_FALSE(off.fire_after(false)) << "firing stays with the buttons";
+    EXPECT_FALSE(off.bars.empty());
+    off.bars.clear();
+    off.target("Corpse", "deadEnemy", 13);
+    off.get("LiveSoldierRoot").set_active(false);
+    off.step();
+    EXPECT_TRUE(off.bars.empty()) << "a dead-tagged part shows nothing";
+}
+
+}  // namespace
+}  // namespace sp::testing
