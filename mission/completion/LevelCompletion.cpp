@@ -60,8 +60,8 @@ void LevelCompletion::hide_hud_tail(GameController& gc) {
 
 void LevelCompletion::show_victory_effect(GameController& gc, bool on) {
     if (!gc.player) return;
-    show(gc.player->victoryImage, on);
-    show(gc.player->victoryLabel, on);
+    show(gc.player->victoryEffectImage, on);
+    show(gc.player->victoryEffectText, on);
 }
 
 void LevelCompletion::pay(GameController& gc, int coins) {

@@ -16,6 +16,7 @@
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/store/store.h"
+#include "framework/player_controller.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/MainUI.h"
 #include "frontend/SoundController.h"
@@ -59,9 +60,9 @@ struct CompletionScene {
         Object& go = w.create("GameController");
         gc = &go.add<GameController>();
         Object& player = w.create("FPS Player");
-        gc->player = &player.add<PlayerAdapter>();
-        gc->player->victoryImage = &hidden(w, "VictoryEffectImage");
-        gc->player->victoryLabel = &hidden(w, "VictoryEffectLabel");
+        gc->player = &player.add<fw::PlayerController>();
+        gc->player->victoryEffectImage = &hidden(w, "VictoryEffectImage");
+        gc->player->victoryEffectText = &hidden(w, "VictoryEffectLabel");
         gc->HUD = &w.create("HUD");
         for (int i = 0; i < 3; ++i) gc->obj.push_back(&w.create("obj" + std::to_string(i)));
         gc->_Level = &w.create("_Level");
