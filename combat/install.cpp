@@ -1,0 +1,24 @@
+#include "combat/install.h"
+
+#include "combat/CharacterDamage.h"
+#include "combat/soldier_body.h"
+#include "engine/core/object.h"
+#include "mission/PlayerSteps.h"
+
+namespace sp::game {
+
+void install_combat() {
+    SoldierProbe::alive = [](Object& o) {
+        CharacterDamage* cd = o.get_in_parent<CharacterDamage>();
+        return cd && !cd->ragdollActive;
+    };
+    SoldierProbe::showHealthBar = [](Object& o) {
+        CharacterDamage* cd = o.get_in_parent<CharacterDamage>();
+        if (!cd) return;
+        for (auto* bar : {&cd->healthofEnemyBar, &cd->healthofEnemyBarBG})
+            if (*bar) (*bar)->set_active(true);
+    };
+    register_soldier_templates();
+}
+
+}  // namespace sp::game
