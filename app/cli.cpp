@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "app/session/runner.h"
 #include "engine/core/log.h"
+#include "engine/render/window_host.h"
 #include "engine/store/store.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/pref_keys.h"
@@ -59,6 +60,16 @@ int run_headless(World& world, const Options& o) {
     return 0;
 }
 
+int run_window(World& world, const Options& o) {
+    enter(world, o);
+    WindowOptions w;
+    w.frames = o.frames > 0 ? o.frames : 0;
+    w.screenshot = o.screenshot;
+    w.fullscreen = o.fullscreen;
+    if (o.dt_given) w.fixed_frame_seconds = o.dt;
+    return run_window_loop(world, w);
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
@@ -83,8 +94,7 @@ int run(int argc, char** argv) {
     }
     if (!o.script.empty()) return run_script(*world, o);
     if (headless) return run_headless(*world, o);
-    std::cerr << "strikepoint: the window is not available in this build; running headless\n";
-    return run_headless(*world, o);
+    return run_window(*world, o);
 }
 
 }  // namespace sp::app

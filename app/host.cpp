@@ -10,6 +10,8 @@
 #include "engine/store/data_dir.h"
 #include "engine/store/player_store.h"
 #include "engine/store/store.h"
+#include "engine/graphics/generated_sprites.h"
+#include "engine/ui/touch_controls.h"
 #include "engine/ui/ui_system.h"
 
 namespace sp::app {
@@ -28,7 +30,11 @@ std::unique_ptr<World> make_world(const Options& options, bool window) {
     }
     if (window) world->set_device(std::make_unique<SdlDevice>());
     else world->set_device(std::make_unique<Device>());
+    // Sprite names and sizes are needed headless too (stored profile data keeps sprite names).
+    static const bool sprites = (register_generated_sprites(), true);
+    (void)sprites;
     world->add_system(std::make_unique<UiSystem>());
+    install_touch_controls(*world);
     install_physics(*world);
     install_navigation(*world);
     // Headless runs never touch SDL audio: they record what played.

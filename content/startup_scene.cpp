@@ -2,12 +2,27 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/widgets.h"
+#include "frontend/LevelSelection.h"
+#include "frontend/MainUI.h"
 #include "services/ads/ad_manager.h"
 
 namespace sp::content {
 
-// For now the start-up scene shows the title card; the consent, profile and loading flow are
-// added to it as they are built.
+namespace {
+
+// Until the menu scene exists the title card leads straight into the campaign's first level.
+class TitleCard : public Component {
+    SP_COMPONENT(TitleCard)
+public:
+    void Play() {
+        game::MainUI::Record(world()).Game(1);
+        if (game::LevelSelection::selectedLvlIdx == 1 && SceneRegistry::instance().by_index(2)) world().load_scene(2);
+    }
+    static void register_operations(OperationTable& t) { SP_OP(t, TitleCard, Play); }
+};
+
+}  // namespace
+
 void register_startup_scene() {
     SceneRegistry::instance().add(0, "Startup", [](World& world) {
         // The ad manager lives for the whole run from the first scene that holds it.
@@ -15,15 +30,27 @@ void register_startup_scene() {
         Object& canvas = world.create("StartupCanvas");
         canvas.add<Canvas>();
         canvas.add<RectLayout>().stretch();
+        auto& card = canvas.add<TitleCard>();
         Object& bg = world.create("Background", &canvas);
         bg.add<RectLayout>().stretch();
         bg.add<Image>().color = Color::hex(0x14171c);
         Object& title = world.create("TitleText", &canvas);
-        title.add<RectLayout>().place(Anchor::Center, 0, -40, 800, 80);
+        title.add<RectLayout>().place(Anchor::Center, 0, -80, 800, 80);
         auto& label = title.add<Label>();
         label.text = "STRIKEPOINT";
         label.font_size = 40;
         label.color = Color::hex(0xffb000);
+        Object& play = world.create("PlayBtn", &canvas);
+        play.add<RectLayout>().place(Anchor::Center, 0, 40, 260, 88);
+        auto& img = play.add<Image>();
+        img.color = Color::hex(0xffb000);
+        img.corner_radius = 12;
+        play.add<Button>().bind(card, "Play");
+        Object& text = world.create("PlayBtnText", &play);
+        text.add<RectLayout>().stretch();
+        auto& t = text.add<Label>();
+        t.text = "PLAY";
+        t.color = Color::hex(0x14171c);
     });
 }
 

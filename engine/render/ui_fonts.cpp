@@ -35,8 +35,7 @@ void UiFonts::prepare(float scale) {
     io.Fonts->Clear();
     const char* regular = first_existing(kRegular, 2);
     const char* bold = first_existing(kBold, 2);
-    dejavu_ = regular != nullptr;
-    if (!dejavu_) log::warn("render: DejaVu Sans not found (install fonts-dejavu-core); using the built-in font");
+    if (!regular) log::warn("render: DejaVu Sans not found (install fonts-dejavu-core); using the built-in font");
     for (std::size_t i = 0; i < kSizes.size(); ++i) {
         float px = kSizes[i] * scale;
         const char* path = i == 2 ? bold : regular;

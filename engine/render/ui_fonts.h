@@ -16,12 +16,10 @@ public:
     void prepare(float pixels_per_reference_pixel);
     // The face rasterised nearest above `reference_size` (the largest beyond 40).
     ImFont* pick(float reference_size) const;
-    bool using_dejavu() const { return dejavu_; }
 
 private:
     float built_for_ = 0.0f;
     std::array<ImFont*, 3> fonts_{};
-    bool dejavu_ = false;
 };
 
 }  // namespace sp

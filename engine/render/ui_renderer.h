@@ -21,7 +21,6 @@ public:
     void shutdown();
     // Draws the world's widgets over whatever is in the bound target. `window`: size in points.
     void draw(const World& world, glm::vec2 window, float framebuffer_scale, double seconds);
-    const UiFonts& fonts() const { return fonts_; }
 
 private:
     ImGuiContext* context_ = nullptr;

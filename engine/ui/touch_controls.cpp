@@ -118,8 +118,11 @@ void TouchControls::track(const PointerEvent& e, const UiSystem* ui, glm::vec2& 
         return;
     }
     if (it == tracked_.end()) return;
-    if (it->role == Role::Look) look_pixels += e.position - it->last;
-    else if (e.phase != TouchPhase::Cancelled) set_joystick(e.position);
+    // A cancelled pointer's last position means nothing (a locked mouse reports none at all).
+    if (e.phase != TouchPhase::Cancelled) {
+        if (it->role == Role::Look) look_pixels += e.position - it->last;
+        else set_joystick(e.position);
+    }
     it->last = e.position;
     if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled) tracked_.erase(it);
 }

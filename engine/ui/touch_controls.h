@@ -33,9 +33,10 @@ class TouchControls : public Component {
     SP_COMPONENT(TouchControls)
 public:
     // Tuning, in reference pixels and degrees.
-    float look_degrees_per_pixel = 0.12f;
-    float mouse_degrees_per_pixel = 0.08f;
-    float stick_degrees_per_second = 140.0f;
+    // At the default look sensitivity of 4, a drag across the look pad turns about 130 degrees.
+    float look_degrees_per_pixel = 0.05f;
+    float mouse_degrees_per_pixel = 0.03f;
+    float stick_degrees_per_second = 40.0f;
     float joystick_radius = 90.0f;
     float joystick_dead_zone = 0.12f;
     Rect joystick_zone{0.0f, 300.0f, 560.0f, 420.0f};  // a touch starting here moves the player

@@ -135,6 +135,13 @@ TEST_F(Window, DrawsTheThreeDimensionalViewAndTheHudText) {
     EXPECT_GT(inside, 60);
     EXPECT_LT(inside, p.area(r) / 2);  // glyphs, not a filled box
     EXPECT_LT(outside, 5);
+
+    // The health bar is filled to 72 %: green on the left, dark track on the right.
+    Rect bar = rect_of(*w->find("HealthFill"));
+    auto green = [](const std::uint8_t* c) { return c[1] > 150 && c[1] > c[0] + 60 && c[1] > c[2] + 40; };
+    Rect filled{bar.x + 4, bar.y + 3, bar.w * 0.6f, bar.h - 6}, empty{bar.x + bar.w * 0.8f, bar.y + 3, bar.w * 0.18f, bar.h - 6};
+    EXPECT_GT(p.count(filled, green), p.area(filled) * 9 / 10);
+    EXPECT_EQ(p.count(empty, green), 0);
 }
 
 TEST_F(Window, AResizedWindowIsDrawnAtItsNewSizeWithFreshText) {

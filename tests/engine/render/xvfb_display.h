@@ -62,6 +62,8 @@ inline bool XvfbDisplay::start(std::string& why) {
     pid_ = fork();
     if (pid_ < 0) {
         why = std::string("fork: ") + std::strerror(errno);
+        close(fds[0]);
+        close(fds[1]);
         return false;
     }
     if (pid_ == 0) {

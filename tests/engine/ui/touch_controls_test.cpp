@@ -157,6 +157,20 @@ TEST_F(Controls, WithAFreeCursorTheMouseDragsLikeAFinger) {
     EXPECT_EQ(s().look_x, 0.0f);
 }
 
+TEST_F(Controls, LockingTheCursorMidDragDoesNotSwingTheView) {
+    w->input().begin_frame();
+    w->input().set_mouse({1000, 200}, {0, 0});
+    w->input().mouse_button(0, true);
+    w->step(w.dt);
+    tc->mouse_look = true;  // play resumes: the cursor locks and the host parks the pointer far away
+    w->input().begin_frame();
+    w->input().set_mouse({-1e5f, -1e5f}, {0, 0});
+    w->step(w.dt);
+    EXPECT_TRUE(w->input().cursor_locked);
+    EXPECT_EQ(s().look_x, 0.0f);
+    EXPECT_EQ(s().look_y, 0.0f);
+}
+
 TEST_F(Controls, HidingTheControlsReleasesTheStickAndTheCursor) {
     tc->mouse_look = true;
     glm::vec2 c = rect_of(*tc->joystick.get()).center();
