@@ -1,0 +1,97 @@
+#include "app/autopilot/autopilot_run.h"
+
+#include <ostream>
+#include <sstream>
+
+#include "app/autopilot/autopilot.h"
+#include "app/options.h"
+#include "combat/CharacterDamage.h"
+#include "combat/LocationDamage.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/session/registry.h"
+#include "engine/store/store.h"
+#include "frontend/LevelSelection.h"
+#include "frontend/MainUI.h"
+#include "frontend/pref_keys.h"
+#include "mission/CountDownTimer.h"
+#include "mission/GameController.h"
+#include "mission/clock_format.h"
+
+namespace sp::app {
+
+namespace {
+constexpr int kMissionScene = 2;
+constexpr int kLastUnlock = 19;  // completing level 18 unlocks "19"
+}  // namespace
+
+AutopilotReport play_level(World& world, int level, float dt, double limit) {
+    AutopilotReport report;
+    report.level = level;
+    if (!SceneRegistry::instance().by_index(kMissionScene)) {
+        log::error("autopilot: no mission scene in this build");
+        return report;
+    }
+    Store& store = world.store();
+    keys::write(store, keys::LastLevel, level);
+    game::LevelSelection::selectedLvlIdx = level;
+    if (game::MainUI::Instance) game::MainUI::Instance->MultiplayerMode = false;
+    const int coins_before = keys::read(store, keys::TotalGoldValue);
+    std::vector<bool> locked(kLastUnlock + 1, false);
+    for (int n = 2; n <= kLastUnlock; ++n) locked[n] = keys::read(store, keys::complete(n)) == 0;
+
+    Autopilot::ensure(world).on = true;
+    world.load_scene(kMissionScene);
+    const double start = world.time().time;
+    const double unscaled_end = world.time().unscaled_time + limit;
+    while (world.time().unscaled_time < unscaled_end) {
+        world.input().begin_frame();
+        world.step(dt);
+        if (game::GameController::isLevelComplete || game::GameController::isGameover) break;
+    }
+
+    report.seconds = world.time().time - start;
+    if (game::GameController::isLevelComplete) report.result = "won";
+    else if (game::GameController::isGameover) report.result = "lost";
+    if (game::CountDownTimer* clock = game::CountDownTimer::instance.get()) report.timeLeft = clock->totalTime;
+    report.kills = game::CharacterDamage::EnemyCountForKills;
+    report.headShots = game::LocationDamage::HeadShotCounter;
+    report.coinsPaid = keys::read(store, keys::TotalGoldValue) - coins_before;
+    for (int n = 2; n <= kLastUnlock; ++n)
+        if (locked[n] && keys::read(store, keys::complete(n)) != 0) report.unlocked.push_back(n);
+    return report;
+}
+
+std::string format_report(const AutopilotReport& r) {
+    std::ostringstream out;
+    out << "autopilot: level " << r.level << " " << r.result << "\n";
+    out << "  time left: " << game::clock_text(r.timeLeft) << "\n";
+    out << "  kills: " << r.kills << "\n";
+    out << "  head shots: " << r.headShots << "\n";
+    out << "  coins paid: " << r.coinsPaid << "\n";
+    out << "  levels unlocked:";
+    if (r.unlocked.empty()) out << " none";
+    for (int n : r.unlocked) out << " " << n;
+    out << "\n";
+    return out.str();
+}
+
+int run_autopilot(World& world, const Options& options, std::ostream& out) {
+    int level = options.level > 0 ? options.level : 1;
+    AutopilotReport report = play_level(world, level, options.dt);
+    out << format_report(report);
+    return report.result == "won" ? 0 : 1;
+}
+
+void install_autopilot_session_command() {
+    session::Registry::instance().add_command(
+        "autopilot", {{"on"}, [](session::CommandContext& c) {
+                          const nlohmann::json& on = session::require(c, "on");
+                          if (!on.is_boolean()) throw session::ScriptError("\"on\" must be true or false");
+                          Autopilot& pilot = Autopilot::ensure(c.world);
+                          pilot.on = on.get<bool>();
+                      }});
+}
+
+}  // namespace sp::app
