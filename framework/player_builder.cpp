@@ -16,6 +16,7 @@
 #include "framework/player_movement.h"
 #include "framework/weapon_behaviour.h"
 #include "framework/weapon_inventory.h"
+#include "framework/weapon_zoom.h"
 
 namespace sp::fw {
 
@@ -43,6 +44,7 @@ PlayerController& build_player(World& world, const PlayerSetup& setup) {
     cam.add<Camera>();
     cam.add<AudioListener>();
     cam.add<CameraRig>().playerObj = &root;
+    cam.add<WeaponZoom>();
 
     Object& weapons = world.create("Weapons", &cam);
     weapons.set_local_position({0.25f, -0.22f, 0.45f});

@@ -78,7 +78,7 @@ private:
 
 const std::set<std::string> kFields = {"index",  "name",       "kind",      "damage", "fireRate",
                                        "range",  "magazine",   "spareAmmo", "spread", "recoil",
-                                       "reloadTime", "force", "sound", "blastRadius",
+                                       "reloadTime", "force", "zoom", "sound", "blastRadius",
                                        "fuseTime"};
 }  // namespace
 
@@ -158,6 +158,7 @@ WeaponTable WeaponTable::parse(const std::string& text, const std::string& file)
         r.number("recoil", w.recoil, 0.0f, false);
         r.number("reloadTime", w.reloadTime, 0.0f, false);
         r.number("force", w.force, 0.0f, false, false);
+        r.number("zoom", w.zoom, 1.0f, false, false);
         r.text("sound", w.sound, false);
         if (w.kind == WeaponKind::Grenade) {
             r.number("blastRadius", w.blastRadius, 0.0f, true);

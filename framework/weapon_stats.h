@@ -24,6 +24,7 @@ struct WeaponStats {
     float recoil = 1.0f;         // degrees of upward kick per shot
     float reloadTime = 1.5f;     // seconds
     float force = 3.0f;          // push given to a struck rigid body
+    float zoom = 1.0f;           // magnification while aiming; 1: none
     std::string sound = "shot_rifle";
     float blastRadius = 0.0f;    // grenades only
     float fuseTime = 0.0f;       // grenades only
