@@ -52,4 +52,12 @@ int detonate(World& world, const Blast& b) {
     return damaged;
 }
 
+void blow_up(Object& self, Blast blast) {
+    // The blast first: removing the object outside a frame takes its components with it at once.
+    blast.center = self.position();
+    World& w = self.world();
+    detonate(w, blast);
+    w.destroy(self);
+}
+
 }  // namespace sp::fw

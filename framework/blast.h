@@ -23,5 +23,7 @@ struct Blast {
 
 // Returns how many objects took damage.
 int detonate(World& world, const Blast& blast);
+// An exploding object: the blast goes off at its position and the object is removed.
+void blow_up(Object& self, Blast blast);
 
 }  // namespace sp::fw
