@@ -229,7 +229,7 @@ TEST_F(ShotTest, OnOtherLayersOnlyPropsTakeTheShotAndAShotRuleCanClaimIt) {
     EXPECT_TRUE(journal.lines.empty()) << "damage components answer layer-13 hits only";
     EXPECT_FLOAT_EQ(crate.hitPoints, 100 - gun->stats.damage);
     w->destroy(*target);
-    w.frames(1);
+    w.seconds(0.5f);
 
     aim_at(13);
     add<CharacterStandIn>("Character");
