@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/store/store.h"
 #include "frontend/LevelSelection.h"
+#include "frontend/pref_keys.h"
 
 namespace sp::app {
 
@@ -35,7 +36,7 @@ int run_script(World& world, const Options& o) {
 // Starts where the options say: a mission directly, or the start-up scene.
 void enter(World& world, const Options& o) {
     if (o.level > 0 || o.practice) {
-        world.store().set_int("LastLevel", o.practice ? 100 : o.level);
+        keys::write(world.store(), keys::LastLevel, o.practice ? 100 : o.level);
         game::LevelSelection::selectedLvlIdx = o.practice ? 1 : o.level;
         if (SceneRegistry::instance().by_index(2)) {
             world.load_scene(2);
@@ -73,7 +74,13 @@ int run(int argc, char** argv) {
         return 0;
     }
     bool headless = o.headless || !o.script.empty() || !has_display();
-    auto world = make_world(o);
+    std::unique_ptr<World> world;
+    try {
+        world = make_world(o, !headless);
+    } catch (const std::exception& e) {
+        std::cerr << "strikepoint: cannot start: " << e.what() << "\n";
+        return 1;
+    }
     if (!o.script.empty()) return run_script(*world, o);
     if (headless) return run_headless(*world, o);
     std::cerr << "strikepoint: the window is not available in this build; running headless\n";

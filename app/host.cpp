@@ -2,19 +2,34 @@
 
 #include "content/install.h"
 #include "engine/analytics/analytics.h"
+#include "engine/audio/install.h"
 #include "engine/device/device.h"
+#include "engine/device/sdl_device.h"
+#include "engine/store/data_dir.h"
+#include "engine/store/player_store.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui_system.h"
 
 namespace sp::app {
 
-std::unique_ptr<World> make_world(const Options& options) {
+std::unique_ptr<World> make_world(const Options& options, bool window) {
     auto world = std::make_unique<World>();
     world->random().reseed(options.seed);
-    world->set_store(std::make_unique<MemoryStore>());
-    world->set_device(std::make_unique<Device>());
-    world->set_analytics(std::make_unique<Analytics>());
+    if (options.memory_store) {
+        world->set_store(std::make_unique<MemoryStore>());
+        world->set_analytics(std::make_unique<Analytics>());
+    } else {
+        std::filesystem::path dir = data_dir(options.data_dir);
+        world->set_store(open_player_store(dir));
+        // Analytics stay local: a JSON-lines log beside the store.
+        world->set_analytics(std::make_unique<Analytics>(dir.empty() ? "" : (dir / "analytics.jsonl").string()));
+    }
+    if (window) world->set_device(std::make_unique<SdlDevice>());
+    else world->set_device(std::make_unique<Device>());
     world->add_system(std::make_unique<UiSystem>());
+    // Headless runs never touch SDL audio: they record what played.
+    if (window) install_window_audio(*world);
+    else install_headless_audio(*world);
     content::install(*world);
     return world;
 }

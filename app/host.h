@@ -8,6 +8,7 @@
 
 namespace sp::app {
 
-std::unique_ptr<World> make_world(const Options& options);
+// A window run gets SDL audio and haptics; a headless one records instead.
+std::unique_ptr<World> make_world(const Options& options, bool window = false);
 
 }  // namespace sp::app

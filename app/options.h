@@ -21,6 +21,8 @@ struct Options {
     std::string screenshot;
     bool fullscreen = false;
     bool help = false;
+    // Keep the store in memory (tests): nothing of the player's is read or written.
+    bool memory_store = false;
 };
 
 // Parses argv; throws std::invalid_argument with a message naming the bad option.

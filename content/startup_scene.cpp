@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/widgets.h"
+#include "services/ads/ad_manager.h"
 
 namespace sp::content {
 
@@ -9,6 +10,8 @@ namespace sp::content {
 // added to it as they are built.
 void register_startup_scene() {
     SceneRegistry::instance().add(0, "Startup", [](World& world) {
+        // The ad manager lives for the whole run from the first scene that holds it.
+        world.create("AdManager").add<game::AdManager>();
         Object& canvas = world.create("StartupCanvas");
         canvas.add<Canvas>();
         canvas.add<RectLayout>().stretch();

@@ -9,6 +9,7 @@
 #include "engine/store/store.h"
 #include "engine/ui/widgets.h"
 #include "frontend/LevelSelection.h"
+#include "frontend/pref_keys.h"
 
 namespace sp::session {
 
@@ -120,7 +121,7 @@ std::vector<Object*> Runner::targets(const json& cmd) {
             if (o->tag() == tag) found.push_back(o);
     }
     if (found.empty()) throw ScriptError("no " + what + " in the scene");
-    if (!all) found.resize(1);
+    if (!all) return {found.front()};
     return found;
 }
 
@@ -170,15 +171,15 @@ void Runner::builtin(const std::string& name, const json& cmd, CommandContext& c
     } else if (name == "mission") {
         Store& store = world_.store();
         if (cmd.value("tdm", false)) {
-            store.set_int("LastLevel", 1000);
-            store.set_int("index", cmd.contains("env") ? int_field(ctx, "env") : 0);
+            keys::write(store, keys::LastLevel, 1000);
+            keys::write(store, keys::index, cmd.contains("env") ? int_field(ctx, "env") : 0);
         } else if (cmd.value("practice", false)) {
-            store.set_int("LastLevel", 100);
+            keys::write(store, keys::LastLevel, 100);
             game::LevelSelection::selectedLvlIdx = 1;
         } else {
             int level = int_field(ctx, "level");
             if (level < 1 || level > 18) throw ScriptError("\"level\" must be 1 to 18");
-            store.set_int("LastLevel", level);
+            keys::write(store, keys::LastLevel, level);
             game::LevelSelection::selectedLvlIdx = level;
         }
         if (SceneRegistry::instance().by_index(2)) world_.load_scene(2);

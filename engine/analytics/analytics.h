@@ -21,12 +21,12 @@ public:
     void custom_event(const std::string& name);
 
     // Event log channel. Events sent before the dependency check completed are still recorded
-    // locally; collection off drops them.
-    void check_dependencies();
+    // locally; collection off drops them. Virtual so a test can stand in a failing service.
+    virtual void check_dependencies();
     bool dependencies_ready() const { return dependencies_ready_; }
     void set_collection_enabled(bool on) { collection_ = on; }
     bool collection_enabled() const { return collection_; }
-    void log_event(const std::string& name);
+    virtual void log_event(const std::string& name);
 
     const std::vector<AnalyticsEvent>& events() const { return events_; }
 

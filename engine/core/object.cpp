@@ -177,6 +177,7 @@ glm::vec3 Object::transform_direction(const glm::vec3& local) const { return rot
 
 void Object::moved() {
     ++transform_version_;
+    ++transform_epoch_;
     for (auto* c : children_) c->moved();
 }
 

@@ -138,6 +138,8 @@ public:
 
     // Bumped whenever the transform changes, so back ends can sync lazily.
     std::uint64_t transform_version() const { return transform_version_; }
+    // Bumped whenever any object's transform changes, so a back end can skip a sync when nothing moved.
+    static std::uint64_t transform_epoch() { return transform_epoch_; }
 
 private:
     friend class World;
@@ -161,6 +163,7 @@ private:
     glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 local_scale_{1.0f};
     std::uint64_t transform_version_ = 0;
+    static inline std::uint64_t transform_epoch_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -66,7 +66,7 @@ void World::destroy(Object& o, float delay) {
         x->destroy_pending_ = true;
         for (auto* c : x->children_) stack.push_back(c);
     }
-    if (!in_frame_ && !building()) run_destroys();
+    if (!in_frame_ && !building() && creation_passes_ == 0) run_destroys();
 }
 
 Object* World::find(const std::string& name) const {
@@ -168,6 +168,7 @@ void World::end_build() {
 
 void World::create_pending() {
     // Components are created in the order they were added, once their object is shown.
+    ++creation_passes_;
     auto pending = std::exchange(pending_create_, {});
     std::vector<Component*> later;
     for (auto* c : pending) {
@@ -182,6 +183,13 @@ void World::create_pending() {
     // Creation may have queued more (components added by other components' creation steps).
     for (auto* c : pending_create_) later.push_back(c);
     pending_create_ = std::move(later);
+    end_creation_pass();
+}
+
+// A component that removes its own object from on_create (a second copy of a singleton) must not
+// be freed while the pass still walks it.
+void World::end_creation_pass() {
+    if (--creation_passes_ == 0 && !in_frame_ && !building()) run_destroys();
 }
 
 void World::run_create(Component& c) {
@@ -202,8 +210,10 @@ void World::run_disable(Component& c) {
 }
 
 void World::object_shown(Object& o) {
-    if (building()) return;  // the build's own creation pass handles it
+    // During a build, never-created components wait for the build's own creation pass.
+    bool defer_creation = building();
     // Walk the newly shown subtree: create what was never created, enable the rest.
+    ++creation_passes_;
     std::vector<Object*> stack{&o};
     std::vector<Component*> comps;
     while (!stack.empty()) {
@@ -216,11 +226,13 @@ void World::object_shown(Object& o) {
     for (auto* c : comps) {
         if (c->destroyed_ || !c->object_->shown()) continue;
         if (!c->created_) {
+            if (defer_creation) continue;
             run_create(*c);
             pending_create_.erase(std::remove(pending_create_.begin(), pending_create_.end(), c), pending_create_.end());
         }
         if (c->enabled_ && c->object_->shown()) run_enable(*c);
     }
+    end_creation_pass();
 }
 
 void World::object_hidden(Object& o) {

@@ -173,6 +173,7 @@ private:
     void run_routines(bool end_of_frame);
     void advance_routine(RoutineEntry& e);
     void run_destroys();
+    void end_creation_pass();
     void destroy_now(Object& o);
     void replace_scene(const SceneEntry& entry);
     void run_pending_load();
@@ -198,6 +199,8 @@ private:
     std::vector<std::pair<Object*, double>> destroy_queue_;
     double physics_accumulator_ = 0.0;
     int building_ = 0;
+    // Creation passes under way: objects their hooks destroy go only once the pass is over.
+    int creation_passes_ = 0;
     bool in_frame_ = false;
 
     int scene_index_ = -1;

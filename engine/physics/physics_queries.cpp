@@ -1,6 +1,7 @@
 // Ray and sphere queries. Our callbacks add layer checks per collider (compound bodies may mix
 // layers) and trigger filtering on top of Bullet's own culling.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/collider.h"
@@ -77,6 +78,25 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
     }
 };
 
+struct Overlap : btCollisionWorld::ContactResultCallback {
+    QueryFilter filter;
+    const btCollisionObject* probe;
+    std::vector<Collider*>& out;
+    Overlap(QueryFilter f, const btCollisionObject* p, std::vector<Collider*>& o) : filter(f), probe(p), out(o) {}
+
+    bool needsCollision(btBroadphaseProxy* p) const override { return filter.object_ok(p); }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() > 0.0f) return 0;
+        bool first_is_probe = w0->getCollisionObject() == probe;
+        const btCollisionObject* other = first_is_probe ? w1->getCollisionObject() : w0->getCollisionObject();
+        btCollisionWorld::LocalShapeInfo info{-1, first_is_probe ? index1 : index0};
+        ColliderSlot* c = filter.collider(other, &info);
+        if (c && std::find(out.begin(), out.end(), c->collider) == out.end()) out.push_back(c->collider);
+        return 0;
+    }
+};
+
 RigidBody* body_of(const ColliderSlot& s) {
     if (s.owner) return s.owner->body;
     return s.trigger_owner ? s.trigger_owner->body : nullptr;
@@ -121,7 +141,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     glm::vec3 unit;
     float length;
     if (!prepare(direction, max_distance, unit, length)) return std::nullopt;
-    flush();
+    prepare_query();
     btVector3 from = to_bt(origin), to = to_bt(origin + unit * length);
     ClosestRay cb(QueryFilter{mask, triggers == TriggerQuery::Collide});
     bt_->world.rayTest(from, to, cb);
@@ -137,7 +157,7 @@ void PhysicsWorld::raycast_all(std::vector<RaycastHit>& out, const glm::vec3& or
     glm::vec3 unit;
     float length;
     if (!prepare(direction, max_distance, unit, length)) return;
-    flush();
+    prepare_query();
     btVector3 from = to_bt(origin), to = to_bt(origin + unit * length);
     AllRay cb(QueryFilter{mask, triggers == TriggerQuery::Collide}, from, to, length, out);
     bt_->world.rayTest(from, to, cb);
@@ -155,7 +175,7 @@ std::optional<RaycastHit> PhysicsWorld::sphere_cast(const glm::vec3& origin, flo
     glm::vec3 unit;
     float length;
     if (!prepare(direction, max_distance, unit, length) || !(radius > 0.0f)) return std::nullopt;
-    flush();
+    prepare_query();
     btSphereShape sphere(radius);
     btTransform from(btQuaternion::getIdentity(), to_bt(origin));
     btTransform to(btQuaternion::getIdentity(), to_bt(origin + unit * length));
@@ -163,6 +183,20 @@ std::optional<RaycastHit> PhysicsWorld::sphere_cast(const glm::vec3& origin, flo
     bt_->world.convexSweepTest(&sphere, from, to, cb);
     if (!cb.hit) return std::nullopt;
     return make_hit(*cb.hit, cb.point, cb.normal, cb.m_closestHitFraction * length);
+}
+
+std::vector<Collider*> PhysicsWorld::overlap_sphere(const glm::vec3& center, float radius, LayerMask mask,
+                                                    TriggerQuery triggers) {
+    std::vector<Collider*> out;
+    if (!(radius > 0.0f)) return out;
+    prepare_query();
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), to_bt(center)));
+    Overlap cb(QueryFilter{mask, triggers == TriggerQuery::Collide}, &probe, out);
+    bt_->world.contactTest(&probe, cb);
+    return out;
 }
 
 }  // namespace sp

@@ -38,13 +38,19 @@ void erase_slot(std::vector<std::unique_ptr<T>>& v, const T* s) {
 // Installed by physics_filter.cpp.
 void install_pair_filters(Bullet& bt, const PhysicsWorld& world);
 
-PhysicsWorld::PhysicsWorld() : touches_(std::make_unique<TouchTracker>()) {
-    matrix_.fill(0xFFFFFFFFu);
-    bt_ = std::make_unique<Bullet>();
-    install_pair_filters(*bt_, *this);
-    bt_->world.setGravity(to_bt(gravity_));
+namespace {
+std::unique_ptr<Bullet> make_bullet(const PhysicsWorld& owner, const glm::vec3& gravity) {
+    auto bt = std::make_unique<Bullet>();
+    install_pair_filters(*bt, owner);
+    bt->world.setGravity(to_bt(gravity));
     // Static shapes keep their boxes until we move them ourselves.
-    bt_->world.setForceUpdateAllAabbs(false);
+    bt->world.setForceUpdateAllAabbs(false);
+    return bt;
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : bt_(make_bullet(*this, gravity_)), touches_(std::make_unique<TouchTracker>()) {
+    matrix_.fill(0xFFFFFFFFu);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -58,6 +64,11 @@ PhysicsWorld::~PhysicsWorld() {
 btDiscreteDynamicsWorld& PhysicsWorld::bullet() {
     flush();
     return bt_->world;
+}
+
+btRigidBody* PhysicsWorld::bullet_body(const RigidBody& b) {
+    flush();
+    return b.physics_ == this && b.slot_ ? b.slot_->rb.get() : nullptr;
 }
 
 void PhysicsWorld::set_gravity(const glm::vec3& g) {
@@ -482,11 +493,7 @@ void PhysicsWorld::reset() {
     for (auto& b : bodies_) unbuild_body(*b);
     for (auto& s : colliders_) unbuild_collider(*s);
     touches_->clear();
-    auto fresh = std::make_unique<Bullet>();
-    install_pair_filters(*fresh, *this);
-    fresh->world.setGravity(to_bt(gravity_));
-    fresh->world.setForceUpdateAllAabbs(false);
-    bt_ = std::move(fresh);
+    bt_ = make_bullet(*this, gravity_);
     dirty_ = owners_dirty_ = joints_dirty_ = vehicles_dirty_ = true;
 }
 
@@ -495,6 +502,8 @@ void PhysicsWorld::on_scene_unloading(World&) { reset(); }
 // ---------------------------------------------------------------- stepping
 
 void PhysicsWorld::sync_in() {
+    // Nothing anywhere moved since the last sync: every shape is where it was.
+    if (Object::transform_epoch() == synced_epoch_) return;
     for (auto& sp : colliders_) {
         ColliderSlot& s = *sp;
         if (!s.own) continue;
@@ -534,6 +543,7 @@ void PhysicsWorld::sync_in() {
             b.rb->activate(true);
         }
     }
+    synced_epoch_ = Object::transform_epoch();
 }
 
 void PhysicsWorld::write_back() {

@@ -1,8 +1,8 @@
 #pragma once
-// The physics of one scene, on Bullet. Install once per world:
-//   world.add_system(std::make_unique<sp::PhysicsWorld>());
-// It steps with the world's fixed physics step (so never while the time scale is 0), is emptied
-// when a scene unloads, and answers ray and sphere queries. After each step it sends
+// The physics of one scene, on Bullet. Install once per world with install_physics
+// (engine/physics/install.h), before the first scene. It steps with the world's fixed physics
+// step (so never while the time scale is 0), is emptied when a scene unloads, and answers ray,
+// sphere and overlap queries against colliders where their objects are now. After each step it sends
 //   on_contact        when two solid colliders start touching (at least one on a dynamic body),
 //   on_trigger_enter  when a collider starts overlapping a trigger (one of them on a body),
 //   on_trigger_stay   every step they overlap, the first one included,
@@ -23,6 +23,7 @@
 #include "engine/physics/physics_types.h"
 
 class btDiscreteDynamicsWorld;
+class btRigidBody;
 
 namespace sp {
 
@@ -36,7 +37,7 @@ struct ColliderSlot;
 struct BodySlot;
 struct JointSlot;
 struct Bullet;
-struct TouchTracker;
+class TouchTracker;
 }  // namespace detail
 
 class PhysicsWorld : public WorldSystem {
@@ -76,13 +77,19 @@ public:
                                           float max_distance = kNoLimit, LayerMask mask = kAllLayers,
                                           TriggerQuery triggers = TriggerQuery::Ignore);
 
+    // Every collider touching a sphere (explosions, area damage), each once, in no set order.
+    std::vector<Collider*> overlap_sphere(const glm::vec3& center, float radius, LayerMask mask = kAllLayers,
+                                          TriggerQuery triggers = TriggerQuery::Ignore);
+
     // One fixed step: sync transforms in, simulate, write dynamic bodies back, send events.
     void step(float dt);
     std::uint64_t steps() const { return steps_; }
     // Builds whatever components registered since the last step (queries do it on their own).
     void flush();
-    // The Bullet world itself, for tools and the benchmark's bare comparison.
+    // The Bullet world itself and a body's Bullet body (null until built), for tools and the
+    // benchmark's bare comparison.
     btDiscreteDynamicsWorld& bullet();
+    btRigidBody* bullet_body(const RigidBody& b);
 
     void on_scene_unloading(World&) override;
     void on_physics_step(World&, float step) override { this->step(step); }
@@ -122,15 +129,17 @@ private:
     void drive_vehicles(float dt);
     void read_vehicles(float dt);
     void sync_in();
+    // Queries see colliders where their objects are now, not where the last step left them.
+    void prepare_query() { flush(); sync_in(); flush(); }
     void write_back();
     void update_masks(detail::BodySlot& b);
     detail::BodySlot* owner_for(const Collider& c) const;
     void clear_manifolds_between(const detail::ColliderSlot& a, const detail::ColliderSlot& b);
     void deliver_events();
 
+    glm::vec3 gravity_{0.0f, -9.81f, 0.0f};  // before bt_, which is built with it
     std::unique_ptr<detail::Bullet> bt_;
     std::unique_ptr<detail::TouchTracker> touches_;
-    glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::array<std::uint32_t, 32> matrix_;
     std::set<std::pair<std::uint64_t, std::uint64_t>> ignored_;  // collider ids, smaller first
     std::vector<std::unique_ptr<detail::ColliderSlot>> colliders_;
@@ -139,6 +148,7 @@ private:
     std::vector<WheelCollider*> wheels_;
     std::uint64_t next_id_ = 1;
     std::uint64_t steps_ = 0;
+    std::uint64_t synced_epoch_ = ~0ull;  // Object::transform_epoch() at the last full sync
     bool dirty_ = false;
     bool owners_dirty_ = false;
     bool joints_dirty_ = false;

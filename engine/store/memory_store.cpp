@@ -1,23 +1,12 @@
-#include "engine/core/log.h"
 #include "engine/store/store.h"
 
 namespace sp {
-
-const char* store_type_name(StoreType t) {
-    switch (t) {
-        case StoreType::Int: return "int";
-        case StoreType::Float: return "float";
-        case StoreType::String: return "string";
-    }
-    return "?";
-}
 
 const MemoryStore::Value* MemoryStore::typed(const std::string& key, StoreType type) {
     auto it = values_.find(key);
     if (it == values_.end()) return nullptr;
     if (it->second.type != type) {
-        log::warn("store: key '{}' holds a {}, read as {}; using the default", key, store_type_name(it->second.type),
-                  store_type_name(type));
+        warn_type_mismatch(key, it->second.type, type);
         return nullptr;
     }
     return &it->second;
@@ -44,8 +33,7 @@ bool MemoryStore::has_key(const std::string& key) { return values_.count(key) !=
 void MemoryStore::clear_all() { values_.clear(); }
 
 nlohmann::json MemoryStore::snapshot() {
-    nlohmann::json out = {{"ints", nlohmann::json::object()}, {"floats", nlohmann::json::object()},
-                          {"strings", nlohmann::json::object()}};
+    nlohmann::json out = empty_snapshot();
     for (auto& [k, v] : values_) {
         if (v.type == StoreType::Int) out["ints"][k] = v.i;
         else if (v.type == StoreType::Float) out["floats"][k] = v.f;

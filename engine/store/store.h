@@ -38,9 +38,10 @@ public:
     void set_float(const std::string& key, float value) override;
     void set_string(const std::string& key, const std::string& value) override;
     bool has_key(const std::string& key) override;
-    void save() override {}
+    void save() override { ++saves_; }
     void clear_all() override;
     nlohmann::json snapshot() override;
+    // How many saves were asked for, so tests can see an explicit save happen.
     int saves() const { return saves_; }
 
 private:
@@ -56,5 +57,9 @@ private:
 };
 
 const char* store_type_name(StoreType t);
+// The one warning every store gives for a read under the wrong type.
+void warn_type_mismatch(const std::string& key, StoreType stored, StoreType wanted);
+// {"ints":{},"floats":{},"strings":{}}, the shape every snapshot has.
+nlohmann::json empty_snapshot();
 
 }  // namespace sp

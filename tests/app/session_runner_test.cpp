@@ -11,6 +11,12 @@
 namespace sp::session {
 namespace {
 
+app::Options test_options() {
+    app::Options o;
+    o.memory_store = true;
+    return o;
+}
+
 struct Session {
     std::unique_ptr<World> world;
     std::ostringstream out, err;
@@ -18,7 +24,7 @@ struct Session {
 
     explicit Session(const std::string& script) {
         Statics::instance().reset_all();
-        world = app::make_world(app::Options{});
+        world = app::make_world(test_options());
         Runner runner(*world, out, err, 1.0f / 60.0f);
         std::istringstream in(script);
         code = runner.run(in);
@@ -105,7 +111,7 @@ TEST(SessionRunner, KeyGoesDownNextFrameAndUpTheFrameAfter) {
         std::vector<int> held;
         void on_frame() override { held.push_back(world().input().key("Escape") ? 1 : 0); }
     };
-    auto world = app::make_world(app::Options{});
+    auto world = app::make_world(test_options());
     world->load_scene(0);
     auto& w = world->create("Watcher").add<Watcher>();
     std::ostringstream out, err;
@@ -124,7 +130,7 @@ TEST(SessionRunner, BinaryReadsAScriptFileAndExitsTwoOnError) {
     ASSERT_TRUE(f);
     std::fputs("{\"do\":\"snapshot\"}\n{\"do\":\"nope\"}\n", f);
     std::fclose(f);
-    std::string cmd = std::string(SP_STRIKEPOINT_BINARY) + " --headless --script " + path + " 2>&1";
+    std::string cmd = std::string(SP_STRIKEPOINT_BINARY) + " --headless --data-dir " + ::testing::TempDir() + "/sp_data --script " + path + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_TRUE(p);
     std::string output;

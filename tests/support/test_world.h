@@ -1,10 +1,11 @@
 #pragma once
-// A headless world for tests: in-memory store, recorded analytics and device, fixed frame
+// A headless world for tests: in-memory store, recorded analytics, device and audio, fixed frame
 // duration, seeded random, and class-level state reset to its process-start values.
 
 #include <memory>
 
 #include "engine/analytics/analytics.h"
+#include "engine/audio/install.h"
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
 #include "engine/core/world.h"
@@ -24,6 +25,7 @@ struct TestWorld {
         world->set_device(std::make_unique<Device>());
         world->set_analytics(std::make_unique<Analytics>());
         world->random().reseed(1);
+        install_headless_audio(*world);
     }
     World& operator*() { return *world; }
     World* operator->() { return world.get(); }

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/nav/install.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_surface.h"
 #include "engine/nav/nav_world.h"
@@ -16,7 +17,7 @@ namespace {
 // A 20 x 20 walkable floor at y 0 with a 12 m wall across its middle (x -6..6, z -0.5..0.5).
 struct Nav : ::testing::Test {
     testing::TestWorld w;
-    NavWorld& nav = w->add_system(std::make_unique<NavWorld>());
+    NavWorld& nav = install_navigation(*w);
 
     Object& slab(const char* name, const glm::vec3& at, const glm::vec3& size, bool walkable) {
         Object& o = w->create(name);

@@ -85,7 +85,7 @@ TEST_F(Events, IgnoredPairsAndMaskedLayersFallThrough) {
     for (Case c : {Case{Off::Nothing, false}, Case{Off::IgnoreBefore, true}, Case{Off::IgnoreWhileResting, true},
                    Case{Off::LayerMatrix, true}}) {
         testing::TestWorld fresh;
-        PhysicsWorld& p = fresh->add_system(std::make_unique<PhysicsWorld>());
+        PhysicsWorld& p = install_physics(*fresh);
         Object& floor = fresh->create("floor");
         floor.set_position({0, -0.5f, 0});
         auto& floor_shape = floor.add<BoxCollider>(glm::vec3(40, 1, 40));
@@ -108,6 +108,19 @@ TEST_F(Events, IgnoredPairsAndMaskedLayersFallThrough) {
         if (c.falls_through) EXPECT_LT(crate.position().y, -1.0f);
         else EXPECT_NEAR(crate.position().y, 0.5f, 0.05f);
     }
+}
+
+TEST_F(Events, IgnoringOneColliderOfACompoundBodyLetsOnlyThatEndThrough) {
+    Object& floor = ground();
+    Object& bar = w->create("bar");
+    bar.set_position({0, 1, 0});
+    body(bar, 2.0f);
+    Object& left = box("left", {-1, 1, 0}, glm::vec3(0.5f), 0, &bar);
+    box("right", {1, 1, 0}, glm::vec3(0.5f), 0, &bar);
+    physics.ignore_collision(*left.get<Collider>(), *floor.get<Collider>());
+    steps(100);
+    EXPECT_NEAR(w->find("right")->position().y, 0.25f, 0.1f) << "the right end still rests on the floor";
+    EXPECT_LT(left.position().y, -0.2f) << "the left end sank through it";
 }
 
 TEST_F(Events, ContactHandlerCanIgnoreThePairItTouched) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/physics/collider.h"
+#include "engine/physics/install.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "tests/support/test_world.h"
@@ -15,7 +16,7 @@ namespace sp::testing {
 
 struct PhysicsTest : ::testing::Test {
     TestWorld w;
-    PhysicsWorld& physics = w->add_system(std::make_unique<PhysicsWorld>());
+    PhysicsWorld& physics = install_physics(*w);
 
     Object& box(const std::string& name, const glm::vec3& at, const glm::vec3& size = glm::vec3(1.0f), int layer = 0,
                 Object* parent = nullptr) {

@@ -99,6 +99,21 @@ TEST_F(Queries, SphereCastTouchesWhatARayMisses) {
     EXPECT_FALSE(physics.sphere_cast(from, 0.6f, along, 3.0f)) << "too short";
 }
 
+TEST_F(Queries, OverlapSphereFindsEveryColliderItTouchesOnTheMask) {
+    auto names = [&](float radius, LayerMask mask, TriggerQuery t = TriggerQuery::Ignore) {
+        std::vector<std::string> out;
+        for (auto* c : physics.overlap_sphere({0, 0, 10}, radius, mask, t)) out.push_back(c->name());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    // The near and far boxes are 4.5 from the centre.
+    EXPECT_EQ(names(4.4f, kAllLayers), std::vector<std::string>{"mid"});
+    EXPECT_EQ(names(4.6f, kAllLayers), (std::vector<std::string>{"far", "mid", "near"}));
+    EXPECT_EQ(names(4.6f, layer_bit(0) | layer_bit(9)), (std::vector<std::string>{"far", "near"}));
+    EXPECT_EQ(names(7.6f, layer_bit(0)), std::vector<std::string>{"near"});
+    EXPECT_EQ(names(7.6f, layer_bit(0), TriggerQuery::Collide), (std::vector<std::string>{"near", "zone"}));
+}
+
 TEST_F(Queries, HitOnAChildColliderNamesItsOwnLayerAndTheParentsBody) {
     Object& car = w->create("car");
     car.set_position({10, 0, 0});
@@ -119,6 +134,8 @@ TEST_F(Queries, HitOnAChildColliderNamesItsOwnLayerAndTheParentsBody) {
     ASSERT_TRUE(sweep);
     EXPECT_EQ(sweep->object, &roof);
     EXPECT_EQ(sweep->rigid_body, &rb);
+    EXPECT_EQ(physics.overlap_sphere({10, 1.6f, 0}, 0.2f, layer_bit(13)), std::vector<Collider*>{roof.get<Collider>()});
+    EXPECT_EQ(physics.overlap_sphere({10, 0.6f, 0}, 0.2f, kAllLayers), std::vector<Collider*>{car.get<Collider>()});
 }
 
 TEST_F(Queries, DegenerateQueriesFindNothing) {
@@ -130,10 +147,18 @@ TEST_F(Queries, DegenerateQueriesFindNothing) {
 
 TEST_F(Queries, MovedAndDisabledCollidersAreSeenWhereTheyAreNow) {
     Object& near = *w->find("near");
+    Object& guard = box("guard", {3, 0, 0});
+    body(guard).set_kinematic(true);
+    ASSERT_TRUE(physics.raycast({0, 0, 0}, {0, 0, 1}));
+    // Moved between physics steps: queries still see them where they are now.
     near.set_position({0, 0, 3});
+    guard.set_position({6, 0, 0});
     auto hit = physics.raycast({0, 0, 0}, {0, 0, 1});
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 2.5f, 1e-3f) << "static colliders follow their object";
+    hit = physics.raycast({0, 0, 0}, {1, 0, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 5.5f, 1e-3f) << "kinematic bodies follow their object";
     near.get<BoxCollider>()->set_enabled(false);
     hit = physics.raycast({0, 0, 0}, {0, 0, 1});
     ASSERT_TRUE(hit);

@@ -1,0 +1,208 @@
+// The on-disk store: it keeps what was written across a reopen and a kill, and recovers from a
+// file it cannot use without losing the game.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <regex>
+
+#include "engine/store/player_store.h"
+#include "engine/store/sqlite_store.h"
+#include "tests/engine/store/store_fixtures.h"
+
+namespace sp {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_file;
+using testing::take_log;
+using testing::TempDir;
+using testing::write_file;
+
+// Runs one query on a connection of its own, as another program would see the file.
+std::string query_file(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    std::string out;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+std::vector<fs::path> files_named(const fs::path& dir, const std::regex& pattern) {
+    std::vector<fs::path> out;
+    for (auto& e : fs::directory_iterator(dir))
+        if (std::regex_match(e.path().filename().string(), pattern)) out.push_back(e.path());
+    return out;
+}
+
+struct SqliteStoreFile : ::testing::Test {
+    TempDir dir;
+    fs::path file = dir / "prefs.db";
+    void SetUp() override { log::clear_lines(); }
+};
+
+TEST_F(SqliteStoreFile, ReopenFindsEveryValueInAWriteAheadLoggedFile) {
+    {
+        auto store = SqliteStore::open(file);
+        ASSERT_TRUE(store);
+        store->set_int("TotalGoldValue", 6100);
+        store->set_float("Sensitivity", 4.0f);
+        store->set_string("PlayerName", "Ace");
+    }
+    EXPECT_EQ(query_file(file, "PRAGMA journal_mode"), "wal");
+    auto store = SqliteStore::open(file);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->snapshot(), (nlohmann::json{{"ints", {{"TotalGoldValue", 6100}}},
+                                                 {"floats", {{"Sensitivity", 4.0f}}},
+                                                 {"strings", {{"PlayerName", "Ace"}}}}));
+    EXPECT_TRUE(take_log("error").empty());
+}
+
+TEST_F(SqliteStoreFile, SaveFoldsTheLogIntoTheMainFile) {
+    auto store = SqliteStore::open(file);
+    ASSERT_TRUE(store);
+    store->set_int("GDPRPenal", 1);
+    ASSERT_GT(fs::file_size(dir / "prefs.db-wal"), 0u) << "the write sits in the log until a checkpoint";
+    store->save();
+    EXPECT_EQ(fs::file_size(dir / "prefs.db-wal"), 0u);
+    // The main file alone now holds the value.
+    fs::copy_file(file, dir / "copy.db");
+    EXPECT_EQ(query_file(dir / "copy.db", "SELECT value FROM prefs WHERE key = 'GDPRPenal'"), "1");
+}
+
+TEST_F(SqliteStoreFile, EveryReportedWriteSurvivesAKillMidBurst) {
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipe_fds[0]);
+        auto store = SqliteStore::open(file);
+        if (!store) _exit(3);
+        for (int i = 0; i < 1000000; ++i) {
+            store->set_int("burst" + std::to_string(i), i);
+            store->set_int("TotalGoldValue", 5000 + i);
+            // Reported only once both writes have returned.
+            if (write(pipe_fds[1], &i, sizeof i) != sizeof i) _exit(4);
+        }
+        _exit(0);
+    }
+    close(pipe_fds[1]);
+    int last = -1, got = 0;
+    while (last < 300 && read(pipe_fds[0], &got, sizeof got) == sizeof got) last = got;
+    kill(child, SIGKILL);
+    while (read(pipe_fds[0], &got, sizeof got) == sizeof got) last = got;
+    close(pipe_fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child must die mid-burst";
+    ASSERT_GE(last, 300);
+
+    auto store = SqliteStore::open(file);
+    ASSERT_TRUE(store);
+    int missing = 0;
+    for (int i = 0; i <= last; ++i) missing += store->get_int("burst" + std::to_string(i), -1) != i;
+    EXPECT_EQ(missing, 0) << "of " << last + 1 << " reported writes";
+    EXPECT_GE(store->get_int("TotalGoldValue"), 5000 + last);
+    EXPECT_TRUE(take_log("error").empty()) << "a killed writer leaves a sound file";
+}
+
+// Bad files, each made by a small fixture. A new empty file must not count as bad.
+struct BadFile {
+    const char* name;
+    void (*make)(const fs::path& file);
+    bool moved_aside;
+};
+
+void make_garbage(const fs::path& file) {
+    std::string bytes(8192, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919 + 13) % 251);
+    write_file(file, bytes);
+}
+void make_text(const fs::path& file) { write_file(file, "coins=5000\nweapon=0\n"); }
+void make_foreign_database(const fs::path& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores VALUES('a', 1);", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+}
+void make_damaged_store(const fs::path& file) {
+    {
+        auto store = SqliteStore::open(file);
+        for (int i = 0; i < 400; ++i) store->set_string("complete" + std::to_string(i), std::string(40, 'x'));
+        store->save();
+    }
+    std::string bytes = read_file(file);
+    for (std::size_t i = 4096; i < 8192 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
+    write_file(file, bytes);
+}
+void make_empty(const fs::path& file) { write_file(file, ""); }
+
+const BadFile kBadFiles[] = {
+    {"garbage bytes", make_garbage, true},
+    {"a text file", make_text, true},
+    {"another program's database", make_foreign_database, true},
+    {"a store with a damaged page", make_damaged_store, true},
+    {"an empty file", make_empty, false},
+};
+
+TEST_F(SqliteStoreFile, ABadFileIsMovedAsideAndTheStoreStartsFromDefaults) {
+    const std::regex aside_name(R"(prefs\.db\.corrupt-\d{8}-\d{6}(-\d+)?)");
+    for (const BadFile& bad : kBadFiles) {
+        SCOPED_TRACE(bad.name);
+        TempDir here;
+        fs::path f = here / "prefs.db";
+        bad.make(f);
+        std::string original = read_file(f);
+        log::clear_lines();
+
+        auto store = SqliteStore::open(f);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->snapshot(), empty_snapshot());
+        auto errors = take_log("error");
+        auto asides = files_named(here.path, aside_name);
+        if (bad.moved_aside) {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find(f.string()), std::string::npos) << errors[0];
+            ASSERT_EQ(asides.size(), 1u);
+            EXPECT_EQ(read_file(asides[0]), original) << "the bad file is kept as it was";
+        } else {
+            EXPECT_TRUE(errors.empty());
+            EXPECT_TRUE(asides.empty());
+        }
+        store->set_int("TotalGoldValue", 1234);
+        store.reset();
+        auto reopened = SqliteStore::open(f);
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(reopened->get_int("TotalGoldValue"), 1234) << "the new file is a working store";
+        EXPECT_TRUE(take_log("error").empty());
+    }
+}
+
+TEST_F(SqliteStoreFile, AnUnusableDirectoryFallsBackToMemory) {
+    write_file(dir / "occupied", "a file where the data directory should be");
+    fs::path unusable = dir / "occupied" / "strikepoint";
+
+    EXPECT_EQ(SqliteStore::open(unusable / "prefs.db"), nullptr);
+    log::clear_lines();
+    auto store = open_player_store(unusable);
+    ASSERT_TRUE(store);
+    EXPECT_NE(dynamic_cast<MemoryStore*>(store.get()), nullptr);
+    auto errors = take_log("error");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find(unusable.string()), std::string::npos) << errors[0];
+    store->set_int("TotalGoldValue", 6100);
+    EXPECT_EQ(store->get_int("TotalGoldValue"), 6100) << "play goes on";
+}
+
+}  // namespace
+}  // namespace sp
