@@ -1,12 +1,14 @@
-# The window back end, with Dear ImGui's SDL2 and OpenGL3 back ends compiled from the package's
-# example sources (Debian ships them as sources only).
+# The window back end: SDL2 + OpenGL + Dear ImGui. Headless runs never touch it.
+# Debian ships ImGui's SDL2 and OpenGL3 back ends only as example sources, so they are compiled
+# here. The OpenGL3 one loads its few GL entry points through the loader header the same package
+# ships (it opens libGL at run time); our own renderer calls the entry points libGL exports.
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 set(IMGUI_BACKENDS /usr/share/doc/libimgui-dev/examples/backends)
+set(imgui_backend_sources ${IMGUI_BACKENDS}/imgui_impl_sdl.cpp ${IMGUI_BACKENDS}/imgui_impl_opengl3.cpp)
+# Third-party code: its warnings are not ours to fix.
+set_source_files_properties(${imgui_backend_sources} PROPERTIES COMPILE_OPTIONS "-w")
+
 file(GLOB_RECURSE render_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/render/*.cpp)
-if(render_sources)
-  add_library(sp_render STATIC ${render_sources})
-  target_link_libraries(sp_render PUBLIC sp_engine OpenGL::GL ${CMAKE_DL_LIBS})
-  target_include_directories(sp_render PUBLIC ${CMAKE_SOURCE_DIR})
-else()
-  add_library(sp_render INTERFACE)
-  target_link_libraries(sp_render INTERFACE sp_engine)
-endif()
+add_library(sp_render STATIC ${render_sources} ${imgui_backend_sources})
+target_include_directories(sp_render PUBLIC ${CMAKE_SOURCE_DIR} PRIVATE /usr/include/imgui/backends)
+target_link_libraries(sp_render PUBLIC sp_engine SDL2::SDL2 OpenGL::GL PkgConfig::IMGUI ${CMAKE_DL_LIBS})

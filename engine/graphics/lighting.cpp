@@ -18,8 +18,8 @@ LightingState scene_lighting(const World& world) {
         return s;
     }
     s.direction = glm::normalize(glm::vec3(0.45f, -0.8f, 0.35f));
-    s.sun = rgb(Color::hex(0xfff4e0), 0.6f);
-    s.ambient = rgb(Color::hex(0xb4bccc), 0.6f);
+    s.sun = rgb(Color::hex(0xfff4e0), 0.4f);
+    s.ambient = rgb(Color::hex(0xdde3ec), 0.8f);
     return s;
 }
 

@@ -15,9 +15,9 @@ class DirectionalLight : public Component {
     SP_COMPONENT(DirectionalLight)
 public:
     Color color = Color::hex(0xfff4e0);
-    float intensity = 0.6f;
-    Color ambient = Color::hex(0xb4bccc);
-    float ambient_intensity = 0.6f;
+    float intensity = 0.4f;
+    Color ambient = Color::hex(0xdde3ec);
+    float ambient_intensity = 0.8f;
 };
 
 struct LightingState {

@@ -28,8 +28,7 @@ public:
     Color color = Color::hex(0x9a9a92);
     Color accent = Color::hex(0xe0453a);
     bool visible = true;  // the renderer's own flag, apart from the object's
-    // Below 1 the shape is drawn see-through, after every solid one.
-    float alpha() const { return color.a; }
+    // A colour alpha below 1 draws the shape see-through, after every solid one.
 
     MeshRenderer& set(MeshKind kind, Color c) {
         mesh = kind;

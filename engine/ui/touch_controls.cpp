@@ -197,4 +197,9 @@ void TouchControlsSystem::before_frame(World& world) {
         if (tc->active_and_enabled()) tc->update(world, ui);
 }
 
+void install_touch_controls(World& world) {
+    if (!world.system<UiSystem>()) world.add_system(std::make_unique<UiSystem>());
+    if (!world.system<TouchControlsSystem>()) world.add_system(std::make_unique<TouchControlsSystem>());
+}
+
 }  // namespace sp

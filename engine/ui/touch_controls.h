@@ -96,4 +96,7 @@ public:
     void before_frame(World& world) override;
 };
 
+// Installs the UI's pointer routing (when missing) and then the touch controls, in that order.
+void install_touch_controls(World& world);
+
 }  // namespace sp

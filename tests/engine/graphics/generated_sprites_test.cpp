@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "engine/graphics/generated_sprites.h"
 #include "engine/graphics/pixel_canvas.h"
@@ -13,6 +14,8 @@ std::vector<std::uint8_t> paint(const SpriteInfo& s) {
     s.paint(px, s.width, s.height);
     return px;
 }
+
+std::string bytes(const std::vector<std::uint8_t>& px) { return std::string(px.begin(), px.end()); }
 
 TEST(GeneratedSprites, EveryNameIsRegisteredAndPaintsAVisiblePicture) {
     Sprites sprites;
@@ -38,12 +41,12 @@ TEST(GeneratedSprites, PicturesFlagsAndWeaponsAreTellApart) {
     Sprites sprites;
     register_generated_sprites(sprites);
     for (std::string family : {"Picture", "Flag"}) {
-        std::set<std::vector<std::uint8_t>> seen;
-        for (int i = 0; i < 12; ++i) seen.insert(paint(*sprites.find(family + std::to_string(i))));
+        std::set<std::string> seen;
+        for (int i = 0; i < 12; ++i) seen.insert(bytes(paint(*sprites.find(family + std::to_string(i)))));
         EXPECT_EQ(seen.size(), 12u) << family;
     }
-    std::set<std::vector<std::uint8_t>> guns;
-    for (int i = 0; i < 6; ++i) guns.insert(paint(*sprites.find("Weapon" + std::to_string(i))));
+    std::set<std::string> guns;
+    for (int i = 0; i < 6; ++i) guns.insert(bytes(paint(*sprites.find("Weapon" + std::to_string(i)))));
     EXPECT_EQ(guns.size(), 6u);
 }
 

@@ -1,0 +1,48 @@
+#include "engine/render/mesh_cache.h"
+
+#include <cstddef>
+
+namespace sp {
+
+const std::vector<GpuPart>& MeshCache::parts(MeshKind kind) {
+    int k = static_cast<int>(kind);
+    if (ready_[k]) return uploaded_[k];
+    for (const MeshPart& part : mesh_data(kind).parts) {
+        GpuPart g;
+        g.count = static_cast<GLsizei>(part.vertices.size());
+        g.pivot = part.pivot;
+        g.spin_axis = part.spin_axis;
+        g.spin_degrees_per_second = part.spin_degrees_per_second;
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(part.vertices.size() * sizeof(MeshVertex)), part.vertices.data(), GL_STATIC_DRAW);
+        GLsizei stride = sizeof(MeshVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, slot)));
+        uploaded_[k].push_back(g);
+    }
+    glBindVertexArray(0);
+    ready_[k] = true;
+    return uploaded_[k];
+}
+
+void MeshCache::release() {
+    for (auto& list : uploaded_) {
+        for (auto& g : list) {
+            glDeleteBuffers(1, &g.vbo);
+            glDeleteVertexArrays(1, &g.vao);
+        }
+        list.clear();
+    }
+    ready_.fill(false);
+}
+
+}  // namespace sp

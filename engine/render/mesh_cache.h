@@ -1,0 +1,31 @@
+#pragma once
+// The generated meshes on the GPU, uploaded once per kind on first use.
+
+#include <array>
+#include <vector>
+
+#include "engine/graphics/mesh_builder.h"
+#include "engine/render/gl.h"
+
+namespace sp {
+
+struct GpuPart {
+    GLuint vao = 0, vbo = 0;
+    GLsizei count = 0;
+    glm::vec3 pivot{0.0f};
+    glm::vec3 spin_axis{0.0f, 1.0f, 0.0f};
+    float spin_degrees_per_second = 0.0f;
+};
+
+class MeshCache {
+public:
+    ~MeshCache() { release(); }
+    const std::vector<GpuPart>& parts(MeshKind kind);
+    void release();
+
+private:
+    std::array<std::vector<GpuPart>, 9> uploaded_;
+    std::array<bool, 9> ready_{};
+};
+
+}  // namespace sp

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <cstdio>
+#include <fstream>
+#include <set>
+
+#include "engine/render/demo_scene.h"
+#include "engine/render/window_host.h"
+#include "engine/ui/touch_controls.h"
+#include "engine/ui/ui_system.h"
+#include "tests/engine/render/xvfb_display.h"
+#include "tests/support/test_world.h"
+
+namespace sp {
+namespace {
+
+struct Recorder : Component {
+    SP_COMPONENT(Recorder)
+public:
+    std::vector<std::string> clicks;
+    void ButtonClick(const std::string& name) { clicks.push_back(name); }
+    static void register_operations(OperationTable& t) { SP_OP(t, Recorder, ButtonClick); }
+};
+
+struct Pixels {
+    std::vector<std::uint8_t> rgba;
+    glm::ivec2 size{0};
+    const std::uint8_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * size.x + x) * 4]; }
+    // Counts pixels of a reference-pixel rectangle that pass `test`.
+    template <class F>
+    int count(Rect r, F&& test) const {
+        glm::vec2 k = glm::vec2(size) / glm::vec2(kReferenceWidth, kReferenceHeight);
+        int n = 0;
+        for (int y = static_cast<int>(r.y * k.y); y < static_cast<int>((r.y + r.h) * k.y); ++y)
+            for (int x = static_cast<int>(r.x * k.x); x < static_cast<int>((r.x + r.w) * k.x); ++x) n += test(at(x, y)) ? 1 : 0;
+        return n;
+    }
+    int area(Rect r) const { return count(r, [](const std::uint8_t*) { return true; }); }
+    glm::vec3 mean(Rect r) const {
+        glm::vec3 sum(0.0f);
+        int n = count(r, [&](const std::uint8_t* p) {
+            sum += glm::vec3(p[0], p[1], p[2]);
+            return true;
+        });
+        return n ? sum / static_cast<float>(n) : sum;
+    }
+};
+
+bool text_white(const std::uint8_t* p) { return p[0] >= 225 && p[1] >= 225 && p[2] >= 225; }
+
+class Window : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        display_ = new testing::XvfbDisplay;
+        if (!display_->start(why_)) missing_ = display_->binary_missing();
+    }
+    static void TearDownTestSuite() {
+        delete display_;
+        display_ = nullptr;
+    }
+    void SetUp() override {
+        if (missing_) GTEST_SKIP() << why_;
+        ASSERT_TRUE(why_.empty()) << why_;
+        ASSERT_TRUE(host.open(WindowOptions{})) << "a window with OpenGL 3.3 must open on the test display";
+    }
+    // One frame as the app runs it.
+    void frame() {
+        ASSERT_TRUE(host.pump(*w));
+        w->update(w.dt);
+        host.draw(*w);
+        w->end_frame();
+    }
+    Pixels shot() {
+        Pixels p;
+        p.rgba = host.read_pixels(p.size);
+        return p;
+    }
+    glm::vec2 window_point(glm::vec2 reference) const {
+        return reference * glm::vec2(host.window_size()) / glm::vec2(kReferenceWidth, kReferenceHeight);
+    }
+    void push_mouse_button(Uint32 type, glm::vec2 at) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = static_cast<Sint32>(at.x);
+        e.button.y = static_cast<Sint32>(at.y);
+        SDL_PushEvent(&e);
+    }
+    void push_finger(Uint32 type, glm::vec2 reference) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = 7;
+        e.tfinger.x = reference.x / kReferenceWidth;
+        e.tfinger.y = reference.y / kReferenceHeight;
+        e.tfinger.pressure = 1.0f;
+        SDL_PushEvent(&e);
+    }
+
+    static testing::XvfbDisplay* display_;
+    static std::string why_;
+    static bool missing_;
+    testing::TestWorld w;
+    WindowHost host;
+};
+
+testing::XvfbDisplay* Window::display_ = nullptr;
+std::string Window::why_;
+bool Window::missing_ = false;
+
+TEST_F(Window, DrawsTheThreeDimensionalViewAndTheHudText) {
+    build_demo_mission(*w);
+    for (int i = 0; i < 3; ++i) frame();
+    Pixels p = shot();
+    ASSERT_EQ(p.size, host.drawable_size());
+    ASSERT_GT(p.size.x, 0);
+
+    // Not blank and not one colour: the view holds many colours.
+    std::set<int> colours;
+    for (std::size_t i = 0; i < p.rgba.size(); i += 4) colours.insert((p.rgba[i] >> 3) << 10 | (p.rgba[i + 1] >> 3) << 5 | (p.rgba[i + 2] >> 3));
+    EXPECT_GT(colours.size(), 200u);
+    // Sky above, sand below, and solid shapes between.
+    Rect sky{380, 150, 160, 60}, ground{440, 500, 400, 60};
+    EXPECT_GT(p.count(sky, [](const std::uint8_t* c) { return c[2] > c[0] + 20; }), p.area(sky) * 9 / 10);
+    EXPECT_GT(p.count(ground, [](const std::uint8_t* c) { return c[0] > c[2] + 30; }), p.area(ground) * 6 / 10);
+
+    // The clock's rectangle holds text-coloured pixels; the same-sized sky beside it does not.
+    Object* clock = w->find("Clock");
+    ASSERT_NE(clock, nullptr);
+    Rect r = rect_of(*clock);
+    Rect beside{r.x - r.w - 20, r.y, r.w, r.h};
+    int inside = p.count(r, text_white), outside = p.count(beside, text_white);
+    EXPECT_GT(inside, 60);
+    EXPECT_LT(inside, p.area(r) / 2);  // glyphs, not a filled box
+    EXPECT_LT(outside, 5);
+}
+
+TEST_F(Window, AResizedWindowIsDrawnAtItsNewSizeWithFreshText) {
+    build_demo_mission(*w);
+    frame();
+    host.set_window_size({960, 540});
+    for (int i = 0; i < 20 && host.window_size() != glm::ivec2(960, 540); ++i) {
+        SDL_Delay(10);
+        frame();
+    }
+    ASSERT_EQ(host.window_size(), glm::ivec2(960, 540));
+    frame();
+    Pixels p = shot();
+    EXPECT_EQ(p.size, glm::ivec2(960, 540));
+    Rect r = rect_of(*w->find("Clock"));
+    int inside = p.count(r, text_white);
+    EXPECT_GT(inside, 30);
+    EXPECT_LT(inside, p.area(r) / 2);
+}
+
+TEST_F(Window, AClickAtAButtonsRectangleCallsItsOperationAndShowsItPressed) {
+    build_demo_menu(*w);
+    Recorder& rec = w->create("Recorder").add<Recorder>();
+    Object* play = w->find("PlayBtn");
+    ASSERT_NE(play, nullptr);
+    play->get<Button>()->bind_by_name(rec);
+    Rect r = rect_of(*play);
+    frame();
+    Rect face{r.x + 20, r.y + 8, 30, r.h - 16};  // the amber face, left of the caption
+    glm::vec3 resting = shot().mean(face);
+
+    push_mouse_button(SDL_MOUSEBUTTONDOWN, window_point({10, 10}));  // on no button
+    frame();
+    push_mouse_button(SDL_MOUSEBUTTONUP, window_point({10, 10}));
+    frame();
+    EXPECT_TRUE(rec.clicks.empty());
+
+    push_mouse_button(SDL_MOUSEBUTTONDOWN, window_point(r.center()));
+    frame();
+    EXPECT_TRUE(rec.clicks.empty());  // a click completes on release
+    glm::vec3 pressed = shot().mean(face);
+    EXPECT_LT(pressed.r + pressed.g + pressed.b, (resting.r + resting.g + resting.b) * 0.9f);
+    push_mouse_button(SDL_MOUSEBUTTONUP, window_point(r.center()));
+    frame();
+    EXPECT_EQ(rec.clicks, (std::vector<std::string>{"PlayBtn"}));
+}
+
+TEST_F(Window, AFocusedFieldTakesTypedTextAndAsksForTheKeyboard) {
+    build_demo_menu(*w);
+    Object* field_object = w->find("NameField");
+    ASSERT_NE(field_object, nullptr);
+    InputField& field = *field_object->get<InputField>();
+    frame();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    glm::vec2 at = window_point(rect_of(*field_object).center());
+    push_mouse_button(SDL_MOUSEBUTTONDOWN, at);
+    frame();
+    push_mouse_button(SDL_MOUSEBUTTONUP, at);
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "Ana");
+    SDL_PushEvent(&typed);
+    frame();
+    EXPECT_TRUE(field.focused);
+    EXPECT_TRUE(SDL_IsTextInputActive());  // the on-screen keyboard's cue on touch devices
+    EXPECT_EQ(field.text, "Ana");
+    SDL_Event enter{};
+    enter.type = SDL_KEYDOWN;
+    enter.key.keysym.sym = SDLK_RETURN;
+    SDL_PushEvent(&enter);
+    frame();
+    EXPECT_FALSE(field.focused);
+    frame();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+TEST_F(Window, ADragOnTheLookAreaGivesLookDeltas) {
+    build_demo_mission(*w);
+    TouchControls* controls = w->find_component<TouchControls>();
+    ASSERT_NE(controls, nullptr);
+    frame();
+    push_finger(SDL_FINGERDOWN, {960, 220});
+    frame();
+    push_finger(SDL_FINGERMOTION, {1000, 200});
+    frame();
+    EXPECT_NEAR(controls->state().look_x, 40 * controls->look_degrees_per_pixel, 0.05f);
+    EXPECT_NEAR(controls->state().look_y, 20 * controls->look_degrees_per_pixel, 0.05f);
+    frame();
+    EXPECT_EQ(controls->state().look_x, 0.0f);  // a still finger does not turn the view
+    push_finger(SDL_FINGERUP, {1000, 200});
+    frame();
+}
+
+TEST_F(Window, TheLoopRunsTheAskedFramesAndWritesTheScreenshot) {
+    host.close();  // the loop opens its own window
+    build_demo_menu(*w);
+    std::string path = ::testing::TempDir() + "loop_shot.png";
+    std::remove(path.c_str());
+    WindowOptions o;
+    o.frames = 4;
+    o.screenshot = path;
+    o.fixed_frame_seconds = 0.05f;
+    EXPECT_EQ(run_window_loop(*w, o), 0);
+    EXPECT_EQ(w->time().frame, 4u);
+    EXPECT_NEAR(w->time().time, 0.2, 1e-6);
+    std::ifstream f(path, std::ios::binary);
+    char sig[8] = {0};
+    f.read(sig, 8);
+    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+    o.screenshot = ::testing::TempDir() + "no/such/dir/shot.png";
+    EXPECT_EQ(run_window_loop(*w, o), 1);
+}
+
+}  // namespace
+}  // namespace sp
