@@ -5,6 +5,8 @@
 #include "engine/audio/install.h"
 #include "engine/device/device.h"
 #include "engine/device/sdl_device.h"
+#include "engine/nav/install.h"
+#include "engine/physics/install.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/player_store.h"
 #include "engine/store/store.h"
@@ -27,6 +29,8 @@ std::unique_ptr<World> make_world(const Options& options, bool window) {
     if (window) world->set_device(std::make_unique<SdlDevice>());
     else world->set_device(std::make_unique<Device>());
     world->add_system(std::make_unique<UiSystem>());
+    install_physics(*world);
+    install_navigation(*world);
     // Headless runs never touch SDL audio: they record what played.
     if (window) install_window_audio(*world);
     else install_headless_audio(*world);

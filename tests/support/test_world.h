@@ -1,11 +1,13 @@
 #pragma once
-// A headless world for tests: in-memory store, recorded analytics, device and audio, fixed frame
-// duration, seeded random, and class-level state reset to its process-start values.
+// A headless world for tests: in-memory store, recorded analytics, device and audio, physics and
+// navigation, fixed frame duration, seeded random, and class-level state reset to its process-start values.
 
 #include <memory>
 
 #include "engine/analytics/analytics.h"
 #include "engine/audio/install.h"
+#include "engine/nav/install.h"
+#include "engine/physics/install.h"
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
 #include "engine/core/world.h"
@@ -26,6 +28,8 @@ struct TestWorld {
         world->set_analytics(std::make_unique<Analytics>());
         world->random().reseed(1);
         install_headless_audio(*world);
+        install_physics(*world);
+        install_navigation(*world);
     }
     World& operator*() { return *world; }
     World* operator->() { return world.get(); }
