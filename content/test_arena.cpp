@@ -6,9 +6,9 @@
 #include "engine/graphics/lighting.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/nav/nav_surface.h"
-#include "engine/nav/nav_world.h"
+#include "engine/nav/install.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_world.h"
+#include "engine/physics/install.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/touch_controls.h"
 #include "engine/ui/widgets.h"
@@ -138,8 +138,9 @@ void player(World& w) {
 }  // namespace
 
 void build_test_arena(World& w) {
-    if (!PhysicsWorld::of(w)) w.add_system(std::make_unique<PhysicsWorld>());
-    if (!NavWorld::of(w)) w.add_system(std::make_unique<NavWorld>());
+    // The scene needs physics and navigation; hosts install them, a bare world gets them here.
+    install_physics(w);
+    install_navigation(w);
     if (!w.system<TouchControlsSystem>()) w.add_system(std::make_unique<TouchControlsSystem>());
 
     Object& sun = w.create("Sun");

@@ -49,7 +49,4 @@ struct WeaponTable {
     static const WeaponTable& standard();
 };
 
-// Where the game's content files live: $SP_CONTENT_DIR when set, else the source tree's content/.
-std::string content_file(const std::string& name);
-
 }  // namespace sp::fw

@@ -14,8 +14,10 @@ namespace {
 struct PropsTest : FrameworkTest {
     Journal journal;
     SimpleStandIn& receiver(const char* name, const glm::vec3& at) {
-        auto& r = w->create(name).add<SimpleStandIn>();
-        r.object().set_position(at);
+        Object& o = w->create(name);
+        o.set_position(at);
+        o.add<SphereCollider>(0.3f);
+        auto& r = o.add<SimpleStandIn>();
         r.journal = &journal;
         r.label = name;
         return r;
@@ -26,12 +28,14 @@ TEST_F(PropsTest, ExplosivePropBlastsWhatIsNearAsAnExplosionAndSetsOffItsNeighbo
     floor();
     PlayerController& p = player({0, 0.9f, -5});
     Object& barrel = w->create("Barrel");
+    barrel.add<BoxCollider>();
     auto& bomb = barrel.add<ExplosiveProp>();
     bomb.hitPoints = 20;
     bomb.blastRadius = 7;
     bomb.blastDamage = 140;
     Object& second = w->create("Barrel2");
     second.set_position({4, 0, 0});
+    second.add<BoxCollider>();
     auto& other = second.add<ExplosiveProp>();
     receiver("Near", {2, 0, 0});
     receiver("Far", {30, 0, 0});

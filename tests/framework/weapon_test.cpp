@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/paths.h"
 #include "engine/graphics/camera.h"
 #include "engine/store/store.h"
 #include "framework/impact_effects.h"
@@ -272,7 +273,7 @@ TEST(WeaponTable, TheGameFileIsSoundAndNamesTheWeaponsTheRulesLookFor) {
 }
 
 TEST(WeaponTable, BadDataIsReportedByLineOrKeyAndOtherEntriesStillLoad) {
-    std::ifstream in(content_file("weapons.json"));
+    std::ifstream in(content_path("weapons.json"));
     std::stringstream text;
     text << in.rdbuf();
     const nlohmann::json good = nlohmann::json::parse(text.str());
