@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/graphics/generated_sprites.h"
 #include "engine/graphics/lighting.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/nav/nav_surface.h"
@@ -10,6 +11,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/install.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/ui/sprites.h"
 #include "engine/ui/touch_controls.h"
 #include "engine/ui/widgets.h"
 #include "framework/body_remover.h"
@@ -127,6 +129,8 @@ void player(World& w) {
     p.hooks.restart = [](fw::PlayerController& c) {
         if (c.movement) c.movement->Teleport(kPlayerSpawn, glm::quat(1, 0, 0, 0));
     };
+    // The on-screen controls draw generated pictures; a bare host may not have made them yet.
+    if (!Sprites::instance().has("JoystickBase")) register_generated_sprites();
     Object& canvas = w.create("ControlsCanvas");
     canvas.add<Canvas>().order = 10;
     canvas.add<RectLayout>().stretch();
