@@ -43,13 +43,11 @@ void ExplosiveProp::Explode() {
     if (exploded) return;
     exploded = primed = true;
     Blast b;
-    b.center = object().position();
     b.radius = blastRadius;
     b.damage = blastDamage;
     b.force = blastForce;
     b.source = &object();
-    world().destroy(object());
-    detonate(world(), b);
+    blow_up(object(), b);
 }
 
 void Mine::ApplyDamage(float) { Detonate(); }
@@ -57,13 +55,11 @@ void Mine::ApplyDamage(float) { Detonate(); }
 void Mine::Detonate() {
     if (exploded) return;
     exploded = true;
-    Blast b;
-    b.center = object().position();
+    Blast b;  // a mine's blast has no attacker
     b.radius = blastRadius;
     b.damage = blastDamage;
     b.force = blastForce;
-    world().destroy(object());
-    detonate(world(), b);
+    blow_up(object(), b);
 }
 
 void Mine::on_trigger_enter(Collider& other) {

@@ -22,14 +22,12 @@ void ThrownGrenade::Explode() {
     if (exploded) return;
     exploded = true;
     Blast b;
-    b.center = object().position();
     b.radius = radius;
     b.damage = damage;
     b.force = force;
     b.source = &object();
     b.byPlayer = byPlayer;
-    world().destroy(object());
-    detonate(world(), b);
+    blow_up(object(), b);
 }
 
 }  // namespace sp::fw
