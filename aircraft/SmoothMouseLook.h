@@ -51,6 +51,9 @@ public:
     }
     void SetPlayerMovedTime(float time) override { playerMovedTime = time; }
     void SetThirdPerson(bool on) override { thirdPerson = on; }
+    // The aiming component rewrites the effective sensitivity from the player's setting.
+    float Sensitivity() const override { return sensitivity; }
+    void SetSensitivityAmt(float amount) override { sensitivityAmt = amount; }
 
     void on_start() override;
     void on_frame() override;

@@ -66,6 +66,8 @@ int run_window(World& world, const Options& o) {
     w.frames = o.frames > 0 ? o.frames : 0;
     w.screenshot = o.screenshot;
     w.fullscreen = o.fullscreen;
+    w.width = o.width;
+    w.height = o.height;
     if (o.dt_given) w.fixed_frame_seconds = o.dt;
     return run_window_loop(world, w);
 }

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -8,7 +9,7 @@ namespace sp::app {
 const char* usage() {
     return "usage: strikepoint [--headless] [--script FILE|-] [--dt SECONDS] [--seed N]\n"
            "                   [--data-dir DIR] [--frames N] [--level N | --practice]\n"
-           "                   [--autopilot] [--demo] [--screenshot FILE.png] [--fullscreen]\n";
+           "                   [--autopilot] [--demo] [--screenshot FILE.png] [--fullscreen] [--size WxH]\n";
 }
 
 Options parse_options(int argc, char** argv) {
@@ -47,6 +48,16 @@ Options parse_options(int argc, char** argv) {
         else if (a == "--demo") o.demo = true;
         else if (a == "--screenshot") o.screenshot = value(i, a);
         else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--size") {
+            std::string v = value(i, a);
+            int w = 0, h = 0;
+            char x = 0, extra = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 320 || h < 240 || w > 8192 ||
+                h > 8192)
+                throw std::invalid_argument("--size needs WIDTHxHEIGHT between 320x240 and 8192x8192, not '" + v + "'");
+            o.width = w;
+            o.height = h;
+        }
         else if (a == "--help" || a == "-h") o.help = true;
         else throw std::invalid_argument("unknown option '" + a + "'");
     }

@@ -20,6 +20,8 @@ struct Options {
     bool demo = false;
     std::string screenshot;
     bool fullscreen = false;
+    int width = 1280;        // window size in screen points (--size WxH)
+    int height = 720;
     bool help = false;
     // Keep the store in memory (tests): nothing of the player's is read or written.
     bool memory_store = false;

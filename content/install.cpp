@@ -2,7 +2,9 @@
 
 #include "content/mission_scene.h"
 #include "content/startup_scene.h"
+#include "content/test_arena.h"
 #include "engine/core/paths.h"
+#include "framework/session_commands.h"
 #include "services/ads/ad_session_commands.h"
 #include "services/ads/ad_settings.h"
 
@@ -15,6 +17,9 @@ void install(World& world) {
         game::install_ad_session_commands();
         register_startup_scene();
         register_mission_scene();
+        // A small arena of the shooter framework (build index 9) for trying soldiers and props.
+        register_test_arena();
+        fw::install_session_commands();
         return true;
     }();
     (void)registered;

@@ -168,8 +168,10 @@ void build_hud(World& w, GameController& gc, Player& p) {
     gc.HUD = &hud;
 
     Image& classic_bar = image(w, "Classic_Bar", hud, Anchor::Top, 0, 0, 1280, 120, Color::hex(0x14171c, 0.45f));
+    classic_bar.object().get<RectLayout>()->span_width();
     gc.Classic_Bar = &classic_bar.object();
     Image& tdm_bar = image(w, "TDM_Bar", hud, Anchor::Top, 0, 0, 1280, 120, Color::hex(0x14171c, 0.45f));
+    tdm_bar.object().get<RectLayout>()->span_width();
     gc.TDM_Bar = &tdm_bar.object();
 
     // The clock sits under HUD, which victory hides, so a late time-over cannot follow a win.

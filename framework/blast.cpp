@@ -1,9 +1,12 @@
 #include "framework/blast.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/world.h"
 #include "engine/graphics/effects.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "framework/hit.h"
 #include "framework/player_controller.h"
@@ -16,10 +19,16 @@ int detonate(World& world, const Blast& b) {
     Effects::of(world).explosion(b.center, b.radius);
     play_at_point(world, "explosion", b.center);
     if (b.radius <= 0.0f) return 0;
-    // Gathered first: damage may destroy objects or set off more blasts.
+    PhysicsWorld* physics = PhysicsWorld::of(world);
+    if (!physics) return 0;
+    // Gathered first (each object once, however many colliders it has): damage may destroy
+    // objects or set off more blasts. Triggers count, so mines nearby go off too.
     std::vector<Ref<Object>> near;
-    for (Object* o : world.objects())
-        if (o->shown() && o != b.source.get() && glm::distance(o->position(), b.center) <= b.radius) near.emplace_back(o);
+    for (Collider* c : physics->overlap_sphere(b.center, b.radius, kAllLayers, TriggerQuery::Collide)) {
+        Object* o = &c->object();
+        if (o == b.source.get() || glm::distance(o->position(), b.center) > b.radius) continue;
+        if (std::none_of(near.begin(), near.end(), [&](const Ref<Object>& r) { return r.get() == o; })) near.emplace_back(o);
+    }
     int damaged = 0;
     for (auto& ref : near) {
         Object* o = ref.get();
@@ -50,6 +59,14 @@ int detonate(World& world, const Blast& b) {
                 rb->add_force((dir + glm::vec3(0.0f, 0.5f, 0.0f)) * b.force * falloff, ForceMode::Impulse);
     }
     return damaged;
+}
+
+void blow_up(Object& self, Blast blast) {
+    // The blast first: removing the object outside a frame takes its components with it at once.
+    blast.center = self.position();
+    World& w = self.world();
+    detonate(w, blast);
+    w.destroy(self);
 }
 
 }  // namespace sp::fw

@@ -1,6 +1,7 @@
 #pragma once
-// An explosion: everything near the centre takes damage falling off with distance (as an
-// explosion hit), loose rigid bodies are thrown outward, and explosive props nearby go off too.
+// An explosion: every object with a collider within reach takes damage falling off with the
+// distance of its origin (as an explosion hit), loose rigid bodies are thrown outward, and
+// explosive props nearby go off too.
 
 #include <glm/glm.hpp>
 
@@ -23,5 +24,7 @@ struct Blast {
 
 // Returns how many objects took damage.
 int detonate(World& world, const Blast& blast);
+// An exploding object: the blast goes off at its position and the object is removed.
+void blow_up(Object& self, Blast blast);
 
 }  // namespace sp::fw

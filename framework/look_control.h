@@ -16,6 +16,9 @@ public:
     // Game time at which the player or the camera was moved by the framework (smoothing pauses).
     virtual void SetPlayerMovedTime(float time) = 0;
     virtual void SetThirdPerson(bool on) = 0;
+    // The base sensitivity, and the effective one the aiming component writes from it.
+    virtual float Sensitivity() const = 0;
+    virtual void SetSensitivityAmt(float amount) = 0;
 };
 
 LookControl* find_look_control(const World& world);

@@ -16,6 +16,7 @@
 #include "framework/player_movement.h"
 #include "framework/weapon_behaviour.h"
 #include "framework/weapon_inventory.h"
+#include "framework/weapon_zoom.h"
 
 namespace sp::fw {
 
@@ -43,15 +44,16 @@ PlayerController& build_player(World& world, const PlayerSetup& setup) {
     cam.add<Camera>();
     cam.add<AudioListener>();
     cam.add<CameraRig>().playerObj = &root;
+    cam.add<WeaponZoom>();
 
     Object& weapons = world.create("Weapons", &cam);
-    weapons.set_local_position({0.25f, -0.22f, 0.45f});
+    weapons.set_local_position({0.2f, -0.2f, 0.5f});
     weapons.add<ImpactEffects>();
     controller.weaponObj = &weapons;
     const WeaponTable& table = WeaponTable::standard();
     for (const WeaponStats& s : table.weapons) {
         Object& w = world.create(s.name, &weapons);
-        w.set_local_scale(s.kind == WeaponKind::Grenade ? glm::vec3(0.12f) : glm::vec3(0.08f, 0.12f, 0.55f));
+        w.set_local_scale(s.kind == WeaponKind::Grenade ? glm::vec3(0.1f) : glm::vec3(0.05f, 0.08f, 0.42f));
         w.add<MeshRenderer>().set(s.kind == WeaponKind::Grenade ? MeshKind::Sphere : MeshKind::Box, Color::hex(0x2b2d30));
         w.add<WeaponBehaviour>().weaponIndex = s.index;
         w.add<AudioSource>().spatial_blend = 0.0f;

@@ -14,7 +14,7 @@ void PlayerInput::Gather(const Input& in, const ControlState* touch) {
     firePress = std::exchange(pendingFirePress_, false);
     reloadPress = std::exchange(pendingReload_, false);
     switchPress = std::exchange(pendingSwitch_, false);
-    jumpPress = crouchPress = pronePress = meleePress = runHold = false;
+    jumpPress = crouchPress = pronePress = meleePress = runHold = zoomHold = false;
     moveX = moveY = 0.0f;
     if (readDevices) {
         // Without on-screen controls (tests, bare scenes) the keys stand in for them.
@@ -40,6 +40,7 @@ void PlayerInput::Gather(const Input& in, const ControlState* touch) {
         pronePress = in.key_pressed("Z");
         runHold = in.key("Left Shift") || in.button("Run");
         meleePress = in.key_pressed("V") || in.button("Melee");
+        zoomHold = in.key("X") || in.button("Zoom");
         // Only a change of the controls touches the flag, so a value set by autofire survives.
         if (touch->fire_held != deviceFireHeld_) fireHold = touch->fire_held;
         deviceFireHeld_ = touch->fire_held;

@@ -30,6 +30,7 @@ public:
     bool pronePress = false;   // toggles prone
     bool runHold = false;
     bool meleePress = false;
+    bool zoomHold = false;     // aiming down the sights
 
     // Reading the devices: off for players driven only by code (tests, bots).
     bool readDevices = true;

@@ -43,16 +43,11 @@ void ExplosiveProp::Explode() {
     if (exploded) return;
     exploded = primed = true;
     Blast b;
-    b.center = object().position();
     b.radius = blastRadius;
     b.damage = blastDamage;
     b.force = blastForce;
     b.source = &object();
-    // The blast first: destroying outside a frame takes this component with it at once.
-    World& w = world();
-    Object& self = object();
-    detonate(w, b);
-    w.destroy(self);
+    blow_up(object(), b);
 }
 
 void Mine::ApplyDamage(float) { Detonate(); }
@@ -60,16 +55,11 @@ void Mine::ApplyDamage(float) { Detonate(); }
 void Mine::Detonate() {
     if (exploded) return;
     exploded = true;
-    Blast b;
-    b.center = object().position();
+    Blast b;  // a mine's blast has no attacker
     b.radius = blastRadius;
     b.damage = blastDamage;
     b.force = blastForce;
-    // The blast first: destroying outside a frame takes this component with it at once.
-    World& w = world();
-    Object& self = object();
-    detonate(w, b);
-    w.destroy(self);
+    blow_up(object(), b);
 }
 
 void Mine::on_trigger_enter(Collider& other) {

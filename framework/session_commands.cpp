@@ -32,32 +32,6 @@ bool flag(const CommandContext& c, const char* field, bool fallback) {
     return it->get<bool>();
 }
 
-// TARGET as the session protocol names it: "object", "component" or "tag", and "all".
-std::vector<Object*> targets(const CommandContext& c) {
-    const json& cmd = c.command;
-    int given = cmd.contains("object") + cmd.contains("component") + cmd.contains("tag");
-    if (given != 1) throw ScriptError("name exactly one target: \"object\", \"component\" or \"tag\"");
-    std::vector<Object*> found;
-    std::string what;
-    if (cmd.contains("object")) {
-        what = "object \"" + session::require_string(c, "object") + "\"";
-        found = c.world.find_all_named(cmd["object"].get<std::string>(), true);
-    } else if (cmd.contains("component")) {
-        std::string cls = session::require_string(c, "component");
-        what = "component \"" + cls + "\"";
-        for (Component* comp : c.world.find_components_by_class(cls, true))
-            if (found.empty() || found.back() != &comp->object()) found.push_back(&comp->object());
-    } else {
-        std::string tag = session::require_string(c, "tag");
-        what = "tag \"" + tag + "\"";
-        for (Object* o : c.world.objects())
-            if (o->tag() == tag) found.push_back(o);
-    }
-    if (found.empty()) throw ScriptError("no " + what + " in the scene");
-    if (!flag(c, "all", false)) found.resize(1);
-    return found;
-}
-
 void damage(CommandContext& c) {
     float amount = static_cast<float>(session::require_number(c, "amount"));
     bool byPlayer = flag(c, "player", true);
@@ -67,7 +41,7 @@ void damage(CommandContext& c) {
     glm::vec3 from(0.0f);
     if (CameraRig* rig = CameraRig::main(c.world)) from = rig->object().position();
     else if (player) from = player->object().position();
-    for (Object* o : targets(c)) {
+    for (Object* o : session::resolve_targets(c)) {
         Hit hit;
         hit.damage = amount;
         hit.attackerPos = from;

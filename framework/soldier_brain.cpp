@@ -14,6 +14,7 @@
 #include "framework/gunfire.h"
 #include "framework/hit.h"
 #include "framework/player_controller.h"
+#include "framework/player_movement.h"
 #include "framework/soldier_registry.h"
 #include "framework/trace.h"
 
@@ -166,7 +167,7 @@ void SoldierBrain::search() {
         bestBrain = b;
     };
     if (factionNum != kPlayerFaction && player_alive())
-        consider(*playerTransform, nullptr, playerTransform->position() + glm::vec3(0.0f, targetEyeHeight, 0.0f));
+        consider(*playerTransform, nullptr, playerTransform->position() + glm::vec3(0.0f, player_eye_height(), 0.0f));
     std::vector<SoldierBrain*> others = registry ? registry->Live() : world().find_components<SoldierBrain>();
     for (SoldierBrain* b : others)
         if (b != this && b->factionNum != factionNum && b->active_and_enabled())
@@ -174,7 +175,13 @@ void SoldierBrain::search() {
     if (!best) return;
     target = best;
     targetBrain = bestBrain;
-    if (bestBrain) targetEyeHeight = bestBrain->eyeHeight;
+    targetEyeHeight = bestBrain ? bestBrain->eyeHeight : player_eye_height();
+}
+
+float SoldierBrain::player_eye_height() const {
+    // A quarter of the body's height above its middle, as retaliation aims too.
+    PlayerController* p = player();
+    return p && p->movement ? p->movement->standHeight * 0.25f : 0.45f;
 }
 
 bool SoldierBrain::CanSee(const Object& other, const glm::vec3& point) const {
@@ -204,6 +211,7 @@ void SoldierBrain::think_once() {
     if (huntPlayer && player_alive() && !targetIsPlayer()) {
         target = playerTransform;
         targetBrain.reset();
+        targetEyeHeight = player_eye_height();
         validate_target();
     }
     if (!target) search();

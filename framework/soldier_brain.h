@@ -119,6 +119,7 @@ private:
     glm::vec3 aim_point(const Object& t, const SoldierBrain* b) const;
     PlayerController* player() const;
     bool player_alive() const;
+    float player_eye_height() const;
     bool facing(const glm::vec3& point, float degrees) const;
     void walk_to(const glm::vec3& p, float speed);
     void halt();

@@ -18,8 +18,13 @@ void play_on(Object& o, const std::string& clip, float volumeScale) {
 
 void play_at_point(World& world, const std::string& clip, const glm::vec3& position, float volume,
                    float spatialBlend, float pitch, float minDistance, float maxDistance) {
-    AudioSource::play_clip_at_point(world, ClipLibrary::standard().get(clip), position, volume, spatialBlend, pitch,
-                                    minDistance, maxDistance);
+    play_at_point(world, ClipLibrary::standard().get(clip), position, volume, spatialBlend, pitch, minDistance,
+                  maxDistance);
+}
+
+void play_at_point(World& world, const ClipRef& clip, const glm::vec3& position, float volume, float spatialBlend,
+                   float pitch, float minDistance, float maxDistance) {
+    AudioSource::play_clip_at_point(world, clip, position, volume, spatialBlend, pitch, minDistance, maxDistance);
 }
 
 }  // namespace sp::fw

@@ -5,6 +5,8 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "engine/audio/audio_clip.h"
+
 namespace sp {
 class Object;
 class World;
@@ -18,5 +20,7 @@ void play_on(Object& o, const std::string& clip, float volumeScale = 1.0f);
 void play_at_point(World& world, const std::string& clip, const glm::vec3& position, float volume = 1.0f,
                    float spatialBlend = 1.0f, float pitch = 1.0f, float minDistance = 1.0f,
                    float maxDistance = 500.0f);
+void play_at_point(World& world, const ClipRef& clip, const glm::vec3& position, float volume = 1.0f,
+                   float spatialBlend = 1.0f, float pitch = 1.0f, float minDistance = 1.0f, float maxDistance = 500.0f);
 
 }  // namespace sp::fw

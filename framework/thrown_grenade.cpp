@@ -22,17 +22,12 @@ void ThrownGrenade::Explode() {
     if (exploded) return;
     exploded = true;
     Blast b;
-    b.center = object().position();
     b.radius = radius;
     b.damage = damage;
     b.force = force;
     b.source = &object();
     b.byPlayer = byPlayer;
-    // The blast first: destroying outside a frame takes this component with it at once.
-    World& w = world();
-    Object& self = object();
-    detonate(w, b);
-    w.destroy(self);
+    blow_up(object(), b);
 }
 
 }  // namespace sp::fw

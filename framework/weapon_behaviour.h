@@ -69,7 +69,7 @@ private:
     void strike(const RaycastHit& h, float damage, const glm::vec3& dir, const glm::vec3& origin, bool melee);
     Object* eye() const;
 
-    double nextShotTime_ = 0.0;
+    double nextShotTime_ = -1.0e9;  // long ago: the first shot sets the rhythm
     std::optional<Hit> lastHit_;
 };
 

@@ -1,7 +1,5 @@
 #include "framework/weapon_stats.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -9,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/paths.h"
 
 namespace sp::fw {
 
@@ -78,7 +77,7 @@ private:
 
 const std::set<std::string> kFields = {"index",  "name",       "kind",      "damage", "fireRate",
                                        "range",  "magazine",   "spareAmmo", "spread", "recoil",
-                                       "reloadTime", "force", "sound", "blastRadius",
+                                       "reloadTime", "force", "zoom", "sound", "blastRadius",
                                        "fuseTime"};
 }  // namespace
 
@@ -158,6 +157,7 @@ WeaponTable WeaponTable::parse(const std::string& text, const std::string& file)
         r.number("recoil", w.recoil, 0.0f, false);
         r.number("reloadTime", w.reloadTime, 0.0f, false);
         r.number("force", w.force, 0.0f, false, false);
+        r.number("zoom", w.zoom, 1.0f, false, false);
         r.text("sound", w.sound, false);
         if (w.kind == WeaponKind::Grenade) {
             r.number("blastRadius", w.blastRadius, 0.0f, true);
@@ -171,15 +171,9 @@ WeaponTable WeaponTable::parse(const std::string& text, const std::string& file)
     return t;
 }
 
-std::string content_file(const std::string& name) {
-    if (const char* dir = std::getenv("SP_CONTENT_DIR"); dir && *dir) return (std::filesystem::path(dir) / name).string();
-    // This file sits in framework/, beside content/.
-    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "content" / name).string();
-}
-
 const WeaponTable& WeaponTable::standard() {
     static const WeaponTable table = [] {
-        std::string path = content_file("weapons.json");
+        std::string path = content_path("weapons.json").string();
         std::ifstream in(path);
         WeaponTable t;
         if (!in) {

@@ -24,6 +24,7 @@ struct WeaponStats {
     float recoil = 1.0f;         // degrees of upward kick per shot
     float reloadTime = 1.5f;     // seconds
     float force = 3.0f;          // push given to a struck rigid body
+    float zoom = 1.0f;           // magnification while aiming; 1: none
     std::string sound = "shot_rifle";
     float blastRadius = 0.0f;    // grenades only
     float fuseTime = 0.0f;       // grenades only
@@ -47,8 +48,5 @@ struct WeaponTable {
     // content/weapons.json, loaded once per process; errors are logged when it loads.
     static const WeaponTable& standard();
 };
-
-// Where the game's content files live: $SP_CONTENT_DIR when set, else the source tree's content/.
-std::string content_file(const std::string& name);
 
 }  // namespace sp::fw

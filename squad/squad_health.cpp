@@ -5,6 +5,9 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/widgets.h"
 #include "framework/animator.h"
+#include "framework/body_remover.h"
+#include "framework/soldier_brain.h"
+#include "framework/soldier_registry.h"
 
 namespace sp::squad {
 
@@ -22,7 +25,8 @@ void SquadHealth::ApplyDamage(float damage) {
 }
 
 void SquadHealth::fall_down() {
-    // The soldier stops fighting and its body goes limp; nothing is counted.
+    // The soldier stops fighting, leaves the registries and its body goes limp (and is removed
+    // later when it has a body remover); nothing is counted.
     for (auto& b : rigidBodies)
         if (b) {
             b->set_freeze_rotation(false);
@@ -34,6 +38,11 @@ void SquadHealth::fall_down() {
     if (gun) gun->set_enabled(false);
     if (animator) animator->set_enabled(false);
     if (healthBar) healthBar->object().set_active(false);
+    if (auto* brain = object().get<fw::SoldierBrain>()) {
+        if (brain->registry) brain->registry->Unregister(*brain);
+        if (brain->spawner) brain->spawner->Unregister(*brain);
+    }
+    if (auto* remover = object().get<fw::BodyRemover>()) remover->Begin(remover->bodyStayTime);
     set_enabled(false);
 }
 

@@ -2,7 +2,8 @@
 // Health of a squad-combat soldier. Hit boxes hand it their (multiplied) damage; a hit that
 // leaves it at or below 0 runs the death step, on every such hit (the game's death step counts
 // the first one only). The death step and the enemy health bar are the game's: `deathStep` and
-// `healthBarStep` are filled by the scene set-up. Without a death step the soldier just drops.
+// `healthBarStep` are filled by the scene set-up. Without a death step the soldier just drops
+// (and its brain leaves the registry and spawner).
 
 #include <functional>
 #include <string>

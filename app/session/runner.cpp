@@ -98,33 +98,6 @@ void Runner::check_fields(const json& cmd, const std::string& name, const std::s
         if (field != "do" && !allowed.count(field)) throw ScriptError("\"" + name + "\" has no field \"" + field + "\"");
 }
 
-std::vector<Object*> Runner::targets(const json& cmd) {
-    int given = cmd.contains("object") + cmd.contains("component") + cmd.contains("tag");
-    if (given != 1) throw ScriptError("name exactly one target: \"object\", \"component\" or \"tag\"");
-    bool all = cmd.value("all", false);
-    std::vector<Object*> found;
-    std::string what;
-    if (cmd.contains("object")) {
-        what = "object \"" + cmd["object"].get<std::string>() + "\"";
-        found = world_.find_all_named(cmd["object"].get<std::string>(), true);
-    } else if (cmd.contains("component")) {
-        std::string cls = cmd["component"].get<std::string>();
-        what = "component \"" + cls + "\"";
-        for (Component* c : world_.find_components_by_class(cls, true)) {
-            Object* o = &c->object();
-            if (found.empty() || found.back() != o) found.push_back(o);
-        }
-    } else {
-        std::string tag = cmd["tag"].get<std::string>();
-        what = "tag \"" + tag + "\"";
-        for (Object* o : world_.objects())
-            if (o->tag() == tag) found.push_back(o);
-    }
-    if (found.empty()) throw ScriptError("no " + what + " in the scene");
-    if (!all) return {found.front()};
-    return found;
-}
-
 Object& Runner::widget_object(const std::string& name) {
     for (Object* o : world_.find_all_named(name, true))
         if (o->shown()) return *o;
@@ -225,7 +198,7 @@ void Runner::builtin(const std::string& name, const json& cmd, CommandContext& c
         key_events_[held].push_back({key, false});
     } else if (name == "call") {
         std::string method = require_string(ctx, "method");
-        for (Object* o : targets(cmd)) {
+        for (Object* o : resolve_targets(ctx)) {
             bool any = false;
             for (auto& c : o->components())
                 if (c->operations().plain(method)) {

@@ -35,7 +35,6 @@ public:
 
 private:
     void check_fields(const nlohmann::json& cmd, const std::string& name, const std::set<std::string>& allowed);
-    std::vector<Object*> targets(const nlohmann::json& cmd);
     Object& widget_object(const std::string& name);
     void builtin(const std::string& name, const nlohmann::json& cmd, CommandContext& ctx);
 

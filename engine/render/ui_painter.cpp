@@ -32,12 +32,6 @@ struct Affine {
     glm::vec2 operator()(glm::vec2 p) const { return s * p + t; }
 };
 
-bool within(const Object* inner, const Object* outer) {
-    for (const Object* o = inner; o; o = o->parent())
-        if (o == outer) return true;
-    return false;
-}
-
 // Where a radial fill's edge crosses the rectangle: angle 0 at the top, growing clockwise.
 glm::vec2 rim_point(float angle, glm::vec2 c, glm::vec2 half) {
     glm::vec2 d(std::sin(angle), -std::cos(angle));
@@ -50,15 +44,14 @@ glm::vec2 rim_point(float angle, glm::vec2 c, glm::vec2 half) {
 
 UiPainter::UiPainter(ImDrawList* list, UiFonts& fonts, SpriteTextures& sprites, glm::vec2 window, double seconds)
     : dl_(list), fonts_(fonts), sprites_(sprites), window_(window), seconds_(seconds) {
-    k_ = window / glm::vec2(kReferenceWidth, kReferenceHeight);
+    k_ = window / glm::vec2(ui_screen().w, kReferenceHeight);
     u_ = std::min(k_.x, k_.y);
 }
 
 UiPainter::Placed UiPainter::place(const Object& o) const {
     Rect r = rect_of(o);
-    glm::vec2 shift(0.0f);
     Placed p;
-    // Scroll views move their content sideways and clip everything inside them.
+    // Scroll views clip everything inside them (the layout itself slides their content).
     for (const Object* a = o.parent(); a; a = a->parent()) {
         const ScrollView* sv = a->get<ScrollView>();
         if (!sv || !sv->enabled()) continue;
@@ -70,8 +63,6 @@ UiPainter::Placed UiPainter::place(const Object& o) const {
         } else {
             p.clip_min = cmin, p.clip_max = cmax, p.clipped = true;
         }
-        if (const Object* content = sv->content.get(); content && within(&o, content))
-            shift.x -= sv->position() * std::max(0.0f, sv->content_width - view.w);
     }
     // Scales apply about each object's own centre, the object's first, then its parents'.
     Affine m;
@@ -82,7 +73,7 @@ UiPainter::Placed UiPainter::place(const Object& o) const {
         glm::vec2 c = rect_of(*a).center();
         m = Affine{s * m.s, s * (m.t - c) + c};
     }
-    glm::vec2 a = m(glm::vec2(r.x, r.y) + shift), b = m(glm::vec2(r.x + r.w, r.y + r.h) + shift);
+    glm::vec2 a = m(glm::vec2(r.x, r.y)), b = m(glm::vec2(r.x + r.w, r.y + r.h));
     p.flip_x = a.x > b.x;
     p.flip_y = a.y > b.y;
     p.min = glm::min(a, b) * k_;

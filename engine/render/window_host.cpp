@@ -169,7 +169,9 @@ bool WindowHost::pump(World& world) {
         m.text_input = typing;
     }
 
-    m.input.set_window_size(window_size());
+    glm::ivec2 size = window_size();
+    if (size.x > 0 && size.y > 0) set_ui_screen_aspect(static_cast<float>(size.x) / static_cast<float>(size.y));
+    m.input.set_window_size(size);
     m.input.begin_frame(in);
     SDL_Event e;
     while (SDL_PollEvent(&e)) m.input.handle(e, in);

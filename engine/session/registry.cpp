@@ -1,5 +1,7 @@
 #include "engine/session/registry.h"
 
+#include "engine/core/world.h"
+
 namespace sp::session {
 
 Registry& Registry::instance() {
@@ -23,6 +25,37 @@ double require_number(const CommandContext& c, const std::string& field) {
     const auto& v = require(c, field);
     if (!v.is_number()) throw ScriptError("\"" + field + "\" must be a number");
     return v.get<double>();
+}
+
+std::vector<Object*> resolve_targets(const CommandContext& c) {
+    const nlohmann::json& cmd = c.command;
+    int given = cmd.contains("object") + cmd.contains("component") + cmd.contains("tag");
+    if (given != 1) throw ScriptError("name exactly one target: \"object\", \"component\" or \"tag\"");
+    std::vector<Object*> found;
+    std::string what;
+    if (cmd.contains("object")) {
+        std::string name = require_string(c, "object");
+        what = "object \"" + name + "\"";
+        found = c.world.find_all_named(name, true);
+    } else if (cmd.contains("component")) {
+        std::string cls = require_string(c, "component");
+        what = "component \"" + cls + "\"";
+        for (Component* comp : c.world.find_components_by_class(cls, true))
+            if (found.empty() || found.back() != &comp->object()) found.push_back(&comp->object());
+    } else {
+        std::string tag = require_string(c, "tag");
+        what = "tag \"" + tag + "\"";
+        for (Object* o : c.world.objects())
+            if (o->tag() == tag) found.push_back(o);
+    }
+    if (found.empty()) throw ScriptError("no " + what + " in the scene");
+    bool all = false;
+    if (auto it = cmd.find("all"); it != cmd.end()) {
+        if (!it->is_boolean()) throw ScriptError("\"all\" must be true or false");
+        all = it->get<bool>();
+    }
+    if (!all) return {found.front()};
+    return found;
 }
 
 }  // namespace sp::session

@@ -9,9 +9,11 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace sp {
 class World;
+class Object;
 }
 
 namespace sp::session {
@@ -56,6 +58,11 @@ private:
     std::map<std::string, CommandSpec> commands_;
     std::map<std::string, std::function<nlohmann::json(World&)>> sections_;
 };
+
+// TARGET as the protocol names it: exactly one of "object", "component" (a class name as written
+// in code) or "tag"; the first match, or every match with "all": true. Hidden objects count.
+// No match is a script error.
+std::vector<Object*> resolve_targets(const CommandContext& c);
 
 // Helpers for commands reading their fields.
 const nlohmann::json& require(const CommandContext& c, const std::string& field);

@@ -1,10 +1,15 @@
 #include "engine/ui/layout.h"
 
+#include <algorithm>
+
 #include "engine/core/object.h"
+#include "engine/ui/widgets.h"
 
 namespace sp {
 
 namespace {
+float screen_width = kReferenceWidth;
+
 glm::vec2 anchor_point(Anchor a) {
     switch (a) {
         case Anchor::TopLeft: return {0.0f, 0.0f};
@@ -41,6 +46,14 @@ RectLayout& RectLayout::stretch(float margin) {
     return *this;
 }
 
+RectLayout& RectLayout::span_width(float margin) {
+    anchor_min.x = 0.0f;
+    anchor_max.x = 1.0f;
+    offset_min.x = margin;
+    offset_max.x = -margin;
+    return *this;
+}
+
 void RectLayout::set_size(float w, float h) {
     glm::vec2 c = (offset_min + offset_max) * 0.5f;
     offset_min = c - glm::vec2(w, h) * 0.5f;
@@ -48,17 +61,31 @@ void RectLayout::set_size(float w, float h) {
 }
 
 Rect RectLayout::rect() const {
-    Rect parent = object().parent() ? rect_of(*object().parent()) : Rect{0, 0, kReferenceWidth, kReferenceHeight};
+    Rect parent = object().parent() ? rect_of(*object().parent()) : ui_screen();
     glm::vec2 origin{parent.x, parent.y}, size{parent.w, parent.h};
     glm::vec2 a = origin + anchor_min * size + offset_min;
     glm::vec2 b = origin + anchor_max * size + offset_max;
+    // A scroll view's content slides sideways; everything inside it follows, for drawing and taps.
+    if (const Object* p = object().parent())
+        if (auto* view = p->get<ScrollView>(); view && view->content.get() == &object()) {
+            float shift = view->position() * std::max(0.0f, view->content_width - parent.w);
+            a.x -= shift;
+            b.x -= shift;
+        }
     return Rect{a.x, a.y, b.x - a.x, b.y - a.y};
 }
 
 Rect rect_of(const Object& o) {
     for (const Object* x = &o; x; x = x->parent())
         if (auto* l = x->get<RectLayout>()) return l->rect();
-    return Rect{0, 0, kReferenceWidth, kReferenceHeight};
+    return ui_screen();
+}
+
+Rect ui_screen() { return Rect{0, 0, screen_width, kReferenceHeight}; }
+
+void set_ui_screen_aspect(float aspect) {
+    if (!(aspect > 0.0f)) return;
+    screen_width = kReferenceHeight * std::clamp(aspect, 4.0f / 3.0f, 2.4f);
 }
 
 }  // namespace sp

@@ -33,12 +33,20 @@ public:
     RectLayout& place(Anchor anchor, float x, float y, float w, float h);
     // Fills the parent, inset by `margin` pixels on each side.
     RectLayout& stretch(float margin = 0.0f);
+    // Spans the parent's full width, keeping the vertical placement.
+    RectLayout& span_width(float margin = 0.0f);
     // Size of the rectangle when both anchors coincide (resizes in place about its centre).
     void set_size(float w, float h);
 
     // The rectangle in reference pixels, through every parent layout up to the canvas.
     Rect rect() const;
 };
+
+// The screen in reference pixels: 720 high, and as wide as the window's shape makes it (1280 at
+// 16:9, about 1600 on a 20:9 phone), so anchored panels keep their proportions on every screen.
+Rect ui_screen();
+// The window host reports its shape (width / height); held between 4:3 and 2.4:1.
+void set_ui_screen_aspect(float aspect);
 
 // Rectangle of any object: its layout if it has one, else its parent's, else the whole screen.
 Rect rect_of(const Object& o);

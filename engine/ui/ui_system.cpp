@@ -48,6 +48,11 @@ Object* UiSystem::hit(const World& world, glm::vec2 pos) const {
         Object* o = *it;
         if (!blocks(*o)) continue;
         if (!rect_of(*o).contains(pos)) continue;
+        // Scrolled-out parts of a scroll view's content cannot be tapped.
+        bool clipped = false;
+        for (const Object* p = o->parent(); p && !clipped; p = p->parent())
+            if (p->get<ScrollView>() && !rect_of(*p).contains(pos)) clipped = true;
+        if (clipped) continue;
         // A blocking image inside a button belongs to the button.
         for (Object* p = o; p; p = p->parent())
             if (interactive(*p)) return p;

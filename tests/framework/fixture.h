@@ -1,6 +1,5 @@
 #pragma once
-// A headless world with physics, navigation and recorded sound, a walkable floor, and the
-// standard player; plus stand-in receivers that journal the hits they take.
+// The test world with a walkable floor and the standard player; plus stand-in receivers that journal the hits they take.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +8,6 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio/install.h"
 #include "engine/nav/nav_surface.h"
 #include "engine/nav/nav_world.h"
 #include "engine/physics/collider.h"
@@ -52,9 +50,9 @@ class SimpleStandIn : public StandIn<HitOrder::Simple> {
 
 struct FrameworkTest : ::testing::Test {
     sp::testing::TestWorld w;
-    PhysicsWorld& physics = w->add_system(std::make_unique<PhysicsWorld>());
-    NavWorld& nav = w->add_system(std::make_unique<NavWorld>());
-    AudioSystem& audio = install_headless_audio(*w);
+    PhysicsWorld& physics = *PhysicsWorld::of(*w);
+    NavWorld& nav = *NavWorld::of(*w);
+    AudioSystem& audio = *w->system<AudioSystem>();
 
     Object& box(const std::string& name, const glm::vec3& at, const glm::vec3& size, int layer = 0) {
         Object& o = w->create(name);

@@ -14,8 +14,10 @@ namespace {
 struct PropsTest : FrameworkTest {
     Journal journal;
     SimpleStandIn& receiver(const char* name, const glm::vec3& at) {
-        auto& r = w->create(name).add<SimpleStandIn>();
-        r.object().set_position(at);
+        Object& o = w->create(name);
+        o.set_position(at);
+        o.add<SphereCollider>(0.3f);
+        auto& r = o.add<SimpleStandIn>();
         r.journal = &journal;
         r.label = name;
         return r;
@@ -26,13 +28,17 @@ TEST_F(PropsTest, ExplosivePropBlastsWhatIsNearAsAnExplosionAndSetsOffItsNeighbo
     floor();
     PlayerController& p = player({0, 0.9f, -5});
     Object& barrel = w->create("Barrel");
+    barrel.add<BoxCollider>();
     auto& bomb = barrel.add<ExplosiveProp>();
+    Ref<Object> barrelRef(&barrel);
     bomb.hitPoints = 20;
     bomb.blastRadius = 7;
     bomb.blastDamage = 140;
     Object& second = w->create("Barrel2");
     second.set_position({4, 0, 0});
+    second.add<BoxCollider>();
     auto& other = second.add<ExplosiveProp>();
+    Ref<Object> secondRef(&second);
     receiver("Near", {2, 0, 0});
     receiver("Far", {30, 0, 0});
     w.frames(1);
@@ -43,7 +49,7 @@ TEST_F(PropsTest, ExplosivePropBlastsWhatIsNearAsAnExplosionAndSetsOffItsNeighbo
     EXPECT_TRUE(bomb.primed);
     EXPECT_FALSE(bomb.exploded) << "a short fuse first";
     w.seconds(0.2f);
-    EXPECT_TRUE(barrel.destroyed() || !w->find_any("Barrel"));
+    EXPECT_FALSE(barrelRef) << "gone with its blast";
     ASSERT_EQ(journal.lines, std::vector<std::string>{"Near"}) << "only what the blast reaches";
     const Hit& h = journal.hits[0];
     EXPECT_TRUE(h.isExplosion);
@@ -52,7 +58,7 @@ TEST_F(PropsTest, ExplosivePropBlastsWhatIsNearAsAnExplosionAndSetsOffItsNeighbo
     EXPECT_NEAR(p.hitPoints, 100 - 140 * (1 - glm::distance(glm::vec3(0, 0.9f, -5), glm::vec3(0)) / 7), 0.5f);
     EXPECT_TRUE(other.primed) << "the neighbour caught the blast";
     w.seconds(0.3f);
-    EXPECT_TRUE(other.exploded);
+    EXPECT_FALSE(secondRef) << "and went off in turn";
 }
 
 TEST_F(PropsTest, PropDamageFollowsTheGunfireOrder) {
@@ -103,12 +109,13 @@ TEST_F(PropsTest, MineGoesOffWhateverTheAmountAndWhenSteppedOn) {
     Object& trap = box("Trap", {0, 0.1f, 8}, {1, 0.2f, 1});
     trap.get<BoxCollider>()->set_trigger(true);
     auto& mine = trap.add<Mine>();
+    Ref<Object> trapRef(&trap);
     PlayerController& p = player({0, 0.9f, 4});
     w.frames(5);
     EXPECT_FALSE(mine.exploded);
     p.movement->Teleport({0, 0.9f, 8}, glm::quat(1, 0, 0, 0));
     w.seconds(0.2f);
-    EXPECT_TRUE(mine.exploded);
+    EXPECT_FALSE(trapRef) << "stepped on, it went off";
     EXPECT_LT(p.hitPoints, 100.0f);
 }
 

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/paths.h"
+#include "engine/graphics/camera.h"
 #include "engine/store/store.h"
 #include "framework/impact_effects.h"
 #include "framework/look_control.h"
@@ -21,10 +23,13 @@ class LookStandIn : public Component, public LookControl {
     SP_COMPONENT(LookStandIn)
 public:
     float recoilX = 0, recoilY = 0, movedTime = -1;
+    float sensitivity = 4.0f, sensitivityAmt = 4.0f;
     bool third = false;
     void AddRecoil(float x, float y) override { recoilX += x, recoilY += y; }
     void SetPlayerMovedTime(float t) override { movedTime = t; }
     void SetThirdPerson(bool on) override { third = on; }
+    float Sensitivity() const override { return sensitivity; }
+    void SetSensitivityAmt(float a) override { sensitivityAmt = a; }
 };
 
 struct WeaponTest : FrameworkTest {
@@ -225,7 +230,7 @@ TEST_F(ShotTest, OnOtherLayersOnlyPropsTakeTheShotAndAShotRuleCanClaimIt) {
     EXPECT_TRUE(journal.lines.empty()) << "damage components answer layer-13 hits only";
     EXPECT_FLOAT_EQ(crate.hitPoints, 100 - gun->stats.damage);
     w->destroy(*target);
-    w.frames(1);
+    w.seconds(0.5f);
 
     aim_at(13);
     add<CharacterStandIn>("Character");
@@ -239,6 +244,25 @@ TEST_F(ShotTest, OnOtherLayersOnlyPropsTakeTheShotAndAShotRuleCanClaimIt) {
     EXPECT_TRUE(journal.lines.empty()) << "a claimed hit is not dispatched again";
 }
 
+TEST_F(WeaponTest, AimingNarrowsTheViewAndSlowsTheLookByTheWeaponsZoom) {
+    auto& look = w->create("Look").add<LookStandIn>();
+    auto* cam = w->find("FPS Player/Lean/MainCamera")->get<Camera>();
+    p->inventory->SelectWeapon(4);
+    ASSERT_FLOAT_EQ(WeaponBehaviour::current->stats.zoom, 4.0f);
+    p->input->readDevices = true;
+    w->input().key_down("X");
+    w.seconds(1.0f);
+    EXPECT_NEAR(cam->field_of_view, 15.0f, 0.1f);
+    EXPECT_FLOAT_EQ(look.sensitivityAmt, 1.0f);
+    look.sensitivity = 8.0f;
+    w.frames(1);
+    EXPECT_FLOAT_EQ(look.sensitivityAmt, 2.0f) << "rewritten from the base sensitivity every frame";
+    w->input().key_up("X");
+    w.seconds(1.0f);
+    EXPECT_NEAR(cam->field_of_view, 60.0f, 0.1f);
+    EXPECT_FLOAT_EQ(look.sensitivityAmt, 8.0f);
+}
+
 TEST(WeaponTable, TheGameFileIsSoundAndNamesTheWeaponsTheRulesLookFor) {
     const WeaponTable& t = WeaponTable::standard();
     EXPECT_TRUE(t.ok()) << (t.errors.empty() ? "" : t.errors.front());
@@ -249,7 +273,7 @@ TEST(WeaponTable, TheGameFileIsSoundAndNamesTheWeaponsTheRulesLookFor) {
 }
 
 TEST(WeaponTable, BadDataIsReportedByLineOrKeyAndOtherEntriesStillLoad) {
-    std::ifstream in(content_file("weapons.json"));
+    std::ifstream in(content_path("weapons.json"));
     std::stringstream text;
     text << in.rdbuf();
     const nlohmann::json good = nlohmann::json::parse(text.str());

@@ -108,3 +108,30 @@ TEST_F(Ui, InputFieldCutsToItsLimit) {
 
 }  // namespace
 }  // namespace sp
+
+namespace sp {
+namespace {
+
+TEST_F(Ui, ScrolledContentMovesForTapsAndItsHiddenPartIsNotTappable) {
+    auto& ui = w->add_system(std::make_unique<UiSystem>());
+    Object& view = w->create("LevelStrip", canvas);
+    view.add<RectLayout>().place(Anchor::TopLeft, 100, 100, 400, 100);
+    auto& scroll = view.add<ScrollView>();
+    Object& content = w->create("Content", &view);
+    content.add<RectLayout>().place(Anchor::TopLeft, 0, 0, 1200, 100);
+    scroll.content = &content;
+    scroll.content_width = 1200;
+    Button& far = button("Level9", {1000, 0, 100, 100}, &content);
+    far.bind_by_name(*menu);
+    ui.pointer_down(*w, 1, {1150, 150});  // where the button would be unscrolled: outside the view
+    ui.pointer_up(*w, 1, {1150, 150});
+    EXPECT_TRUE(menu->clicks.empty());
+    scroll.set_position(1.0f);  // slid 800 px left: the button now sits at x 300..400
+    EXPECT_FLOAT_EQ(rect_of(far.object()).x, 300);
+    ui.pointer_down(*w, 2, {350, 150});
+    ui.pointer_up(*w, 2, {350, 150});
+    EXPECT_EQ(menu->clicks, (std::vector<std::string>{"Level9"}));
+}
+
+}  // namespace
+}  // namespace sp

@@ -1,0 +1,18 @@
+#pragma once
+// A small proving ground for the shooter framework and the squad-combat layer: the player, an
+// enemy squad and two of the player's squad mates (both respawning), cover, explosive barrels,
+// breakable crates, a mine, a fruit tree and a patch of fire. It plays headless or in a window.
+
+namespace sp {
+class World;
+}
+
+namespace sp::content {
+
+inline constexpr int kTestArenaIndex = 9;
+
+// Scene "TestArena" under build index 9, and the soldier templates it spawns.
+void register_test_arena();
+void build_test_arena(World& world);
+
+}  // namespace sp::content
