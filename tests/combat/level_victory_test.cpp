@@ -14,7 +14,6 @@
 #include "engine/core/statics.h"
 #include "framework/player_controller.h"
 #include "framework/player_hit.h"
-#include "framework/session_commands.h"
 #include "frontend/LevelSelection.h"
 #include "tests/combat/mission_wiring.h"
 #include "tests/support/test_world.h"
@@ -26,7 +25,6 @@ using nlohmann::json;
 
 std::vector<json> run_session(const std::string& script, std::string* errors) {
     Statics::instance().reset_all();
-    fw::install_session_commands();
     app::Options options;
     options.memory_store = true;
     auto world = app::make_world(options);
