@@ -86,7 +86,7 @@ nlohmann::json snapshot(World& world) {
     s["audio"] = nlohmann::json::array();
     s["ads"] = nlohmann::json::array();
     s["log"] = log::take_lines();
-    s["vibrations"] = world.device().vibrations();
+    s["vibrations"] = world.device().vibration_durations();  // milliseconds of each request
     s["urls"] = world.device().opened_urls();
     // Game and engine modules add or fill their own sections (audio, ads, ...).
     for (auto& [key, fill] : Registry::instance().sections()) s[key] = fill(world);

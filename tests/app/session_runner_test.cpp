@@ -59,7 +59,7 @@ TEST(SessionRunner, SetsKeysLoadsASceneRunsFramesAndSnapshots) {
     EXPECT_EQ(a["store"]["strings"]["PlayerName"], "Ana");
     EXPECT_EQ(a["statics"]["LevelSelection.selectedLvlIdx"], -1);
     EXPECT_TRUE(a["objects"]["TitleText"]["shown"]);
-    for (const char* key : {"events", "scheduled", "audio", "log", "urls", "ads"}) EXPECT_TRUE(a[key].is_array()) << key;
+    for (const char* key : {"events", "scheduled", "audio", "log", "urls", "ads", "vibrations"}) EXPECT_TRUE(a[key].is_array()) << key;
     EXPECT_NEAR(snaps[1]["unscaled_time"].get<double>(), 1.5, 1e-3);
 }
 
