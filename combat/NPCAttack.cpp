@@ -4,6 +4,7 @@
 
 #include "combat/CharacterDamage.h"
 #include "combat/LocationDamage.h"
+#include "combat/hierarchy.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -30,12 +31,6 @@ constexpr int kLeanLayer = 20;
 constexpr float kTracerDistance = -3.0f;
 constexpr float kShotVolume = 0.8f;
 constexpr float kFlashShare = 0.33f;
-
-bool is_within(const Object* part, const Object* whole) {
-    for (const Object* o = part; o; o = o->parent())
-        if (o == whole) return true;
-    return false;
-}
 
 std::string describe(const std::vector<RaycastHit>& hits) {
     std::string out;

@@ -7,6 +7,7 @@
 #include "aircraft/SmoothMouseLook.h"
 #include "combat/CharacterDamage.h"
 #include "combat/EnemyDamage.h"
+#include "combat/hierarchy.h"
 #include "engine/core/log.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_world.h"
@@ -27,12 +28,6 @@ constexpr float kGuideSpeed = 7.5f;
 constexpr float kProgressStep = 1.0f;
 constexpr float kSideStepTime = 0.8f;
 constexpr float kChestHeight = 1.2f;
-
-bool is_within(const Object* part, const Object* whole) {
-    for (const Object* o = part; o; o = o->parent())
-        if (o == whole) return true;
-    return false;
-}
 
 glm::vec3 flat(glm::vec3 v) {
     v.y = 0.0f;
@@ -104,7 +99,7 @@ bool Autopilot::can_see(World& world, fw::PlayerController& player, const glm::v
     float d = glm::length(to);
     if (d < 1e-3f) return true;
     auto hit = physics->raycast(eye, to / d, d + 0.5f, player.rayMask);
-    return hit && is_within(hit->object, &enemy);
+    return hit && game::is_within(hit->object, &enemy);
 }
 
 Object* Autopilot::pick_target(World& world, fw::PlayerController& player, const glm::vec3& eye, bool& visible) {

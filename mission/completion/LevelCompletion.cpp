@@ -12,6 +12,7 @@
 #include "engine/ui/widgets.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/MusicController.h"
+#include "frontend/pref_keys.h"
 #include "frontend/SoundController.h"
 #include "mission/GameController.h"
 #include "mission/ad_calls.h"
@@ -39,9 +40,7 @@ void show(const Ref<Object>& o, bool on) {
     if (o) o->set_active(on);
 }
 
-int balance(World& world) { return world.store().get_int("TotalGoldValue", 5000); }
-
-std::string unlock_key(int level) { return "complete" + std::to_string(level); }
+int balance(World& world) { return keys::read(world.store(), keys::TotalGoldValue); }
 }  // namespace
 
 LevelCompletion* LevelCompletion::current() {
@@ -66,7 +65,7 @@ void LevelCompletion::show_victory_effect(GameController& gc, bool on) {
 
 void LevelCompletion::pay(GameController& gc, int coins) {
     int now = balance(world()) + coins;
-    world().store().set_int("TotalGoldValue", now);
+    keys::write(world().store(), keys::TotalGoldValue, now);
     GameController::TotalGold = now;
     if (gc.Totalgold) gc.Totalgold->set_text(std::to_string(now));
 }
@@ -99,8 +98,8 @@ void LevelCompletion::LevelComplete() {
     else log::error("LevelCompletion: no reward counter in this scene; the level pays nothing");
 
     const int selected = LevelSelection::selectedLvlIdx;
-    const std::string key = unlock_key(selected + 1);
-    if (w.store().get_int(key, 0) == 0) w.store().set_int(key, 1);
+    const auto unlock = keys::complete(selected + 1);
+    if (keys::read(w.store(), unlock) == 0) keys::write(w.store(), unlock, 1);
     send_custom_event(w, events::user_has_completed_level(selected));
     if (selected == kLastLevel) {
         show(gc->nextbtn, false);
