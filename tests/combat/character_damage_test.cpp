@@ -215,15 +215,18 @@ TEST_F(CharacterDamageTest, SingleBodySoldierLeavesItsCorpseAndCountsNoKill) {
     Ref<Object> soldier_obj(&cd.object());
     cd.object().set_euler({0, 90, 0});
 
-    cd.ApplyDamage(60, {0, 0, 1}, {2, 1.6f, -20}, nullptr, true, false, nullptr, 0);
-    Object* corpse = cd.corpse();
-    ASSERT_NE(corpse, nullptr);
+    Ref<Object> corpse;
+    during_frame([&] {
+        cd.ApplyDamage(60, {0, 0, 1}, {2, 1.6f, -20}, nullptr, true, false, nullptr, 0);
+        corpse = cd.corpse();
+    });
+    EXPECT_FALSE(soldier_obj);  // gone at the end of that frame
+    ASSERT_TRUE(corpse);
     EXPECT_EQ(corpse->name(), kSoldierCorpseTemplate);
     EXPECT_NEAR(glm::distance(corpse->position(), glm::vec3(2, 0, 5)), 0.0f, 1e-4f);
     EXPECT_NEAR(corpse->euler().y, 90.0f, 1e-3f);
     EXPECT_TRUE(corpse->get<fw::BodyRemover>()->enabled());
     w.frames(2);
-    EXPECT_FALSE(soldier_obj);
     EXPECT_EQ(CharacterDamage::EnemyCount, 1);
     EXPECT_EQ(CharacterDamage::EnemyCountForKills, 0);
     EXPECT_FALSE(scheduled("Victory"));
