@@ -5,6 +5,7 @@
 #include "content/test_arena.h"
 #include "engine/core/paths.h"
 #include "framework/session_commands.h"
+#include "services/adkit/ad_overlay.h"
 #include "services/ads/ad_session_commands.h"
 #include "services/ads/ad_settings.h"
 
@@ -23,7 +24,7 @@ void install(World& world) {
         return true;
     }();
     (void)registered;
-    (void)world;
+    game::adkit::install_ad_overlay(world);
 }
 
 }  // namespace sp::content

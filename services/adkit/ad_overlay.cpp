@@ -1,0 +1,123 @@
+#include "services/adkit/ad_overlay.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/ui/widgets.h"
+#include "services/adkit/ad_kits.h"
+
+namespace sp::game::adkit {
+
+namespace {
+
+constexpr int kOverlayOrder = 1000;  // above every scene's canvases: an ad takes the taps
+
+Object& node(World& w, const std::string& name, Object& parent, Anchor a, float x, float y, float width, float height) {
+    Object& o = w.create(name, &parent);
+    o.add<RectLayout>().place(a, x, y, width, height);
+    return o;
+}
+
+Label& text(World& w, const std::string& name, Object& parent, Anchor a, float y, float size, const std::string& t) {
+    Object& o = node(w, name, parent, a, 0, y, 900, size * 1.6f);
+    auto& l = o.add<Label>();
+    l.text = t;
+    l.font_size = size;
+    return l;
+}
+
+}  // namespace
+
+void AdOverlay::build() {
+    World& w = world();
+    panel_ = &w.create("AdPanel", &object());
+    panel_->add<RectLayout>().stretch();
+    panel_->add<Image>().color = Color::hex(0x0b0d10, 0.97f);
+    panel_->add<Button>().bind(*this, "TapAd");
+    text(w, "AdPanelTitle", *panel_, Anchor::Top, 60, 40, AdScreen::kPanelTitle);
+    source_ = &text(w, "AdPanelSource", *panel_, Anchor::Center, -20, 24, "");
+    countdown_ = &text(w, "AdPanelCountdown", *panel_, Anchor::Bottom, 60, 24, "");
+    close_ = &node(w, "AdCloseBtn", *panel_, Anchor::TopRight, 32, 32, 200, 88);
+    auto& img = close_->add<Image>();
+    img.color = Color::hex(0xffb000);
+    img.corner_radius = 12;
+    close_->add<Button>().bind(*this, "Close");
+    Object& caption = w.create("AdCloseBtnText", close_);
+    caption.add<RectLayout>().stretch();
+    close_text_ = &caption.add<Label>();
+    close_text_->color = Color::hex(0x14171c);
+    panel_->set_active(false);
+}
+
+void AdOverlay::sync() {
+    if (!panel_) build();
+    AdKitSystem* system = world().system<AdKitSystem>();
+    if (!system) return;
+    AdKits& kits = system->kits;
+    ScreenMetrics& metrics = kits.screen_metrics();
+    Rect screen = ui_screen();
+    // Banners are placed in the interface's reference pixels, like every other widget.
+    metrics.width_px = metrics.safe_width_px = static_cast<int>(screen.w);
+    metrics.height_px = static_cast<int>(screen.h);
+    metrics.scale = 1.0f;
+
+    AdScreen s = kits.screen();
+    const AdPanelView* top = s.top();
+    panel_->set_active(top != nullptr);
+    if (top) {
+        bool rewarded = top->kind == PanelKind::Rewarded;
+        int seconds = static_cast<int>(std::ceil(top->countdown));
+        source_->text = top->source.empty() ? std::string(top->network) : top->source;
+        countdown_->text = rewarded ? "Reward in " + std::to_string(seconds) + " s"
+                                    : (top->close_available ? "" : "Close in " + std::to_string(seconds) + " s");
+        close_->set_active(top->close_available);
+        close_text_->text = rewarded ? "SKIP" : "CLOSE";
+    }
+    while (banners_.size() < s.banners.size()) {
+        Object& b = world().create("AdBanner" + std::to_string(banners_.size()), &object());
+        b.add<RectLayout>();
+        b.add<Image>().color = Color::hex(0x2a2f38);
+        Object& caption = world().create("AdBannerText" + std::to_string(banners_.size()), &b);
+        caption.add<RectLayout>().stretch();
+        caption.add<Label>().font_size = 16;
+        banners_.push_back(&b);
+    }
+    for (std::size_t i = 0; i < banners_.size(); ++i) {
+        Object* b = banners_[i];
+        bool on = i < s.banners.size();
+        b->set_active(on);
+        if (!on) continue;
+        const PixelRect& r = s.banners[i].rect;
+        auto* layout = b->get<RectLayout>();
+        layout->anchor_min = layout->anchor_max = {0.0f, 0.0f};
+        layout->offset_min = {static_cast<float>(r.x), static_cast<float>(r.y)};
+        layout->offset_max = {static_cast<float>(r.x + r.w), static_cast<float>(r.y + r.h)};
+        b->children().front()->get<Label>()->text = "Ad  " + s.banners[i].unit;
+    }
+}
+
+void AdOverlay::Close() {
+    if (auto* system = world().system<AdKitSystem>()) system->kits.tap_close();
+}
+
+void AdOverlay::TapAd() {
+    if (auto* system = world().system<AdKitSystem>()) system->kits.tap_ad();
+}
+
+void AdOverlaySystem::after_frame(World& world) {
+    if (!world.system<AdKitSystem>()) return;  // nothing asked for an ad yet
+    if (!overlay_) {
+        Object& root = world.create("AdOverlay");
+        root.keep_across_loads();
+        root.add<Canvas>().order = kOverlayOrder;
+        root.add<RectLayout>().stretch();
+        overlay_ = &root.add<AdOverlay>();
+    }
+    overlay_->sync();
+}
+
+void install_ad_overlay(World& world) {
+    if (!world.system<AdOverlaySystem>()) world.add_system(std::make_unique<AdOverlaySystem>());
+}
+
+}  // namespace sp::game::adkit
