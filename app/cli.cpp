@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/autopilot/autopilot.h"
+#include "app/autopilot/autopilot_run.h"
 #include "app/host.h"
 #include "app/options.h"
 #include "app/session/runner.h"
@@ -62,6 +64,8 @@ int run_headless(World& world, const Options& o) {
 
 int run_window(World& world, const Options& o) {
     enter(world, o);
+    // The bot plays in the window too, through the same input a player uses.
+    if (o.autopilot) Autopilot::ensure(world).on = true;
     WindowOptions w;
     w.frames = o.frames > 0 ? o.frames : 0;
     w.screenshot = o.screenshot;
@@ -95,6 +99,7 @@ int run(int argc, char** argv) {
         return 1;
     }
     if (!o.script.empty()) return run_script(*world, o);
+    if (headless && o.autopilot) return run_autopilot(*world, o, std::cout);
     if (headless) return run_headless(*world, o);
     return run_window(*world, o);
 }

@@ -1,5 +1,6 @@
 #include "app/host.h"
 
+#include "app/autopilot/autopilot_run.h"
 #include "content/install.h"
 #include "engine/analytics/analytics.h"
 #include "engine/audio/install.h"
@@ -41,6 +42,8 @@ std::unique_ptr<World> make_world(const Options& options, bool window) {
     if (window) install_window_audio(*world);
     else install_headless_audio(*world);
     content::install(*world);
+    static const bool autopilot_command = (install_autopilot_session_command(), true);
+    (void)autopilot_command;
     return world;
 }
 

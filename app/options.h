@@ -17,7 +17,6 @@ struct Options {
     int level = 0;           // 0: start at the start-up scene
     bool practice = false;
     bool autopilot = false;
-    bool demo = false;
     std::string screenshot;
     bool fullscreen = false;
     int width = 1280;        // window size in screen points (--size WxH)

@@ -1,5 +1,6 @@
 #include "content/install.h"
 
+#include "combat/install.h"
 #include "content/mission_scene.h"
 #include "content/startup_scene.h"
 #include "content/test_arena.h"
@@ -17,6 +18,7 @@ void install(World& world) {
         game::load_ad_settings(content_path("ads.json").string());
         game::install_ad_session_commands();
         register_startup_scene();
+        game::install_combat();
         register_mission_scene();
         // A small arena of the shooter framework (build index 9) for trying soldiers and props.
         register_test_arena();

@@ -1,5 +1,7 @@
 #include "content/level_data.h"
 
+#include "combat/soldier_body.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -172,6 +174,7 @@ Object& spawn_soldier(World& world, Object& group, const std::string& name, cons
     o.set_layer(13);
     auto& body = o.add<MeshRenderer>().set(MeshKind::Soldier, kKhaki);
     body.accent = kArmband;
+    game::equip_campaign_soldier(world, o, {static_cast<float>(s.hitPoints), s.weapon});
     return o;
 }
 }  // namespace

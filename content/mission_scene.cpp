@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "aircraft/SmoothMouseLook.h"
+#include "combat/soldier_body.h"
+#include "content/ad_links.h"
 #include "content/level_data.h"
 #include "engine/core/world.h"
 #include "engine/graphics/generated_sprites.h"
@@ -23,6 +25,7 @@
 #include "mission/CountDownTimerForMultiplayerStart.h"
 #include "mission/GameController.h"
 #include "mission/ObjectivesChechker.h"
+#include "mission/completion/LevelCompletion.h"
 #include "mission/PlayerSteps.h"
 #include "mission/TextBlinker.h"
 #include "mission/level_table.h"
@@ -132,11 +135,7 @@ void build_players(World& w) {
 
     // The run's ad service, for missions started without the earlier scenes; where one already
     // lives, this copy removes itself.
-    auto& ads = w.create("AdManager").add<AdManager>();
-    ads.links.Completex2Reward = &GameController::Completex2Reward;
-    ads.links.x2Reward = &GameController::x2Reward;
-    ads.links.TotalGold = &GameController::TotalGold;
-    ads.links.isLevelComplete = &GameController::isLevelComplete;
+    link_ad_rewards(w.create("AdManager").add<AdManager>());
 }
 
 struct Player {
@@ -389,6 +388,10 @@ void build_mission(World& w) {
     build_hud(w, gc, player);
     build_briefing(w, gc);
     build_panels(w, gc);
+    attach_level_completion(w, gc);
+    build_head_shot_panel(w, *gc.HUD);
+    Object& death_sound = w.create("dieEnemySound");
+    death_sound.add<AudioSource>().set_clip("enemy_death");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "content/startup_scene.h"
 
+#include "content/ad_links.h"
+
 #include "engine/core/world.h"
 #include "engine/ui/widgets.h"
 #include "frontend/LevelSelection.h"
@@ -26,7 +28,7 @@ public:
 void register_startup_scene() {
     SceneRegistry::instance().add(0, "Startup", [](World& world) {
         // The ad manager lives for the whole run from the first scene that holds it.
-        world.create("AdManager").add<game::AdManager>();
+        link_ad_rewards(world.create("AdManager").add<game::AdManager>());
         Object& canvas = world.create("StartupCanvas");
         canvas.add<Canvas>();
         canvas.add<RectLayout>().stretch();

@@ -18,7 +18,8 @@
 #include "frontend/pref_keys.h"
 #include "mission/AutofireEnabler.h"
 #include "mission/ad_calls.h"
-#include "mission/kill_counters.h"
+#include "combat/CharacterDamage.h"
+#include "mission/completion/LevelCompletion.h"
 #include "mission/level_table.h"
 #include "services/analytics/events.h"
 
@@ -104,7 +105,7 @@ void GameController::on_create() {
     } else {
         show(MultiplayerModePanel, false);
     }
-    KillCounters::EnemyCountForKills = 0;
+    CharacterDamage::EnemyCountForKills = 0;
     ads::ResetDoublerCounter();
 }
 
@@ -272,8 +273,8 @@ void GameController::LevelCompShowAds() {
 void GameController::ShowAds() { ads::ShowRectBanner(world()); }
 
 void GameController::PrintConsoleFunc() {
-    if (TotalEnemies) TotalEnemies->set_text(isTDM ? "30" : std::to_string(KillCounters::totalEnemies));
-    if (EnemiesLeft) EnemiesLeft->set_text(std::to_string(KillCounters::EnemyCountForKills));
+    if (TotalEnemies) TotalEnemies->set_text(isTDM ? "30" : std::to_string(CharacterDamage::totalEnemies));
+    if (EnemiesLeft) EnemiesLeft->set_text(std::to_string(CharacterDamage::EnemyCountForKills));
 }
 
 // ------------------------------------------------------------------ leaving
@@ -373,5 +374,27 @@ void GameController::MusicOn() { music(&MusicController::MusicON); }
 void GameController::MusicOff() { music(&MusicController::MusicOFF); }
 void GameController::VibOn() { Vibration::Vibrate(world(), 20); }
 void GameController::VibOff() { Vibration::Vibrate(world(), 20); }
+
+void GameController::VictoryEffects() {
+    if (auto* c = object().get<LevelCompletion>()) c->VictoryEffects();
+}
+void GameController::LevelComplete() {
+    if (auto* c = object().get<LevelCompletion>()) c->LevelComplete();
+}
+void GameController::LevelCompleteMulti() {
+    if (auto* c = object().get<LevelCompletion>()) c->LevelCompleteMulti();
+}
+void GameController::Vic() {
+    if (auto* c = object().get<LevelCompletion>()) c->Vic();
+}
+void GameController::HeadShotCount() {
+    if (auto* c = object().get<LevelCompletion>()) c->HeadShotCount();
+}
+void GameController::ShowRewardAds() {
+    if (auto* c = object().get<LevelCompletion>()) c->ShowRewardAds();
+}
+void GameController::PopUPDelay() {
+    if (auto* c = object().get<LevelCompletion>()) c->start_routine(c->PopUPDelay());
+}
 
 }  // namespace sp::game

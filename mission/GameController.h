@@ -119,10 +119,26 @@ public:
     void VibOn();
     void VibOff();
 
+    // Victory, completion and rewards live in the LevelCompletion component on this object.
+    void VictoryEffects();
+    void LevelComplete();
+    void LevelCompleteMulti();
+    void Vic();
+    void HeadShotCount();
+    void ShowRewardAds();
+    void PopUPDelay();
+
     float last_fps() const { return _fps; }
     float last_msec() const { return _msec; }
 
     static void register_operations(OperationTable& t) {
+        SP_OP(t, GameController, VictoryEffects);
+        SP_OP(t, GameController, LevelComplete);
+        SP_OP(t, GameController, LevelCompleteMulti);
+        SP_OP(t, GameController, Vic);
+        SP_OP(t, GameController, HeadShotCount);
+        SP_OP(t, GameController, ShowRewardAds);
+        SP_OP(t, GameController, PopUPDelay);
         SP_OP(t, GameController, pauseGame);
         SP_OP(t, GameController, TimeScale0);
         SP_OP(t, GameController, resumeGame);

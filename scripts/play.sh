@@ -5,5 +5,5 @@ bin="$1"; shift || true
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$bin" "$@"
 fi
-echo "No display found: running the headless demo." >&2
-exec "$bin" --headless --demo "$@"
+echo "No display found: the autopilot plays level 1 headless." >&2
+exec "$bin" --headless --level 1 --autopilot "$@"

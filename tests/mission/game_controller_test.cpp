@@ -4,7 +4,7 @@
 #include "engine/device/device.h"
 #include "frontend/MainUI.h"
 #include "mission/ad_calls.h"
-#include "mission/kill_counters.h"
+#include "combat/CharacterDamage.h"
 #include "tests/mission/mission_world.h"
 
 namespace sp::testing {
@@ -215,8 +215,8 @@ TEST(GameControllerNavigation, MenuSetsTheArrivalFlags) {
 
 TEST(GameControllerHud, PrintConsoleFuncShowsTheCountersAfterTheStart) {
     MissionWorld m(1);
-    game::KillCounters::totalEnemies = 3;
-    game::KillCounters::EnemyCountForKills = 0;
+    game::CharacterDamage::totalEnemies = 3;
+    game::CharacterDamage::EnemyCountForKills = 0;
     m.start();
     m.step(5);
     EXPECT_EQ(m.text("TotalEnemies"), "0") << "not before 0.2 s";

@@ -1,0 +1,18 @@
+#include "content/ad_links.h"
+
+#include "mission/GameController.h"
+#include "mission/completion/LevelCompletion.h"
+#include "services/ads/ad_manager.h"
+
+namespace sp::content {
+
+void link_ad_rewards(game::AdManager& ads) {
+    using game::GameController;
+    ads.links.Completex2Reward = &GameController::Completex2Reward;
+    ads.links.x2Reward = &GameController::x2Reward;
+    ads.links.TotalGold = &GameController::TotalGold;
+    ads.links.isLevelComplete = &GameController::isLevelComplete;
+    ads.links.scoreCounter = game::score_counter_link;
+}
+
+}  // namespace sp::content
