@@ -15,6 +15,7 @@
 #include "framework/player_controller.h"
 #include "framework/player_hit.h"
 #include "frontend/LevelSelection.h"
+#include "mission/GameController.h"
 #include "tests/combat/mission_wiring.h"
 #include "tests/support/test_world.h"
 
