@@ -151,6 +151,8 @@ TEST(MissionControls, SensitivitySliderAndReset) {
     slider.set_value(7.25f);
     EXPECT_FLOAT_EQ(look.sensitivity, 7.25f);
     EXPECT_FLOAT_EQ(m->store().get_float("Sensitivity", 0), 7.25f);
+    m.step();
+    EXPECT_FLOAT_EQ(look.sensitivityAmt, 7.25f) << "the view turns at the new rate from the next frame";
     m.gc().ResetSensitivity();
     EXPECT_FLOAT_EQ(look.sensitivity, 4.0f);
     EXPECT_FLOAT_EQ(m->store().get_float("Sensitivity", 0), 4.0f);
