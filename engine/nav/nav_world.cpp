@@ -89,7 +89,11 @@ bool NavWorld::build(World& world) {
     std::string error;
     mesh_ = build_nav_mesh(collect_geometry(world), settings_, error);
     if (!mesh_) {
-        log::warn("navigation: {}; agents stay where they are", error);
+        // Scenes without walkable surfaces (menus, title cards) simply have no navigation.
+        if (world.find_component<NavSurface>(true) || world.find_component<NavAgent>(true))
+            log::warn("navigation: {}; agents stay where they are", error);
+        else
+            log::info("navigation: {} in this scene", error);
         return false;
     }
     query_ = dtAllocNavMeshQuery();
