@@ -11,7 +11,9 @@ namespace {
 
 std::vector<nlohmann::json> run_script(const std::string& script, int* code) {
     Statics::instance().reset_all();
-    auto world = app::make_world(app::Options{});
+    app::Options options;
+    options.memory_store = true;
+    auto world = app::make_world(options);
     std::ostringstream out, err;
     session::Runner runner(*world, out, err, 1.0f / 60.0f);
     std::istringstream in(script);

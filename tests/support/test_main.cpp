@@ -1,9 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "engine/core/log.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    // A test that opens the player's store by mistake gets a private directory, never the
+    // real player's data (tests run in parallel and as the developer's own user).
+    std::string base = ::testing::TempDir() + "sp_test_data_XXXXXX";
+    char* dir = mkdtemp(base.data());
+    if (dir) setenv("XDG_DATA_HOME", dir, 1);
     sp::log::set_console(false);
-    return RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+    std::error_code ignored;
+    if (dir) std::filesystem::remove_all(dir, ignored);
+    return result;
 }
