@@ -6,22 +6,54 @@
 #include "engine/ui/widgets.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/MainUI.h"
+#include "frontend/pref_keys.h"
 #include "services/ads/ad_manager.h"
 
 namespace sp::content {
 
 namespace {
 
-// Until the menu scene exists the title card leads straight into the campaign's first level.
+// Until the menu is built, the title card (the start-up scene and, for the mission's home button,
+// the menu scene) leads straight into the highest playable level of the campaign.
 class TitleCard : public Component {
     SP_COMPONENT(TitleCard)
 public:
     void Play() {
-        game::MainUI::Record(world()).Game(1);
-        if (game::LevelSelection::selectedLvlIdx == 1 && SceneRegistry::instance().by_index(2)) world().load_scene(2);
+        int level = 1;
+        for (int n = 2; n <= 18; ++n)
+            if (keys::read(world().store(), keys::complete(n)) == 1) level = n;
+        game::MainUI::Record(world()).Game(level);
+        if (game::LevelSelection::selectedLvlIdx == level && SceneRegistry::instance().by_index(2)) world().load_scene(2);
     }
     static void register_operations(OperationTable& t) { SP_OP(t, TitleCard, Play); }
 };
+
+void build_title_card(World& world) {
+    Object& canvas = world.create("StartupCanvas");
+    canvas.add<Canvas>();
+    canvas.add<RectLayout>().stretch();
+    auto& card = canvas.add<TitleCard>();
+    Object& bg = world.create("Background", &canvas);
+    bg.add<RectLayout>().stretch();
+    bg.add<Image>().color = Color::hex(0x14171c);
+    Object& title = world.create("TitleText", &canvas);
+    title.add<RectLayout>().place(Anchor::Center, 0, -80, 800, 80);
+    auto& label = title.add<Label>();
+    label.text = "STRIKEPOINT";
+    label.font_size = 40;
+    label.color = Color::hex(0xffb000);
+    Object& play = world.create("PlayBtn", &canvas);
+    play.add<RectLayout>().place(Anchor::Center, 0, 40, 260, 88);
+    auto& img = play.add<Image>();
+    img.color = Color::hex(0xffb000);
+    img.corner_radius = 12;
+    play.add<Button>().bind(card, "Play");
+    Object& text = world.create("PlayBtnText", &play);
+    text.add<RectLayout>().stretch();
+    auto& t = text.add<Label>();
+    t.text = "PLAY";
+    t.color = Color::hex(0x14171c);
+}
 
 }  // namespace
 
@@ -29,31 +61,9 @@ void register_startup_scene() {
     SceneRegistry::instance().add(0, "Startup", [](World& world) {
         // The ad manager lives for the whole run from the first scene that holds it.
         link_ad_rewards(world.create("AdManager").add<game::AdManager>());
-        Object& canvas = world.create("StartupCanvas");
-        canvas.add<Canvas>();
-        canvas.add<RectLayout>().stretch();
-        auto& card = canvas.add<TitleCard>();
-        Object& bg = world.create("Background", &canvas);
-        bg.add<RectLayout>().stretch();
-        bg.add<Image>().color = Color::hex(0x14171c);
-        Object& title = world.create("TitleText", &canvas);
-        title.add<RectLayout>().place(Anchor::Center, 0, -80, 800, 80);
-        auto& label = title.add<Label>();
-        label.text = "STRIKEPOINT";
-        label.font_size = 40;
-        label.color = Color::hex(0xffb000);
-        Object& play = world.create("PlayBtn", &canvas);
-        play.add<RectLayout>().place(Anchor::Center, 0, 40, 260, 88);
-        auto& img = play.add<Image>();
-        img.color = Color::hex(0xffb000);
-        img.corner_radius = 12;
-        play.add<Button>().bind(card, "Play");
-        Object& text = world.create("PlayBtnText", &play);
-        text.add<RectLayout>().stretch();
-        auto& t = text.add<Label>();
-        t.text = "PLAY";
-        t.color = Color::hex(0x14171c);
+        build_title_card(world);
     });
+    SceneRegistry::instance().add(1, "Menu", build_title_card);
 }
 
 }  // namespace sp::content

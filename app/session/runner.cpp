@@ -115,6 +115,8 @@ bool Runner::run_line(const std::string& line, int number) {
     if (!cmd.is_object() || !cmd.contains("do") || !cmd["do"].is_string())
         throw ScriptError("a command is an object with a \"do\" string");
     std::string name = cmd["do"].get<std::string>();
+    // Nothing a command's operation destroys or unloads is freed while the command still runs.
+    World::ChangeHold hold(world_);
     CommandContext ctx{world_, cmd, number,
                        [this](int n, const std::function<void()>& each) { frames(n, each); }};
     // Game modules may add commands or replace a built-in one with the full version.

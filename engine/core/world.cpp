@@ -66,7 +66,7 @@ void World::destroy(Object& o, float delay) {
         x->destroy_pending_ = true;
         for (auto* c : x->children_) stack.push_back(c);
     }
-    if (!in_frame_ && !building() && creation_passes_ == 0) run_destroys();
+    if (!in_frame_ && !building() && held_ == 0) run_destroys();
 }
 
 Object* World::find(const std::string& name) const {
@@ -168,7 +168,9 @@ void World::end_build() {
 
 void World::create_pending() {
     // Components are created in the order they were added, once their object is shown.
-    ++creation_passes_;
+    // A component that removes its own object from on_create (a second copy of a singleton)
+    // must not be freed while the pass still walks it.
+    ChangeHold hold(*this);
     auto pending = std::exchange(pending_create_, {});
     std::vector<Component*> later;
     for (auto* c : pending) {
@@ -183,13 +185,13 @@ void World::create_pending() {
     // Creation may have queued more (components added by other components' creation steps).
     for (auto* c : pending_create_) later.push_back(c);
     pending_create_ = std::move(later);
-    end_creation_pass();
 }
 
-// A component that removes its own object from on_create (a second copy of a singleton) must not
-// be freed while the pass still walks it.
-void World::end_creation_pass() {
-    if (--creation_passes_ == 0 && !in_frame_ && !building()) run_destroys();
+void World::release_changes() {
+    if (held_ > 0) --held_;
+    if (held_ > 0 || in_frame_ || building()) return;
+    run_destroys();
+    run_pending_load();
 }
 
 void World::run_create(Component& c) {
@@ -213,7 +215,7 @@ void World::object_shown(Object& o) {
     // During a build, never-created components wait for the build's own creation pass.
     bool defer_creation = building();
     // Walk the newly shown subtree: create what was never created, enable the rest.
-    ++creation_passes_;
+    ChangeHold hold(*this);
     std::vector<Object*> stack{&o};
     std::vector<Component*> comps;
     while (!stack.empty()) {
@@ -232,7 +234,6 @@ void World::object_shown(Object& o) {
         }
         if (c->enabled_ && c->object_->shown()) run_enable(*c);
     }
-    end_creation_pass();
 }
 
 void World::object_hidden(Object& o) {
@@ -470,14 +471,14 @@ void World::load_scene(int build_index) {
     const SceneEntry* e = SceneRegistry::instance().by_index(build_index);
     if (!e) throw std::invalid_argument("no scene with build index " + std::to_string(build_index));
     pending_scene_ = e;
-    if (!in_frame_) run_pending_load();
+    if (!in_frame_ && held_ == 0 && !building()) run_pending_load();
 }
 
 void World::load_scene(const std::string& name) {
     const SceneEntry* e = SceneRegistry::instance().by_name(name);
     if (!e) throw std::invalid_argument("no scene named '" + name + "'");
     pending_scene_ = e;
-    if (!in_frame_) run_pending_load();
+    if (!in_frame_ && held_ == 0 && !building()) run_pending_load();
 }
 
 std::shared_ptr<SceneLoad> World::load_scene_async(int build_index) {

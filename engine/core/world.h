@@ -130,6 +130,22 @@ public:
     void end_frame();
     bool in_frame() const { return in_frame_; }
 
+    // Between frames, destruction and scene loads happen at once, unless something holds them:
+    // a caller walking objects or running an operation holds changes so that nothing it touches
+    // is freed under it; they happen when the last hold ends.
+    void hold_changes() { ++held_; }
+    void release_changes();
+    class ChangeHold {
+    public:
+        explicit ChangeHold(World& w) : w_(w) { w_.hold_changes(); }
+        ~ChangeHold() { w_.release_changes(); }
+        ChangeHold(const ChangeHold&) = delete;
+        ChangeHold& operator=(const ChangeHold&) = delete;
+
+    private:
+        World& w_;
+    };
+
     // Scheduling (used by Component).
     void schedule(Component& c, const std::string& operation, float delay);
     void cancel_scheduled(Component& c, const std::string& operation);
@@ -173,7 +189,6 @@ private:
     void run_routines(bool end_of_frame);
     void advance_routine(RoutineEntry& e);
     void run_destroys();
-    void end_creation_pass();
     void destroy_now(Object& o);
     void replace_scene(const SceneEntry& entry);
     void run_pending_load();
@@ -199,8 +214,8 @@ private:
     std::vector<std::pair<Object*, double>> destroy_queue_;
     double physics_accumulator_ = 0.0;
     int building_ = 0;
-    // Creation passes under way: objects their hooks destroy go only once the pass is over.
-    int creation_passes_ = 0;
+    // Holds under way (creation passes, outside calls): destruction and scene loads wait for them.
+    int held_ = 0;
     bool in_frame_ = false;
 
     int scene_index_ = -1;

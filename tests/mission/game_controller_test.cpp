@@ -205,6 +205,8 @@ TEST(GameControllerNavigation, MenuSetsTheArrivalFlags) {
     m.start();
     m.gc().pauseGame();
     game::MainUI::isNextPressed = true;
+    // As from a button in a frame: the menu scene replaces this one only after the call.
+    World::ChangeHold hold(*m);
     m.gc().Menu();
     EXPECT_FALSE(game::MainUI::isNextPressed);
     EXPECT_TRUE(game::MainUI::isHomePressed);

@@ -125,6 +125,26 @@ TEST_F(Scenes, LoadReplacesTheSceneButKeepsMarkedObjects) {
     EXPECT_THROW(w->load_scene(99), std::invalid_argument);
 }
 
+TEST_F(Scenes, BetweenFramesAHeldLoadOrDestroyWaitsForTheLastHold) {
+    w->load_scene(90);
+    Object& doomed = w->create("Doomed");
+    Ref<Object> ref(&doomed);
+    {
+        World::ChangeHold outer(*w);
+        {
+            World::ChangeHold inner(*w);
+            w->destroy(doomed);
+            w->load_scene(91);
+        }
+        EXPECT_TRUE(ref.alive()) << "an outer hold still runs";
+        EXPECT_EQ(w->scene_index(), 90);
+    }
+    EXPECT_FALSE(ref.alive());
+    EXPECT_EQ(w->scene_index(), 91);
+    w->load_scene(90);
+    EXPECT_EQ(w->scene_index(), 90) << "with no hold, between frames, at once";
+}
+
 TEST_F(Scenes, AsyncLoadReportsRisingProgressThenDone) {
     w->set_async_load_frames(4);
     auto load = w->load_scene_async(91);
