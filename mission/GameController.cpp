@@ -47,9 +47,6 @@ constexpr float kFirstSensitivity = 4.0f;
 constexpr int kSceneMenu = 1;
 constexpr int kSceneMission = 2;
 
-void show(const Ref<Object>& o, bool on) {
-    if (o) o->set_active(on);
-}
 
 Object* entry(const std::vector<Ref<Object>>& v, int i) {
     return i >= 0 && i < static_cast<int>(v.size()) ? v[i].get() : nullptr;

@@ -32,9 +32,6 @@ Object& root_of(Object& o) {
     while (r->parent()) r = r->parent();
     return *r;
 }
-void show(const Ref<Object>& o, bool on) {
-    if (o) o->set_active(on);
-}
 }  // namespace
 
 void PlayerStartSteps(fw::PlayerController& player) {

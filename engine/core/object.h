@@ -167,6 +167,11 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Shows or hides an object a scene setting may leave empty.
+inline void show(const Ref<Object>& o, bool on) {
+    if (Object* x = o.get()) x->set_active(on);
+}
+
 // Euler helpers in degrees with the same Z-X-Y order as objects.
 glm::quat quat_from_euler(const glm::vec3& degrees);
 glm::vec3 euler_from_quat(const glm::quat& q);

@@ -36,9 +36,6 @@ constexpr int kLastLevel = 18;
 constexpr int kDoublerMemoryFloorMb = 1099;
 constexpr int kRewardedSequence = 2;
 
-void show(const Ref<Object>& o, bool on) {
-    if (o) o->set_active(on);
-}
 
 int balance(World& world) { return keys::read(world.store(), keys::TotalGoldValue); }
 }  // namespace
