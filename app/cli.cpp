@@ -98,10 +98,16 @@ int run(int argc, char** argv) {
         std::cerr << "strikepoint: cannot start: " << e.what() << "\n";
         return 1;
     }
-    if (!o.script.empty()) return run_script(*world, o);
-    if (headless && o.autopilot) return run_autopilot(*world, o, std::cout);
-    if (headless) return run_headless(*world, o);
-    return run_window(*world, o);
+    try {
+        if (!o.script.empty()) return run_script(*world, o);
+        if (headless && o.autopilot) return run_autopilot(*world, o, std::cout);
+        if (headless) return run_headless(*world, o);
+        return run_window(*world, o);
+    } catch (const std::exception& e) {
+        // A scene that cannot be built: say which and stop, rather than play on half-built.
+        std::cerr << "strikepoint: " << e.what() << "\n";
+        return 1;
+    }
 }
 
 }  // namespace sp::app

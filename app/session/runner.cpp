@@ -123,13 +123,15 @@ bool Runner::run_line(const std::string& line, int number) {
     if (const CommandSpec* spec = Registry::instance().command(name)) {
         check_fields(cmd, name, spec->fields);
         spec->run(ctx);
-        return true;
+    } else {
+        auto it = builtin_fields().find(name);
+        if (it == builtin_fields().end()) throw ScriptError("unknown command \"" + name + "\"");
+        check_fields(cmd, name, it->second);
+        if (name == "quit") return false;
+        builtin(name, cmd, ctx);
     }
-    auto it = builtin_fields().find(name);
-    if (it == builtin_fields().end()) throw ScriptError("unknown command \"" + name + "\"");
-    check_fields(cmd, name, it->second);
-    if (name == "quit") return false;
-    builtin(name, cmd, ctx);
+    // A scene load the command asked for happens here, so a failing build is this line's error.
+    hold.release();
     return true;
 }
 

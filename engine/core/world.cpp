@@ -187,6 +187,14 @@ void World::create_pending() {
     pending_create_ = std::move(later);
 }
 
+World::ChangeHold::~ChangeHold() {
+    try {
+        release();
+    } catch (const std::exception& e) {
+        log::error("after a held change: {}", e.what());
+    }
+}
+
 void World::release_changes() {
     if (held_ > 0) --held_;
     if (held_ > 0 || in_frame_ || building()) return;

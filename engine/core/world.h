@@ -138,12 +138,21 @@ public:
     class ChangeHold {
     public:
         explicit ChangeHold(World& w) : w_(w) { w_.hold_changes(); }
-        ~ChangeHold() { w_.release_changes(); }
+        // Ends the hold now; a scene whose build fails reports it here.
+        void release() {
+            if (held_) {
+                held_ = false;
+                w_.release_changes();
+            }
+        }
+        // A failure while ending the hold here can only be logged.
+        ~ChangeHold();
         ChangeHold(const ChangeHold&) = delete;
         ChangeHold& operator=(const ChangeHold&) = delete;
 
     private:
         World& w_;
+        bool held_ = true;
     };
 
     // Scheduling (used by Component).

@@ -104,6 +104,15 @@ TEST(SessionRunner, BadLinesStopWithTheirLineNumberAndKeepEarlierWrites) {
     }
 }
 
+TEST(SessionRunner, ASceneThatFailsToBuildIsThatLinesError) {
+    SceneRegistry::instance().add(95, "Broken", [](World&) { throw std::runtime_error("levels.json: level 3: bad"); });
+    Session s(R"({"do":"launch"}
+{"do":"scene","index":95}
+{"do":"snapshot"})");
+    EXPECT_EQ(s.code, 2);
+    EXPECT_NE(s.err.str().find("script line 2: levels.json: level 3: bad"), std::string::npos) << s.err.str();
+}
+
 TEST(SessionRunner, KeyGoesDownNextFrameAndUpTheFrameAfter) {
     struct Watcher : Component {
         SP_COMPONENT(Watcher)
