@@ -28,6 +28,7 @@
 #include "mission/CountDownTimer.h"
 #include "mission/GameController.h"
 #include "mission/completion/LevelCompletion.h"
+#include "tests/support/blocks.h"
 #include "tests/support/test_world.h"
 
 namespace sp::game::testing {
@@ -49,17 +50,9 @@ struct CombatScene {
     fw::SoldierRegistry& registry = w->create("NPC Manager").add<fw::SoldierRegistry>();
 
     Object& box(const std::string& name, const glm::vec3& at, const glm::vec3& size, int layer = 0) {
-        Object& o = w->create(name);
-        o.set_layer(layer);
-        o.set_position(at);
-        o.add<BoxCollider>(size);
-        return o;
+        return sp::testing::box(*w, name, at, size, layer);
     }
-    Object& floor(float half = 40.0f) {
-        Object& f = box("Floor", {0.0f, -0.5f, 0.0f}, {2 * half, 1.0f, 2 * half});
-        f.add<NavSurface>();
-        return f;
-    }
+    Object& floor(float half = 40.0f) { return sp::testing::walkable_floor(*w, half); }
     fw::PlayerController& player(const glm::vec3& at = {0.0f, 0.9f, 0.0f}, float yaw = 0.0f) {
         fw::PlayerSetup s;
         s.position = at;

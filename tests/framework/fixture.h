@@ -17,6 +17,7 @@
 #include "framework/player_controller.h"
 #include "framework/player_input.h"
 #include "framework/player_movement.h"
+#include "tests/support/blocks.h"
 #include "tests/support/test_world.h"
 
 namespace sp::fw::testing {
@@ -55,18 +56,10 @@ struct FrameworkTest : ::testing::Test {
     AudioSystem& audio = *w->system<AudioSystem>();
 
     Object& box(const std::string& name, const glm::vec3& at, const glm::vec3& size, int layer = 0) {
-        Object& o = w->create(name);
-        o.set_layer(layer);
-        o.set_position(at);
-        o.add<BoxCollider>(size);
-        return o;
+        return sp::testing::box(*w, name, at, size, layer);
     }
     // A floor with its top at y 0, walkable.
-    Object& floor(float half = 30.0f) {
-        Object& f = box("Floor", {0.0f, -0.5f, 0.0f}, {2 * half, 1.0f, 2 * half});
-        f.add<NavSurface>();
-        return f;
-    }
+    Object& floor(float half = 30.0f) { return sp::testing::walkable_floor(*w, half); }
     PlayerController& player(const glm::vec3& at = {0.0f, 0.9f, 0.0f}, float yaw = 0.0f) {
         PlayerSetup s;
         s.position = at;
