@@ -4,26 +4,18 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/widgets.h"
-#include "frontend/LevelSelection.h"
-#include "frontend/MainUI.h"
-#include "frontend/pref_keys.h"
 #include "services/ads/ad_manager.h"
 
 namespace sp::content {
 
 namespace {
 
-// Until the menu is built, the title card (the start-up scene and, for the mission's home button,
-// the menu scene) leads straight into the highest playable level of the campaign.
+// Until the start-up screens are built, the title card's PLAY leads to the menu.
 class TitleCard : public Component {
     SP_COMPONENT(TitleCard)
 public:
     void Play() {
-        int level = 1;
-        for (int n = 2; n <= 18; ++n)
-            if (keys::read(world().store(), keys::complete(n)) == 1) level = n;
-        game::MainUI::Record(world()).Game(level);
-        if (game::LevelSelection::selectedLvlIdx == level && SceneRegistry::instance().by_index(2)) world().load_scene(2);
+        if (SceneRegistry::instance().by_index(1)) world().load_scene(1);
     }
     static void register_operations(OperationTable& t) { SP_OP(t, TitleCard, Play); }
 };
@@ -63,7 +55,6 @@ void register_startup_scene() {
         link_ad_rewards(world.create("AdManager").add<game::AdManager>());
         build_title_card(world);
     });
-    SceneRegistry::instance().add(1, "Menu", build_title_card);
 }
 
 }  // namespace sp::content
