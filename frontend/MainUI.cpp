@@ -62,7 +62,8 @@ int highest_playable_level(World& world) {
 }
 
 void MainUI::on_start() {
-    if (recordOnly_) return;
+    // A bare record (a mission started without the menu) has no menu to start.
+    if (!MainMenu) return;
     TakeOverInstance();
     MultiplayerMode = false;
     Init();
@@ -323,7 +324,6 @@ MainUI& MainUI::Record(World& world) {
     if (Instance) return *Instance;
     Object& o = world.create("MainUIRecord");
     MainUI& record = o.add<MainUI>();
-    record.recordOnly_ = true;
     record.TakeOverInstance();
     return record;
 }

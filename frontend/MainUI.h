@@ -95,8 +95,6 @@ public:
 private:
     void Launch();
     void ShowWeaponPreview(int index);
-    // A record made for a mission started without the menu: it has no menu to start.
-    bool recordOnly_ = false;
 };
 
 // The progress row for n, the highest playable level (1 to 18).
