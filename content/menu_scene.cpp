@@ -24,7 +24,10 @@
 #include "frontend/MusicController.h"
 #include "frontend/Multiplayer.h"
 #include "frontend/Prefs.h"
-#include "frontend/pref_keys.h"
+#include "mission/level_table.h"
+#include "names/palette.h"
+#include "names/scenes.h"
+#include "names/store_keys.h"
 #include "services/ads/ad_manager.h"
 #include "services/ads/ad_settings.h"
 
@@ -34,12 +37,11 @@ using namespace sp::game;
 
 namespace {
 
-const Color kCardColor = Color::hex(0x14171c, 0.85f);
-const Color kTextColor = Color::hex(0xf2f2f2);
-const Color kAmberColor = Color::hex(0xffb000);
-const Color kGreenColor = Color::hex(0x3fbf5f);
-const Color kButtonColor = Color::hex(0x2a2f38, 0.95f);
-constexpr int kLevelCount = 18;
+const Color kCardColor = palette::CardTranslucent;
+const Color kTextColor = palette::Text;
+const Color kAmberColor = palette::Amber;
+const Color kGreenColor = palette::Green;
+const Color kButtonColor = palette::with_alpha(palette::SecondaryButton, 0.95f);
 
 // Scene wiring the Parts leave to the scene: a button that shows or hides one object.
 class ShowObject : public Component {
@@ -133,7 +135,7 @@ struct Ui {
         Image& bg = fill(name, parent, a, x, y, width, height, primary ? kAmberColor : kButtonColor, "", 12);
         Button& b = bg.object().add<Button>();
         Label& l = text(name + "Text", bg.object(), Anchor::Center, 0, 0, width, height, caption, 24,
-                        primary ? Color::hex(0x14171c) : kTextColor);
+                        primary ? palette::Card : kTextColor);
         l.object().get<RectLayout>()->stretch();
         return b;
     }
@@ -164,7 +166,7 @@ struct Ui {
 // ------------------------------------------------------------------ panels
 
 void build_top_bar(const Ui& ui, MainUI& m, Object& root) {
-    Image& bar = ui.fill("TopBar", root, Anchor::Top, 0, 0, 1280, 96, Color::hex(0x14171c, 0.7f));
+    Image& bar = ui.fill("TopBar", root, Anchor::Top, 0, 0, 1280, 96, palette::with_alpha(palette::Card, 0.7f));
     bar.object().get<RectLayout>()->span_width();
     m.TopBar = &bar.object();
     std::string name = keys::read(ui.w.store(), keys::PlayerName);
@@ -201,13 +203,13 @@ void build_main_panel(const Ui& ui, MainUI& m, Object& root, const AdManagerSett
     // Campaign progress: two bars whose x scale is set in pixels, with their texts.
     Object& progress = ui.box("Progress", panel, Anchor::Top, 0, 120, 760, 110);
     ui.text("PlayerProgressCaption", progress, Anchor::TopLeft, 0, 0, 200, 32, "Player", 16).align = TextAlign::Left;
-    ui.fill("PlayerProgressTrack", progress, Anchor::TopLeft, 0, 34, 648, 18, Color::hex(0x2a2f38), "", 9);
+    ui.fill("PlayerProgressTrack", progress, Anchor::TopLeft, 0, 34, 648, 18, palette::SecondaryButton, "", 9);
     Image& pbar = ui.fill("PlayerProgressBar", progress, Anchor::TopLeft, 0, 34, 1, 18, kAmberColor);
     m.PlayerProgressBar = &pbar.object();
     pbar.object().add<ScaleToWidth>();
     m.PlayerProgressText = &ui.text("PlayerProgressText", progress, Anchor::TopRight, 0, 26, 90, 32, "", 24, kAmberColor);
     ui.text("LevelsProgressCaption", progress, Anchor::TopLeft, 0, 58, 200, 32, "Campaign", 16).align = TextAlign::Left;
-    ui.fill("LevelsProgressTrack", progress, Anchor::TopLeft, 0, 90, 702, 18, Color::hex(0x2a2f38), "", 9);
+    ui.fill("LevelsProgressTrack", progress, Anchor::TopLeft, 0, 90, 702, 18, palette::SecondaryButton, "", 9);
     Image& lbar = ui.fill("LevelsProgressBar", progress, Anchor::TopLeft, 0, 90, 1, 18, kGreenColor);
     m.LevelsProgressBar = &lbar.object();
     lbar.object().add<ScaleToWidth>();
@@ -282,7 +284,7 @@ void build_tdm_panel(const Ui& ui, MainUI& m, Object& root) {
     const char* names[] = {"DESERT TOWN", "HARBOUR"};
     for (int i = 0; i < 2; ++i) {
         Image& c = ui.fill("Env" + std::to_string(i), pick, Anchor::Center, i == 0 ? -210 : 210, 30, 380, 200,
-                           Color::hex(0x2a2f38), "", 14);
+                           palette::SecondaryButton, "", 14);
         anim.cards.push_back(&c);
         ui.text("EnvName" + std::to_string(i), c.object(), Anchor::Center, 0, 0, 360, 60, names[i], 24);
     }
@@ -296,7 +298,7 @@ void build_tdm_panel(const Ui& ui, MainUI& m, Object& root) {
         ui.text("PlayerNames" + std::to_string(i), match, Anchor::Top, -200, 60 + i * 64.0f, 340, 48,
                 "Player " + std::to_string(i + 1));
         ui.text("EnemyNames" + std::to_string(i), match, Anchor::Top, 200, 60 + i * 64.0f, 340, 48,
-                "Opponent " + std::to_string(i + 1), 24, Color::hex(0xe0453a));
+                "Opponent " + std::to_string(i + 1), 24, palette::Red);
     }
     Image& loading = ui.fill("LoadingPanel", panel, Anchor::Center, 0, 0, 1000, 520, kCardColor, "", 18);
     ui.text("LoadingPanelText", loading.object(), Anchor::Bottom, 0, 40, 600, 56, "LOADING...", 40);
@@ -380,7 +382,7 @@ void build_shop(const Ui& ui, MainUI& m, Object& root, Object& models) {
         float y = 76 + i * 30.0f;
         ui.text(std::string("StatCaption") + std::to_string(i), info, Anchor::TopLeft, 0, y, 140, 26, stats[i], 16).align =
             TextAlign::Left;
-        ui.fill("StatTrack" + std::to_string(i), info, Anchor::TopLeft, 150, y + 6, 430, 14, Color::hex(0x2a2f38), "", 7);
+        ui.fill("StatTrack" + std::to_string(i), info, Anchor::TopLeft, 150, y + 6, 430, 14, palette::SecondaryButton, "", 7);
         Image& bar = ui.fill("statBars" + std::to_string(i), info, Anchor::TopLeft, 150, y + 6, 430, 14, kGreenColor, "", 7);
         bar.filled = true;
         bar.fill_method = FillMethod::Horizontal;
@@ -478,7 +480,7 @@ void build_exit_and_loading(const Ui& ui, MainUI& m, Object& root) {
     no.bind(m, "IsGameExit");
     ui.toggles(no, exit, false);
 
-    Image& loading = ui.fill("Loading", root, Anchor::Center, 0, 0, 1280, 720, Color::hex(0x14171c));
+    Image& loading = ui.fill("Loading", root, Anchor::Center, 0, 0, 1280, 720, palette::Card);
     loading.object().get<RectLayout>()->stretch();
     loading.object().add<LoadingLevel>();
     ui.text("LoadingText", loading.object(), Anchor::Center, 0, 0, 600, 64, "LOADING...", 40, kAmberColor);
@@ -501,7 +503,7 @@ void build_menu(World& w) {
     sun.add<DirectionalLight>();
     Object& ground = w.create("Ground");
     ground.set_local_scale({200.0f, 1.0f, 200.0f});
-    ground.add<MeshRenderer>().set(MeshKind::Plane, Color::hex(0xc8b27d));
+    ground.add<MeshRenderer>().set(MeshKind::Plane, palette::Sand);
     Object& models = w.create("Weapons");
     models.set_position({1.9f, 1.6f, 0.0f});
     models.set_active(false);
@@ -526,6 +528,6 @@ void build_menu(World& w) {
 
 }  // namespace
 
-void register_menu_scene() { SceneRegistry::instance().add(1, "Menu", build_menu); }
+void register_menu_scene() { SceneRegistry::instance().add(scenes::Menu.index, scenes::Menu.name, build_menu); }
 
 }  // namespace sp::content

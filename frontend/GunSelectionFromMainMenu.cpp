@@ -10,7 +10,7 @@
 #include "engine/store/store.h"
 #include "frontend/Prefs.h"
 #include "frontend/SoundController.h"
-#include "frontend/pref_keys.h"
+#include "names/store_keys.h"
 
 namespace sp::game {
 

@@ -3,7 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "frontend/MainUI.h"
-#include "frontend/pref_keys.h"
+#include "names/store_keys.h"
 
 namespace sp::game {
 

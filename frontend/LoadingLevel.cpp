@@ -3,11 +3,12 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "names/scenes.h"
 
 namespace sp::game {
 
 namespace {
-constexpr int kMissionScene = 2;
+constexpr int kMissionScene = scenes::Mission.index;
 }
 
 void LoadingLevel::on_start() { schedule("Level", 3.0f); }

@@ -4,7 +4,7 @@
 #include "engine/core/world.h"
 #include "framework/camera_rig.h"
 #include "framework/player_controller.h"
-#include "frontend/pref_keys.h"
+#include "names/store_keys.h"
 #include "services/analytics/events.h"
 
 namespace sp::game {

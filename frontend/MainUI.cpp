@@ -13,7 +13,7 @@
 #include "frontend/LevelSelection.h"
 #include "frontend/Prefs.h"
 #include "frontend/SoundController.h"
-#include "frontend/pref_keys.h"
+#include "names/store_keys.h"
 #include "services/ads/ad_manager.h"
 #include "services/analytics/events.h"
 

@@ -6,7 +6,7 @@
 #include "frontend/MusicController.h"
 #include "frontend/SoundController.h"
 #include "frontend/Vibration.h"
-#include "frontend/pref_keys.h"
+#include "names/store_keys.h"
 
 namespace sp::game {
 

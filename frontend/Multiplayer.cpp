@@ -3,12 +3,13 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "names/scenes.h"
 #include "engine/ui/widgets.h"
 
 namespace sp::game {
 
 namespace {
-constexpr int kMissionScene = 2;
+constexpr int kMissionScene = scenes::Mission.index;
 }
 
 void Multiplayer::on_enable() { schedule("Loading", 11.0f); }

@@ -9,11 +9,12 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "names/scenes.h"
 #include "engine/store/store.h"
 #include "engine/ui/widgets.h"
 #include "frontend/GunSelectionFromMainMenu.h"
 #include "frontend/MainUI.h"
-#include "frontend/pref_keys.h"
+#include "names/store_keys.h"
 #include "mission/CountDownTimer.h"
 #include "mission/GameController.h"
 #include "mission/clock_format.h"
@@ -23,8 +24,8 @@ namespace sp::app {
 namespace {
 
 constexpr int kLevels = 18;
-constexpr int kMenuScene = 1;
-constexpr int kMissionScene = 2;
+constexpr int kMenuScene = scenes::Menu.index;
+constexpr int kMissionScene = scenes::Mission.index;
 constexpr double kMissionLimit = 900.0;  // game seconds; every level's clock is shorter
 const std::array<const char*, 6> kWeaponButtons = {"MP5", "AK47_1", "M16_1", "LMG_1", "SNIPER_1", "LMG_2"};
 
