@@ -85,12 +85,17 @@ public:
         float w = object().local_scale().x;
         if (w == width_) return;
         width_ = w;
-        // The bar grows from its left end.
-        if (auto* r = object().get<RectLayout>()) r->offset_max.x = r->offset_min.x + w;
+        // Drawn scaled about its centre, so the centre moves to keep the left end still.
+        if (auto* r = object().get<RectLayout>()) {
+            if (left_ < -1e8f) left_ = r->offset_min.x;
+            r->offset_min.x = left_ + w * 0.5f - 0.5f;
+            r->offset_max.x = left_ + w * 0.5f + 0.5f;
+        }
     }
 
 private:
     float width_ = -1.0f;
+    float left_ = -1e9f;
 };
 
 // Starts the menu music loop when the menu comes up.
@@ -184,24 +189,24 @@ void build_top_bar(const Ui& ui, MainUI& m, Object& root) {
 }
 
 void build_main_panel(const Ui& ui, MainUI& m, Object& root, const AdManagerSettings& links) {
-    Object& panel = ui.card("MainMenu", root, "", Anchor::Center, 0, 40, 1180, 560, true);
+    Object& panel = ui.card("MainMenu", root, "", Anchor::Center, 0, 20, 1180, 520, true);
     m.MainMenu = &panel;
     ui.text("GameTitle", panel, Anchor::Top, 0, 24, 700, 64, "STRIKEPOINT", 40, kAmberColor);
-    ui.menu_button(m, "PlayBtn", panel, Anchor::Center, 0, -50, 320, 96, "PLAY", true);
-    ui.menu_button(m, "LoadoutBtn", panel, Anchor::Center, -180, 70, 300, 88, "SHOP");
-    ui.menu_button(m, "SettingsBtn", panel, Anchor::Center, 180, 70, 300, 88, "SETTINGS");
-    ui.menu_button(m, "AboutUsBtn", panel, Anchor::BottomLeft, 32, 32, 200, 72, "RATE US");
-    ui.menu_button(m, "Privacy-Policy", panel, Anchor::BottomLeft, 248, 32, 200, 72, "PRIVACY");
+    ui.menu_button(m, "PlayBtn", panel, Anchor::Center, 0, 10, 320, 96, "PLAY", true);
+    ui.menu_button(m, "LoadoutBtn", panel, Anchor::Center, -180, 120, 300, 88, "SHOP");
+    ui.menu_button(m, "SettingsBtn", panel, Anchor::Center, 180, 120, 300, 88, "SETTINGS");
+    ui.menu_button(m, "AboutUsBtn", panel, Anchor::BottomLeft, 32, 24, 200, 72, "RATE US");
+    ui.menu_button(m, "Privacy-Policy", panel, Anchor::BottomLeft, 248, 24, 200, 72, "PRIVACY");
     m.RateLink = links.isAmazon ? links.RateLinkAmazon : links.RateLinkAndroid;
     m.PromoName1 = "DesertConvoy";
     m.PromoLink1 = links.Ad1LinkAndroid;
     m.PromoName2 = "SkyPatrol";
     m.PromoLink2 = links.Ad2LinkAndroid;
-    ui.menu_button(m, m.PromoName1, panel, Anchor::BottomRight, 248, 32, 200, 72, "CONVOY");
-    ui.menu_button(m, m.PromoName2, panel, Anchor::BottomRight, 32, 32, 200, 72, "SKY PATROL");
+    ui.menu_button(m, m.PromoName1, panel, Anchor::BottomRight, 248, 24, 200, 72, "CONVOY");
+    ui.menu_button(m, m.PromoName2, panel, Anchor::BottomRight, 32, 24, 200, 72, "SKY PATROL");
 
     // Campaign progress: two bars whose x scale is set in pixels, with their texts.
-    Object& progress = ui.box("Progress", panel, Anchor::Top, 0, 120, 760, 110);
+    Object& progress = ui.box("Progress", panel, Anchor::Top, 0, 96, 760, 110);
     ui.text("PlayerProgressCaption", progress, Anchor::TopLeft, 0, 0, 200, 32, "Player", 16).align = TextAlign::Left;
     ui.fill("PlayerProgressTrack", progress, Anchor::TopLeft, 0, 34, 648, 18, palette::SecondaryButton, "", 9);
     Image& pbar = ui.fill("PlayerProgressBar", progress, Anchor::TopLeft, 0, 34, 1, 18, kAmberColor);
@@ -217,7 +222,7 @@ void build_main_panel(const Ui& ui, MainUI& m, Object& root, const AdManagerSett
     m.LevelsPercentProgressText = &ui.text("LevelsPercentProgressText", progress, Anchor::TopRight, 0, 82, 90, 32, "", 16);
 
     // The exit button keeps its field's name but dispatches "Exit"; it also opens the question.
-    Button& exit = ui.button("ExitBtn", root, Anchor::BottomLeft, 24, 24, 140, 72, "EXIT");
+    Button& exit = ui.button("ExitBtn", root, Anchor::TopRight, 480, 12, 140, 72, "EXIT");
     auto& as = exit.object().add<DispatchAs>();
     as.menu = &m;
     as.name = "Exit";
@@ -336,7 +341,7 @@ Object& build_gun_model(World& w, Object& parent, const GunLook& g) {
 }
 
 void build_shop(const Ui& ui, MainUI& m, Object& root, Object& models) {
-    Object& panel = ui.card("GunSelection", root, "", Anchor::Left, 24, 40, 640, 600);
+    Object& panel = ui.card("GunSelection", root, "", Anchor::Left, 24, 34, 640, 580);
     m.GunSelection = &panel;
     auto& shop = panel.add<GunSelectionFromMainMenu>();
     shop.weaponsInfo = WeaponsInfoForMenu::from_table(fw::WeaponTable::standard());
@@ -349,7 +354,7 @@ void build_shop(const Ui& ui, MainUI& m, Object& root, Object& models) {
     const std::array<Ref<Object>*, 6> menuLights = {&m.MP5_A, &m.AK47_1_A, &m.M16_1_A, &m.LMG_1_A, &m.SNIPER_1_A, &m.LMG_2_A};
     const std::array<Ref<Object>*, 6> shopLights = {&shop.MP5_A, &shop.AK47_1_A, &shop.M16_1_A, &shop.LMG_1_A, &shop.SNIPER_1_A, &shop.LMG_2_A};
     for (int i = 0; i < 6; ++i) {
-        float x = 24 + (i % 3) * 200.0f, y = 24 + (i / 3) * 130.0f;
+        float x = 24 + (i % 3) * 200.0f, y = 16 + (i / 3) * 120.0f;
         Image& hl = ui.fill(lights[i], panel, Anchor::TopLeft, x - 5, y - 5, 190, 120, kAmberColor, "", 14);
         hl.raycast_target = false;
         hl.object().set_active(i == 0);
@@ -371,7 +376,7 @@ void build_shop(const Ui& ui, MainUI& m, Object& root, Object& models) {
     }
 
     // The card of the weapon on display.
-    Object& info = ui.box("WeaponInfo", panel, Anchor::TopLeft, 24, 290, 592, 200);
+    Object& info = ui.box("WeaponInfo", panel, Anchor::TopLeft, 24, 256, 592, 164);
     shop._1 = &ui.text("_1", info, Anchor::TopLeft, 0, 0, 300, 40, "", 24, kAmberColor);
     shop._1->align = TextAlign::Left;
     shop._2 = &ui.text("_2", info, Anchor::TopLeft, 0, 38, 300, 30, "", 16);
@@ -379,7 +384,7 @@ void build_shop(const Ui& ui, MainUI& m, Object& root, Object& models) {
     shop._3 = &ui.text("_3", info, Anchor::TopRight, 0, 0, 200, 40, "", 24);
     const char* stats[] = {"Damage", "Ammo", "Magazine", "Accuracy"};
     for (int i = 0; i < 4; ++i) {
-        float y = 76 + i * 30.0f;
+        float y = 70 + i * 24.0f;
         ui.text(std::string("StatCaption") + std::to_string(i), info, Anchor::TopLeft, 0, y, 140, 26, stats[i], 16).align =
             TextAlign::Left;
         ui.fill("StatTrack" + std::to_string(i), info, Anchor::TopLeft, 150, y + 6, 430, 14, palette::SecondaryButton, "", 7);
@@ -389,21 +394,21 @@ void build_shop(const Ui& ui, MainUI& m, Object& root, Object& models) {
         shop.statBars.push_back(&bar);
     }
 
-    Object& price = ui.box("weaponPrice", panel, Anchor::BottomLeft, 24, 120, 200, 48);
+    Object& price = ui.box("weaponPrice", panel, Anchor::BottomLeft, 24, 96, 200, 48);
     ui.fill("weaponPriceCoin", price, Anchor::Left, 0, 0, 36, 36, kAmberColor, "Coin");
     ui.text("weaponPriceText", price, Anchor::Left, 44, 0, 150, 44, "0", 24, kAmberColor).align = TextAlign::Left;
     shop.weaponPrice = &price;
     price.set_active(false);
-    Button& buy = ui.button("buyButton", panel, Anchor::BottomLeft, 236, 108, 180, 72, "BUY", true);
+    Button& buy = ui.button("buyButton", panel, Anchor::BottomLeft, 236, 84, 180, 72, "BUY", true);
     buy.bind(shop, "BuyWeaponBtn_OnClick");
     shop.buyButton = &buy.object();
     buy.object().set_active(false);
-    Button& equip = ui.button("equipBtn", panel, Anchor::BottomLeft, 236, 108, 180, 72, "EQUIP");
+    Button& equip = ui.button("equipBtn", panel, Anchor::BottomLeft, 236, 84, 180, 72, "EQUIP");
     equip.bind(shop, "EquipWeapon");
     shop.equipBtn = &equip.object();
-    ui.menu_button(m, "PlayTheGame", panel, Anchor::BottomRight, 24, 24, 220, 88, "PLAY", true);
-    Button& b1 = ui.menu_button(m, "BackFromGunBtn", panel, Anchor::BottomLeft, 24, 24, 180, 88, "BACK");
-    Button& b2 = ui.menu_button(m, "BackFromLoadoutBtn", panel, Anchor::BottomLeft, 24, 24, 180, 88, "BACK");
+    ui.menu_button(m, "PlayTheGame", panel, Anchor::BottomRight, 24, 8, 220, 72, "PLAY", true);
+    Button& b1 = ui.menu_button(m, "BackFromGunBtn", panel, Anchor::BottomLeft, 24, 8, 180, 72, "BACK");
+    Button& b2 = ui.menu_button(m, "BackFromLoadoutBtn", panel, Anchor::BottomLeft, 24, 8, 180, 72, "BACK");
     back.fromLevels = &b1.object();
     back.fromMain = &b2.object();
     shop.Totalgold = m.Totalgold;
@@ -423,6 +428,7 @@ void build_shop(const Ui& ui, MainUI& m, Object& root, Object& models) {
     const std::array<Ref<Object>*, 6> previews = {&m.MP5, &m.AK47_1, &m.M16_1, &m.LMG_1, &m.Sniper_1, &m.LMG_2};
     for (int i = 0; i < 6; ++i) {
         Object& gun = build_gun_model(ui.w, models, looks[i]);
+        gun.set_euler({0.0f, 90.0f, 0.0f});  // side on to the camera
         gun.set_active(false);
         *previews[i] = &gun;
         shop.Guns.push_back(&gun);
@@ -505,7 +511,8 @@ void build_menu(World& w) {
     ground.set_local_scale({200.0f, 1.0f, 200.0f});
     ground.add<MeshRenderer>().set(MeshKind::Plane, palette::Sand);
     Object& models = w.create("Weapons");
-    models.set_position({1.9f, 1.6f, 0.0f});
+    models.set_position({1.9f, 1.7f, 0.0f});
+    models.set_local_scale({1.2f, 1.2f, 1.2f});
     models.set_active(false);
 
     Object& canvas = w.create("MenuCanvas");

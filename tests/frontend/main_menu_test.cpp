@@ -29,8 +29,9 @@ TEST(MainMenu, ProgressShowsTheRowOfTheHighestPlayableLevel) {
         EXPECT_EQ(m.text("PlayerProgressText"), r.percent) << r.n;
         EXPECT_EQ(m.text("LevelsPercentProgressText"), r.percent) << r.n;
         EXPECT_EQ(m.text("LevelsProgressText"), r.levels) << r.n;
-        // The bar is drawn as wide as its scale says.
-        EXPECT_FLOAT_EQ(rect_of(m.get("PlayerProgressBar")).w, r.a) << r.n;
+        // Drawn scaled about its centre, the bar starts where its track starts.
+        Rect bar = rect_of(m.get("PlayerProgressBar"));
+        EXPECT_NEAR(bar.x + bar.w / 2 - r.a / 2, rect_of(m.get("PlayerProgressTrack")).x, 0.01f) << r.n;
     }
     // Level 12 playable with 13 locked shows 12's row, whatever 19 says.
     MenuWorld twelve([](Store& s) {
