@@ -14,13 +14,12 @@ void rectangle_banner(World& w, void (AdManager::*op)()) {
 }  // namespace
 
 void LoadingAd::on_enable() {
+    // Shown again, the panel starts from an empty bar.
+    stop_all_routines();
     start_routine(LoadBar(kSeconds, false));
     start_routine(LoadingProgress(kSeconds));
     rectangle_banner(world(), &AdManager::ShowAdmobBannerRectangle);
 }
-
-// Shown again, the panel starts from an empty bar.
-void LoadingAd::on_disable() { stop_all_routines(); }
 
 Routine LoadingAd::LoadBar(float maxLoadingTime, bool) {
     return fill_bar(world(), LoadingBarView{loadingBar, Loadingpercent}, maxLoadingTime);

@@ -21,7 +21,6 @@ public:
     Ref<Label> Loadingpercent;
 
     void on_enable() override;
-    void on_disable() override;
     // `disableLoading` changes nothing; the closing routine hides the panel either way.
     Routine LoadBar(float maxLoadingTime, bool disableLoading);
     Routine LoadingProgress(float maxLoadingTime);
