@@ -90,18 +90,27 @@ public:
     std::vector<Object*> find_all_with_tag(const std::string& tag) const;
     template <class T>
     T* find_component(bool include_hidden = false) const {
-        for (auto& o : objects_)
-            if (!o->destroy_pending_ && (include_hidden || o->shown()))
-                if (auto* c = o->get<T>()) return c;
+        for (Component* c : listed<T>())
+            if (counts(*c, include_hidden)) return TypeMatch<T>::cast(c);
         return nullptr;
     }
     template <class T>
     std::vector<T*> find_components(bool include_hidden = false) const {
         std::vector<T*> out;
-        for (auto& o : objects_)
-            if (!o->destroy_pending_ && (include_hidden || o->shown()))
-                for (auto* c : o->get_all<T>()) out.push_back(c);
+        find_components(out, include_hidden);
         return out;
+    }
+    // The same into a caller's buffer (cleared first), so a frame can reuse it.
+    template <class T>
+    void find_components(std::vector<T*>& out, bool include_hidden = false) const {
+        out.clear();
+        for_each_component<T>([&](T& c) { out.push_back(&c); }, include_hidden);
+    }
+    // Calls f for each component that is a T, in creation order. f must not add components.
+    template <class T, class F>
+    void for_each_component(F&& f, bool include_hidden = false) const {
+        for (Component* c : listed<T>())
+            if (counts(*c, include_hidden)) f(*TypeMatch<T>::cast(c));
     }
     std::vector<Component*> find_components_by_class(const std::string& class_name, bool include_hidden = true) const;
     // Every live object in creation order.
@@ -173,8 +182,23 @@ public:
     template <class F>
     void guarded(Component& c, const char* hook, F&& f);
 
+    // Bumped whenever components come or go, objects are shown, hidden, moved in the tree or
+    // destroyed, or components are enabled or disabled: caches of what is on screen key on it.
+    std::uint64_t structure_version() const { return structure_version_; }
+
+    // A per-world value of type T, built on first use: caches kept by the systems that read them.
+    template <class T>
+    T& cache() const {
+        static const std::size_t slot = next_cache_slot();
+        if (caches_.size() <= slot) caches_.resize(slot + 1);
+        if (!caches_[slot]) caches_[slot] = std::make_shared<T>();
+        return *static_cast<T*>(caches_[slot].get());
+    }
+
     // Used by Object.
     void component_attached(Component& c);
+    void shown_changed(Object& o);
+    void structure_changed() { ++structure_version_; }
     void object_shown(Object& o);
     void object_hidden(Object& o);
     void component_enabled_changed(Component& c);
@@ -203,6 +227,21 @@ private:
     void run_pending_load();
     template <class F>
     void each_active(F&& f);
+    void refresh_active();
+    void free_destroyed();
+    static std::size_t next_cache_slot();
+
+    static bool counts(const Component& c, bool include_hidden) {
+        return !c.destroyed_ && !c.object_->destroy_pending_ && (include_hidden || c.object_->shown_);
+    }
+    // Every component that is a T, in creation order; built on the first ask, then kept.
+    template <class T>
+    const std::vector<Component*>& listed() const {
+        const QueryId q = TypeMatch<T>::query();
+        if (q < by_type_.size() && by_type_[q].built) return by_type_[q].list;
+        return build_list(q);
+    }
+    const std::vector<Component*>& build_list(QueryId q) const;
 
     std::unique_ptr<Store> store_;
     std::unique_ptr<Device> device_;
@@ -221,6 +260,25 @@ private:
     std::vector<RoutineEntry> routines_;
     std::vector<RoutineEntry> new_routines_;
     std::vector<std::pair<Object*, double>> destroy_queue_;
+    std::uint64_t destroy_marks_ = 0;
+    bool destroying_ = false;
+    std::uint64_t structure_version_ = 0;
+
+    // Per queried type: its components in creation order.
+    struct TypeList {
+        bool built = false;
+        std::vector<Component*> list;
+    };
+    mutable std::vector<TypeList> by_type_;
+    // Components of shown objects (a superset of those whose hooks run), sorted when a frame walks it.
+    std::vector<Component*> active_;
+    bool active_dirty_ = false;
+    bool active_unsorted_ = false;
+    // One buffer per nesting depth of component walks, reused frame after frame.
+    std::vector<std::vector<Component*>> pass_buffers_;
+    std::size_t pass_depth_ = 0;
+    std::vector<ScheduledCall> due_;
+    mutable std::vector<std::shared_ptr<void>> caches_;
     double physics_accumulator_ = 0.0;
     int building_ = 0;
     // Holds under way (creation passes, outside calls): destruction and scene loads wait for them.
