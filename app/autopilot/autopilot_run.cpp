@@ -26,29 +26,36 @@ constexpr int kMissionScene = 2;
 constexpr int kLastUnlock = 19;  // completing level 18 unlocks "19"
 }  // namespace
 
+bool begin_level(World& world, int level) {
+    if (!SceneRegistry::instance().by_index(kMissionScene)) {
+        log::error("autopilot: no mission scene in this build");
+        return false;
+    }
+    keys::write(world.store(), keys::LastLevel, level);
+    game::LevelSelection::selectedLvlIdx = level;
+    if (game::MainUI::Instance) game::MainUI::Instance->MultiplayerMode = false;
+    Autopilot::ensure(world).on = true;
+    world.load_scene(kMissionScene);
+    return true;
+}
+
+bool level_over() { return game::GameController::isLevelComplete || game::GameController::isGameover; }
+
 AutopilotReport play_level(World& world, int level, float dt, double limit) {
     AutopilotReport report;
     report.level = level;
-    if (!SceneRegistry::instance().by_index(kMissionScene)) {
-        log::error("autopilot: no mission scene in this build");
-        return report;
-    }
     Store& store = world.store();
-    keys::write(store, keys::LastLevel, level);
-    game::LevelSelection::selectedLvlIdx = level;
-    if (game::MainUI::Instance) game::MainUI::Instance->MultiplayerMode = false;
     const int coins_before = keys::read(store, keys::TotalGoldValue);
     std::vector<bool> locked(kLastUnlock + 1, false);
     for (int n = 2; n <= kLastUnlock; ++n) locked[n] = keys::read(store, keys::complete(n)) == 0;
 
-    Autopilot::ensure(world).on = true;
-    world.load_scene(kMissionScene);
+    if (!begin_level(world, level)) return report;
     const double start = world.time().time;
     const double unscaled_end = world.time().unscaled_time + limit;
     while (world.time().unscaled_time < unscaled_end) {
         world.input().begin_frame();
         world.step(dt);
-        if (game::GameController::isLevelComplete || game::GameController::isGameover) break;
+        if (level_over()) break;
     }
 
     report.seconds = world.time().time - start;

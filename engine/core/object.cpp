@@ -69,6 +69,7 @@ void Object::set_active(bool on) {
     if (active_ == on) return;
     bool parent_shown = !parent_ || parent_->shown_;
     active_ = on;
+    world_->structure_changed();
     refresh_shown();
     if (!parent_shown) return;
     if (on) world_->object_shown(*this);

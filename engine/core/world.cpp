@@ -522,7 +522,7 @@ void World::run_destroys() {
     // Roots of doomed subtrees go first, in creation order; destroy_now takes their children with
     // them. The walk starts over only when a hook doomed more objects, so a teardown stays linear.
     // A hook that destroys something while this pass runs leaves it to this pass.
-    if (destroying_) return;
+    if (destroying_ || destroy_marks_ == marks_done_) return;
     destroying_ = true;
     bool any = false;
     for (std::size_t i = 0; i < objects_.size(); ++i) {
@@ -534,6 +534,7 @@ void World::run_destroys() {
         if (destroy_marks_ != marks) i = static_cast<std::size_t>(-1);
     }
     destroying_ = false;
+    marks_done_ = destroy_marks_;
     if (any) free_destroyed();
 }
 

@@ -106,11 +106,16 @@ public:
         out.clear();
         for_each_component<T>([&](T& c) { out.push_back(&c); }, include_hidden);
     }
-    // Calls f for each component that is a T, in creation order. f must not add components.
+    // Calls f for each component that is a T, in creation order, without copying the list.
+    // Components that f adds or destroys may or may not be visited.
     template <class T, class F>
     void for_each_component(F&& f, bool include_hidden = false) const {
-        for (Component* c : listed<T>())
+        listed<T>();
+        const QueryId q = TypeMatch<T>::query();
+        for (std::size_t i = 0; i < by_type_[q].list.size(); ++i) {
+            Component* c = by_type_[q].list[i];
             if (counts(*c, include_hidden)) f(*TypeMatch<T>::cast(c));
+        }
     }
     std::vector<Component*> find_components_by_class(const std::string& class_name, bool include_hidden = true) const;
     // Every live object in creation order.
@@ -260,7 +265,8 @@ private:
     std::vector<RoutineEntry> routines_;
     std::vector<RoutineEntry> new_routines_;
     std::vector<std::pair<Object*, double>> destroy_queue_;
-    std::uint64_t destroy_marks_ = 0;
+    std::uint64_t destroy_marks_ = 0;  // bumped whenever objects are marked for destruction
+    std::uint64_t marks_done_ = 0;
     bool destroying_ = false;
     std::uint64_t structure_version_ = 0;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "services/adkit/ad_kits.h"
 
 namespace sp {
 class Label;
@@ -37,6 +38,7 @@ private:
     sp::Label* countdown_ = nullptr;
     sp::Label* source_ = nullptr;
     std::vector<Object*> banners_;
+    AdScreen screen_;  // refilled each frame
 };
 
 // Keeps the overlay in step with the kits after every frame.
