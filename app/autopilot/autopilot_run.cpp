@@ -12,31 +12,24 @@
 #include "engine/core/world.h"
 #include "engine/session/registry.h"
 #include "engine/store/store.h"
-#include "frontend/LevelSelection.h"
-#include "frontend/MainUI.h"
-#include "frontend/pref_keys.h"
+#include "names/store_keys.h"
 #include "mission/CountDownTimer.h"
 #include "mission/GameController.h"
 #include "mission/clock_format.h"
+#include "mission/level_table.h"
+#include "mission/mission_start.h"
 
 namespace sp::app {
 
 namespace {
-constexpr int kMissionScene = 2;
-constexpr int kLastUnlock = 19;  // completing level 18 unlocks "19"
+constexpr int kLastUnlock = game::kLevelCount + 1;  // completing the last level unlocks the next number
 }  // namespace
 
 bool begin_level(World& world, int level) {
-    if (!SceneRegistry::instance().by_index(kMissionScene)) {
-        log::error("autopilot: no mission scene in this build");
-        return false;
-    }
-    keys::write(world.store(), keys::LastLevel, level);
-    game::LevelSelection::selectedLvlIdx = level;
-    if (game::MainUI::Instance) game::MainUI::Instance->MultiplayerMode = false;
     Autopilot::ensure(world).on = true;
-    world.load_scene(kMissionScene);
-    return true;
+    if (game::start_mission(world, game::MissionChoice::campaign(level))) return true;
+    log::error("autopilot: no mission scene in this build");
+    return false;
 }
 
 bool level_over() { return game::GameController::isLevelComplete || game::GameController::isGameover; }
