@@ -101,9 +101,15 @@ public:
     template <class T>
     std::vector<T*> get_all() const {
         std::vector<T*> out;
+        get_all(out);
+        return out;
+    }
+    // The same into a caller's buffer (cleared first).
+    template <class T>
+    void get_all(std::vector<T*>& out) const {
+        out.clear();
         for (auto& c : components_)
             if (auto* t = TypeMatch<T>::cast(c.get()); t && !c->destroyed_) out.push_back(t);
-        return out;
     }
     // Searches this object and its descendants (hidden ones too when include_hidden).
     template <class T>

@@ -61,7 +61,9 @@ void World::destroy(Object& o, float delay) {
     }
     ++destroy_marks_;
     structure_changed();
-    std::vector<Object*> stack{&o};
+    Scratch<Object*> scratch(object_lists_);
+    auto& stack = scratch.list;
+    stack.push_back(&o);
     while (!stack.empty()) {
         Object* x = stack.back();
         stack.pop_back();
@@ -259,8 +261,11 @@ void World::object_shown(Object& o) {
     bool defer_creation = building();
     // Walk the newly shown subtree: create what was never created, enable the rest.
     ChangeHold hold(*this);
-    std::vector<Object*> stack{&o};
-    std::vector<Component*> comps;
+    Scratch<Object*> objects(object_lists_);
+    Scratch<Component*> components(component_lists_);
+    auto& stack = objects.list;
+    auto& comps = components.list;
+    stack.push_back(&o);
     while (!stack.empty()) {
         Object* x = stack.back();
         stack.pop_back();
@@ -272,15 +277,16 @@ void World::object_shown(Object& o) {
         if (c->destroyed_ || !c->object_->shown()) continue;
         if (!c->created_) {
             if (defer_creation) continue;
-            run_create(*c);
-            pending_create_.erase(std::remove(pending_create_.begin(), pending_create_.end(), c), pending_create_.end());
+            run_create(*c);  // its pending entry is dropped by the next creation pass
         }
         if (c->enabled_ && c->object_->shown()) run_enable(*c);
     }
 }
 
 void World::object_hidden(Object& o) {
-    std::vector<Object*> stack{&o};
+    Scratch<Object*> scratch(object_lists_);
+    auto& stack = scratch.list;
+    stack.push_back(&o);
     while (!stack.empty()) {
         Object* x = stack.back();
         stack.pop_back();
@@ -329,16 +335,10 @@ template <class F>
 void World::each_active(F&& f) {
     // Objects or components added during the pass wait for the next frame.
     refresh_active();
-    if (pass_buffers_.size() <= pass_depth_) pass_buffers_.resize(pass_depth_ + 1);
-    std::vector<Component*>& comps = pass_buffers_[pass_depth_];
-    comps.clear();
+    Scratch<Component*> scratch(component_lists_);
+    auto& comps = scratch.list;
     for (Component* c : active_)
         if (!c->object_->destroy_pending_ && c->active_and_enabled()) comps.push_back(c);
-    ++pass_depth_;
-    struct Depth {
-        std::size_t& d;
-        ~Depth() { --d; }
-    } depth{pass_depth_};
     for (auto* c : comps)
         if (c->lifetime_.alive() && c->active_and_enabled()) f(*c);
 }

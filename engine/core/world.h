@@ -2,6 +2,7 @@
 // The world: every object of the running scene (and those kept across loads), the frame loop,
 // time, scheduled calls, routines, scenes, templates and the services the game calls.
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -280,9 +281,28 @@ private:
     std::vector<Component*> active_;
     bool active_dirty_ = false;
     bool active_unsorted_ = false;
-    // One buffer per nesting depth of component walks, reused frame after frame.
-    std::vector<std::vector<Component*>> pass_buffers_;
-    std::size_t pass_depth_ = 0;
+    // Lists for walks that hooks may nest (one per depth, kept frame after frame, so walks do
+    // not allocate; a deque, so a deeper walk growing the pool leaves outer lists in place).
+    template <class T>
+    struct ScratchPool {
+        std::deque<std::vector<T>> lists;
+        std::size_t depth = 0;
+    };
+    template <class T>
+    struct Scratch {
+        ScratchPool<T>& pool;
+        std::vector<T>& list;
+        explicit Scratch(ScratchPool<T>& p) : pool(p), list(take(p)) {}
+        ~Scratch() { --pool.depth; }
+        static std::vector<T>& take(ScratchPool<T>& p) {
+            if (p.lists.size() <= p.depth) p.lists.emplace_back();
+            std::vector<T>& l = p.lists[p.depth++];
+            l.clear();
+            return l;
+        }
+    };
+    ScratchPool<Object*> object_lists_;
+    ScratchPool<Component*> component_lists_;
     std::vector<ScheduledCall> due_;
     mutable std::vector<std::shared_ptr<void>> caches_;
     double physics_accumulator_ = 0.0;
