@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/render/window_host.h"
 #include "engine/store/store.h"
+#include "engine/ui/layout.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/pref_keys.h"
 
@@ -91,6 +92,8 @@ int run(int argc, char** argv) {
         return 0;
     }
     bool headless = o.headless || !o.script.empty() || !has_display();
+    // Headless runs lay the interface out for the window size asked for (snapshots report it).
+    if (headless) set_ui_window_size(glm::vec2(o.width, o.height));
     std::unique_ptr<World> world;
     try {
         world = make_world(o, !headless);
