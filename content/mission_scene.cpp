@@ -284,6 +284,7 @@ void build_hud(World& w, GameController& gc, Player& p) {
     fps.align = TextAlign::Left;
     gc.fps = &fps;
     Object& run_hint = node(w, "TapToRunFast", tail, Anchor::Bottom, 0, 170, 420, 40);
+    run_hint.get<RectLayout>()->keep_clear = true;  // it stays up under the pause panel's banner
     run_hint.add<Label>().font_size = kLabel;
     run_hint.add<TextBlinker>();
 
