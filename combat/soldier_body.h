@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "engine/ui/widgets.h"
+
 namespace sp {
 class World;
 class Object;
@@ -15,10 +17,21 @@ namespace sp::game {
 class CharacterDamage;
 class NPCAttack;
 
+// A side's colours. The uniform is dark against the sand; the accent (armband, helmet band)
+// tells the sides apart at a glance. Team modes give each squad its own.
+struct SoldierLook {
+    Color uniform = Color::hex(0x56602f);  // olive
+    Color trousers = Color::hex(0x3f4624);
+    Color accent = Color::hex(0xe0453a);   // red: the enemy
+};
+// The player's squad: blue with white bands.
+inline SoldierLook squad_look() { return {Color::hex(0x2f5fbf), Color::hex(0x223f78), Color::hex(0xf2f2f2)}; }
+
 struct SoldierLoadout {
     float hitPoints = 100.0f;
     std::string weapon = "AK-47";  // one of the soldier weapons of the level data
     int faction = 2;
+    SoldierLook look;
 };
 
 // Damage multipliers of the player's hits by body part.
