@@ -21,15 +21,13 @@
 #include "framework/animator.h"
 #include "framework/body_remover.h"
 #include "framework/soldier_brain.h"
+#include "names/layers.h"
+#include "names/tags.h"
+#include "names/palette.h"
 
 namespace sp::game {
 
 namespace {
-constexpr int kSoldierLayer = 13;
-const Color kSkin = Color::hex(0xd9b38c);
-const Color kDarkKhaki = Color::hex(0x3a3826);  // bodies darken
-const Color kRifle = Color::hex(0x2b2b2b);
-const Color kFlash = Color::hex(0xffd24a);
 
 enum class Shape { Box, Sphere };
 enum class Paint { Uniform, Trousers, Skin, Accent };
@@ -80,7 +78,7 @@ Color part_color(const PartSpec& p, const SoldierLook& look) {
     switch (p.paint) {
         case Paint::Uniform: return look.uniform;
         case Paint::Trousers: return look.trousers;
-        case Paint::Skin: return kSkin;
+        case Paint::Skin: return palette::Skin;
         case Paint::Accent: return look.accent;
     }
     return look.uniform;
@@ -89,7 +87,7 @@ Color part_color(const PartSpec& p, const SoldierLook& look) {
 // Shapes that only dress a part (no collider): they move with it, ragdoll included.
 void dress(World& world, Object& part, const char* name, MeshKind mesh, glm::vec3 at, glm::vec3 scale, Color color) {
     Object& o = world.create(name, &part);
-    o.set_layer(kSoldierLayer);
+    set_layer(o, Layer::Soldiers);
     o.set_local_position(at);
     o.set_local_scale(scale);
     o.add<MeshRenderer>().set(mesh, color);
@@ -98,14 +96,14 @@ void dress(World& world, Object& part, const char* name, MeshKind mesh, glm::vec
 // `look` empty: a corpse, every part darkened.
 Object& make_part(World& world, Object& parent, const PartSpec& p, const SoldierLook* look, bool dynamic) {
     Object& o = world.create(p.name, &parent);
-    o.set_layer(kSoldierLayer);
+    set_layer(o, Layer::Soldiers);
     o.set_local_position(p.center);
     o.set_local_scale(p.size);
-    o.add<MeshRenderer>().set(p.mesh, look ? part_color(p, *look) : kDarkKhaki);
+    o.add<MeshRenderer>().set(p.mesh, look ? part_color(p, *look) : palette::DeadUniform);
     if (p.head) {
         // Helmet and its band, in the head's own (unit sphere) space.
-        dress(world, o, "Helmet", MeshKind::Sphere, {0, 0.22f, -0.02f}, {1.12f, 0.7f, 1.15f}, look ? look->trousers : kDarkKhaki);
-        dress(world, o, "HelmetBand", MeshKind::Cylinder, {0, 0.12f, -0.02f}, {1.16f, 0.14f, 1.18f}, look ? look->accent : kDarkKhaki);
+        dress(world, o, "Helmet", MeshKind::Sphere, {0, 0.22f, -0.02f}, {1.12f, 0.7f, 1.15f}, look ? look->trousers : palette::DeadUniform);
+        dress(world, o, "HelmetBand", MeshKind::Cylinder, {0, 0.12f, -0.02f}, {1.16f, 0.14f, 1.18f}, look ? look->accent : palette::DeadUniform);
     }
     if (p.shape == Shape::Sphere) o.add<SphereCollider>(0.5f);
     else o.add<BoxCollider>(glm::vec3(1.0f));
@@ -144,12 +142,12 @@ Object& health_bar(World& world, Object& soldier, const char* name, Color color,
 }
 
 void build_corpse(World& world, Object& root) {
-    root.set_layer(kSoldierLayer);
-    root.set_tag("DeadEnemy");
+    set_layer(root, Layer::Soldiers);
+    root.set_tag(tags::DeadEnemy);
     std::map<std::string, Object*> parts;
     for (const PartSpec& p : kParts) {
         Object& part = make_part(world, root, p, nullptr, true);
-        part.set_tag("DeadEnemy");
+        part.set_tag(tags::DeadEnemy);
         parts[p.name] = &part;
     }
     for (const PartSpec& p : kParts)
@@ -181,7 +179,7 @@ struct Core {
 
 // The root's components, in the order the brain expects to find them; the limbs come after.
 Core equip_core(World& world, Object& slot, const SoldierLoadout& loadout) {
-    slot.set_layer(kSoldierLayer);
+    set_layer(slot, Layer::Soldiers);
     if (auto* drawn = slot.get<MeshRenderer>()) drawn->visible = false;  // the parts draw the body
 
     auto& brain = slot.add<fw::SoldierBrain>();
@@ -206,17 +204,17 @@ Core equip_core(World& world, Object& slot, const SoldierLoadout& loadout) {
     const glm::vec3 hands{0.22f, 1.12f, 0.2f};
     Object& rifle = world.create("Rifle", &slot);
     rifle.set_local_position(hands);
-    rifle.add<MeshRenderer>().set(model, kRifle).accent = loadout.look.accent;
+    rifle.add<MeshRenderer>().set(model, palette::GunMetal).accent = loadout.look.accent;
     health.gunObj = &rifle;
     Object& flash = world.create("MuzzleFlash", &slot);
     flash.set_local_position(hands + muzzle.point);
     flash.set_local_scale(glm::vec3(muzzle.flash_size));
-    auto& flash_look = flash.add<MeshRenderer>().set(MeshKind::Sphere, kFlash);
+    auto& flash_look = flash.add<MeshRenderer>().set(MeshKind::Sphere, palette::MuzzleFlash);
     flash_look.visible = false;
     gun.muzzleFlash = &flash_look;
 
-    health.healthofEnemyBarBG = &health_bar(world, slot, "healthofEnemyBarBG", Color::hex(0x14171c), 0.01f);
-    health.healthofEnemyBar = &health_bar(world, slot, "healthofEnemyBar", Color::hex(0xe0453a), 0.0f);
+    health.healthofEnemyBarBG = &health_bar(world, slot, "healthofEnemyBarBG", palette::Card, 0.01f);
+    health.healthofEnemyBar = &health_bar(world, slot, "healthofEnemyBar", palette::Red, 0.0f);
     return {&brain, &health, &gun};
 }
 }  // namespace
@@ -271,10 +269,10 @@ CharacterDamage& equip_single_body_soldier(World& world, Object& slot, const Sol
 
 Object& build_head_shot_panel(World& world, Object& parent) {
     Object& panel = world.create("HeadShotPanel", &parent);
-    panel.set_tag("HeadShotPnl");
+    panel.set_tag(tags::HeadShotPanel);
     panel.add<RectLayout>().place(Anchor::Center, 0, -150, 360, 64);
     Image& card = panel.add<Image>();
-    card.color = Color::hex(0x14171c, 0.85f);
+    card.color = palette::CardTranslucent;
     card.corner_radius = 12.0f;
     card.raycast_target = false;
     Object& text = world.create("HeadShotText", &panel);
@@ -282,7 +280,7 @@ Object& build_head_shot_panel(World& world, Object& parent) {
     Label& label = text.add<Label>();
     label.text = "HEAD SHOT!";
     label.font_size = 40.0f;
-    label.color = Color::hex(0xffb000);
+    label.color = palette::Amber;
     panel.set_active(false);
     return panel;
 }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/ui/widgets.h"
+#include "names/palette.h"
 
 namespace sp {
 class World;
@@ -20,12 +20,12 @@ class NPCAttack;
 // A side's colours. The uniform is dark against the sand; the accent (armband, helmet band)
 // tells the sides apart at a glance. Team modes give each squad its own.
 struct SoldierLook {
-    Color uniform = Color::hex(0x56602f);  // olive
-    Color trousers = Color::hex(0x3f4624);
-    Color accent = Color::hex(0xe0453a);   // red: the enemy
+    Color uniform = palette::EnemyUniform;
+    Color trousers = palette::EnemyTrousers;
+    Color accent = palette::Armband;
 };
 // The player's squad: blue with white bands.
-inline SoldierLook squad_look() { return {Color::hex(0x2f5fbf), Color::hex(0x223f78), Color::hex(0xf2f2f2)}; }
+inline SoldierLook squad_look() { return {palette::SquadBlue, palette::SquadTrousers, palette::SquadAccent}; }
 
 struct SoldierLoadout {
     float hitPoints = 100.0f;

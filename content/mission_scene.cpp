@@ -23,7 +23,7 @@
 #include "frontend/LevelSelection.h"
 #include "frontend/MusicController.h"
 #include "frontend/Prefs.h"
-#include "frontend/pref_keys.h"
+#include "names/store_keys.h"
 #include "frontend/SoundController.h"
 #include "mission/CountDownTimer.h"
 #include "mission/CountDownTimerForMultiplayerStart.h"
@@ -36,6 +36,8 @@
 #include "mission/level_table.h"
 #include "mission/mission_session.h"
 #include "services/ads/ad_manager.h"
+#include "names/scenes.h"
+#include "names/palette.h"
 
 namespace sp::content {
 
@@ -43,10 +45,6 @@ using namespace sp::game;
 
 namespace {
 
-const Color kCard = Color::hex(0x14171c, 0.85f);
-const Color kText = Color::hex(0xf2f2f2);
-const Color kAmber = Color::hex(0xffb000);
-const Color kRed = Color::hex(0xe0453a);
 constexpr float kTitle = 40, kLabel = 24, kSmall = 16;
 
 void register_sprites() {
@@ -62,7 +60,7 @@ Object& node(World& w, const std::string& name, Object& parent, Anchor a, float 
 }
 
 Label& label(World& w, const std::string& name, Object& parent, Anchor a, float x, float y, float width,
-             float height, const std::string& text, float size = kLabel, Color color = kText) {
+             float height, const std::string& text, float size = kLabel, Color color = palette::Text) {
     Object& o = node(w, name, parent, a, x, y, width, height);
     Label& l = o.add<Label>();
     l.text = text;
@@ -84,12 +82,12 @@ Image& image(World& w, const std::string& name, Object& parent, Anchor a, float 
 Button& button(World& w, const std::string& name, Object& parent, Anchor a, float x, float y, float width,
                float height, const std::string& caption, Component& target, const std::string& op,
                bool primary = false) {
-    Image& bg = image(w, name, parent, a, x, y, width, height, primary ? kAmber : Color::hex(0x2a2f38, 0.95f));
+    Image& bg = image(w, name, parent, a, x, y, width, height, primary ? palette::Amber : palette::with_alpha(palette::SecondaryButton, 0.95f));
     bg.corner_radius = 12;
     Button& b = bg.object().add<Button>();
     b.bind(target, op);
     Label& text = label(w, name + "Text", bg.object(), Anchor::Center, 0, 0, width, height, caption, kLabel,
-                        primary ? Color::hex(0x14171c) : kText);
+                        primary ? palette::Card : palette::Text);
     text.object().get<RectLayout>()->stretch();
     return b;
 }
@@ -99,9 +97,9 @@ Button& button(World& w, const std::string& name, Object& parent, Anchor a, floa
 // Cards step aside from a large banner, so their buttons stay clear of it.
 Object& panel(World& w, const std::string& name, Object& parent, const std::string& title, float width = 600,
               float height = 420) {
-    Image& dim = image(w, name, parent, Anchor::Center, 0, 0, 1280, 720, Color::hex(0x000000, 0.45f));
+    Image& dim = image(w, name, parent, Anchor::Center, 0, 0, 1280, 720, palette::PanelDim);
     dim.object().get<RectLayout>()->stretch();
-    Image& card = image(w, name + "Card", dim.object(), Anchor::Center, 0, 0, width, height, kCard);
+    Image& card = image(w, name + "Card", dim.object(), Anchor::Center, 0, 0, width, height, palette::CardTranslucent);
     card.corner_radius = 18;
     card.object().get<RectLayout>()->keep_clear = true;
     // Below the coin row, so a long title never meets the coin icon.
@@ -114,8 +112,8 @@ Object& card_of(Object& panel) { return *panel.find_child(panel.name() + "Card")
 
 // Coin balance at the card's top right.
 Label& coins(World& w, const std::string& name, Object& card) {
-    image(w, name + "Coin", card, Anchor::TopRight, 132, 20, 32, 32, kAmber, "Coin");
-    Label& l = label(w, name, card, Anchor::TopRight, 24, 18, 100, 36, "0", kLabel, kAmber);
+    image(w, name + "Coin", card, Anchor::TopRight, 132, 20, 32, 32, palette::Amber, "Coin");
+    Label& l = label(w, name, card, Anchor::TopRight, 24, 18, 100, 36, "0", kLabel, palette::Amber);
     l.align = TextAlign::Left;
     return l;
 }
@@ -157,6 +155,10 @@ void choice_row(World& w, Object& card, GameController& gc, const std::string& w
     Button& on = button(w, what + "OnBtn", card, Anchor::TopLeft, 210, y - 4, 120, 64, "ON", gc, on_op);
     Button& off = button(w, what + "OffBtn", card, Anchor::TopLeft, 342, y - 4, 120, 64, "OFF", gc, off_op);
     auto& pair = w.create(what + "Choice", &card).add<ChoicePair>();
+    pair.chosen = palette::Amber;
+    pair.chosen_text = palette::Card;
+    pair.plain = palette::with_alpha(palette::SecondaryButton, 0.95f);
+    pair.plain_text = palette::Text;
     pair.read = std::move(read);
     pair.attach(on.object(), off.object(), true);
 }
@@ -222,10 +224,10 @@ void build_hud(World& w, GameController& gc, Player& p) {
     hud.add<RectLayout>().stretch();
     gc.HUD = &hud;
 
-    Image& classic_bar = image(w, "Classic_Bar", hud, Anchor::Top, 0, 0, 1280, 120, Color::hex(0x14171c, 0.45f));
+    Image& classic_bar = image(w, "Classic_Bar", hud, Anchor::Top, 0, 0, 1280, 120, palette::with_alpha(palette::Card, 0.45f));
     classic_bar.object().get<RectLayout>()->span_width();
     gc.Classic_Bar = &classic_bar.object();
-    Image& tdm_bar = image(w, "TDM_Bar", hud, Anchor::Top, 0, 0, 1280, 120, Color::hex(0x14171c, 0.45f));
+    Image& tdm_bar = image(w, "TDM_Bar", hud, Anchor::Top, 0, 0, 1280, 120, palette::with_alpha(palette::Card, 0.45f));
     tdm_bar.object().get<RectLayout>()->span_width();
     gc.TDM_Bar = &tdm_bar.object();
 
@@ -234,7 +236,7 @@ void build_hud(World& w, GameController& gc, Player& p) {
     auto& timer = clock.add<CountDownTimer>();
     timer.totalTime = 120.0f;  // the practice mission's limit
     timer.timer = &label(w, "timer", clock, Anchor::Center, 0, 0, 200, 56, "02:00", kTitle);
-    gc.ObjText = &label(w, "ObjText", hud, Anchor::Top, 0, 80, 700, 32, "", kLabel, kAmber);
+    gc.ObjText = &label(w, "ObjText", hud, Anchor::Top, 0, 80, 700, 32, "", kLabel, palette::Amber);
 
     Label& lvl = label(w, "_Level", hud, Anchor::TopLeft, 136, 36, 180, 32,
                        "LEVEL " + std::to_string(std::max(1, LevelSelection::selectedLvlIdx)), kLabel);
@@ -246,12 +248,12 @@ void build_hud(World& w, GameController& gc, Player& p) {
     Object& counters = node(w, "obj0", hud, Anchor::TopRight, 24, 24, 260, 80);
     gc.TotalEnemies = &label(w, "TotalEnemies", counters, Anchor::TopRight, 0, 0, 120, 40, "0", kLabel);
     label(w, "TotalEnemiesCaption", counters, Anchor::TopRight, 120, 0, 140, 40, "Enemies", kSmall);
-    gc.EnemiesLeft = &label(w, "EnemiesLeft", counters, Anchor::TopRight, 0, 40, 120, 40, "0", kLabel, kRed);
+    gc.EnemiesLeft = &label(w, "EnemiesLeft", counters, Anchor::TopRight, 0, 40, 120, 40, "0", kLabel, palette::Red);
     label(w, "EnemiesLeftCaption", counters, Anchor::TopRight, 120, 40, 140, 40, "Kills", kSmall);
 
     Object& pause_group = node(w, "obj1", hud, Anchor::TopLeft, 24, 24, 88, 88);
     Button& pause_btn = button(w, "PauseBtn", pause_group, Anchor::TopLeft, 0, 0, 88, 88, "", gc, "pauseGame");
-    image(w, "PauseIcon", pause_btn.object(), Anchor::Center, 0, 0, 56, 56, kText, "IconPause").raycast_target = false;
+    image(w, "PauseIcon", pause_btn.object(), Anchor::Center, 0, 0, 56, 56, palette::Text, "IconPause").raycast_target = false;
 
     // The play controls: joystick, look pad and the fire, reload, jump, crouch and switch buttons.
     Object& fire_group = w.create("obj2", &hud);
@@ -263,10 +265,10 @@ void build_hud(World& w, GameController& gc, Player& p) {
         fire.set_name("FireBtn" + std::to_string(i));
         gc.FireBtn.push_back(&fire);
     }
-    Image& autofire = image(w, "AutoFire", fire_group, Anchor::BottomRight, 80, 390, 96, 96, kText, "AutoOn");
+    Image& autofire = image(w, "AutoFire", fire_group, Anchor::BottomRight, 80, 390, 96, 96, palette::Text, "AutoOn");
     autofire.object().add<Button>().bind(gc, "AutoFireBtn_Click");
     gc.AutoFire = &autofire;
-    gc.AutoFireChild = &image(w, "AutoFireChild", autofire.object(), Anchor::Center, 0, 0, 48, 48, kText,
+    gc.AutoFireChild = &image(w, "AutoFireChild", autofire.object(), Anchor::Center, 0, 0, 48, 48, palette::Text,
                               "ClickedOn");
     gc.Auto_On = "AutoOn";
     gc.Auto_Off = "AutoOff";
@@ -274,13 +276,13 @@ void build_hud(World& w, GameController& gc, Player& p) {
     gc.Clicked_Off = "ClickedOff";
 
     Object& weapon_group = node(w, "obj3", hud, Anchor::Bottom, 0, 24, 300, 110);
-    gc.ShowSelectedGun = &image(w, "ShowSelectedGun", weapon_group, Anchor::Center, 0, 0, 220, 90, kText, "Weapon0");
+    gc.ShowSelectedGun = &image(w, "ShowSelectedGun", weapon_group, Anchor::Center, 0, 0, 220, 90, palette::Text, "Weapon0");
     gc.Gun = {"Weapon0", "Weapon1", "Weapon2", "Weapon3", "Weapon4"};
 
     Object& tail = w.create("obj4", &hud);
     tail.add<RectLayout>().stretch();
     // A debug readout: small and faint, under the pause button.
-    Label& fps = label(w, "fps", tail, Anchor::TopLeft, 24, 118, 120, 18, "FPS : 0", 13, Color::hex(0xf2f2f2, 0.55f));
+    Label& fps = label(w, "fps", tail, Anchor::TopLeft, 24, 118, 120, 18, "FPS : 0", 13, palette::DebugText);
     fps.align = TextAlign::Left;
     gc.fps = &fps;
     Object& run_hint = node(w, "TapToRunFast", tail, Anchor::Bottom, 0, 170, 420, 40);
@@ -294,17 +296,17 @@ void build_hud(World& w, GameController& gc, Player& p) {
     }
 
     // Pick-up hint: the image is switched on by pick-ups and off again 3 s later.
-    Image& pick = image(w, "PickUpText", hud, Anchor::Bottom, 0, 230, 360, 48, kCard);
+    Image& pick = image(w, "PickUpText", hud, Anchor::Bottom, 0, 230, 360, 48, palette::CardTranslucent);
     pick.corner_radius = 10;
     pick.enabled_flag = false;
     Label& pick_text = label(w, "PickUpTextLabel", pick.object(), Anchor::Center, 0, 0, 360, 48, "Tap to pick up");
     pick_text.enabled_flag = false;
     gc.PickUpText = &pick.object();
 
-    Image& cross = image(w, "Crosshair", hud, Anchor::Center, 0, 0, 48, 48, kText, "Crosshair");
+    Image& cross = image(w, "Crosshair", hud, Anchor::Center, 0, 0, 48, 48, palette::Text, "Crosshair");
     cross.raycast_target = false;
     p.controller->crosshairObj = &cross.object();
-    Image& vic_img = image(w, "VictoryEffectImage", hud_canvas, Anchor::Center, 0, -40, 520, 120, Color::hex(0x3fbf5f, 0.5f));
+    Image& vic_img = image(w, "VictoryEffectImage", hud_canvas, Anchor::Center, 0, -40, 520, 120, palette::with_alpha(palette::Green, 0.5f));
     vic_img.object().set_active(false);
     p.controller->victoryEffectImage = &vic_img.object();
     Label& vic_text = label(w, "VictoryEffectLabel", hud_canvas, Anchor::Center, 0, -40, 520, 120, "MISSION COMPLETE", kTitle);
@@ -320,7 +322,7 @@ void build_hud(World& w, GameController& gc, Player& p) {
         *field = &o;
     }
     Label& start_count = label(w, "CountDownTimerForMultiplayerStart", *gc.MultiplayerModePanel, Anchor::Center, 0, 160,
-                               200, 80, "", kTitle, kAmber);
+                               200, 80, "", kTitle, palette::Amber);
     start_count.object().add<CountDownTimerForMultiplayerStart>().timer = &start_count;
 }
 
@@ -337,7 +339,7 @@ void build_briefing(World& w, GameController& gc) {
         checker.Obj.push_back(&label(w, names[i], card, Anchor::Top, 0, 110 + i * 52.0f, 600, 44, "", kLabel));
     for (int i = 0; i < kLevelCount; ++i) {
         Label& l = label(w, "_Obj" + std::to_string(i), card, Anchor::Top, 0, 270, 600, 40,
-                         "Mission " + std::to_string(i + 1), kSmall, kAmber);
+                         "Mission " + std::to_string(i + 1), kSmall, palette::Amber);
         l.object().set_active(false);
         checker._Obj.push_back(&l.object());
     }
@@ -347,7 +349,7 @@ void build_briefing(World& w, GameController& gc) {
 // Pause, game over, completion, loading and victory screens, and the death overlay.
 void build_panels(World& w, GameController& gc) {
     Object& ui = canvas(w, "PanelsCanvas", 10);
-    Image& death = image(w, "gameOverEffect", ui, Anchor::Center, 0, 0, 1280, 720, Color::hex(0xe0453a, 0.35f));
+    Image& death = image(w, "gameOverEffect", ui, Anchor::Center, 0, 0, 1280, 720, palette::with_alpha(palette::Red, 0.35f));
     death.object().get<RectLayout>()->stretch();
     death.raycast_target = false;
     death.object().set_active(false);
@@ -367,7 +369,7 @@ void build_panels(World& w, GameController& gc) {
     gc.sensitivitySlider = &s;
     auto& readout = slider.add<SliderReadout>();
     readout.slider = &s;
-    readout.label = &label(w, "sensitivityValue", pause, Anchor::TopLeft, 404, 128, 50, 56, "4.0", kLabel, kAmber);
+    readout.label = &label(w, "sensitivityValue", pause, Anchor::TopLeft, 404, 128, 50, 56, "4.0", kLabel, palette::Amber);
     button(w, "ResetSensitivityBtn", pause, Anchor::TopRight, 24, 124, 110, 64, "RESET", gc, "ResetSensitivity");
     choice_row(w, pause, gc, "Music", "Music", 208, "MusicOn", "MusicOff",
                [&w] { return keys::read(w.store(), keys::isMusicOff) == 0; });
@@ -380,7 +382,7 @@ void build_panels(World& w, GameController& gc) {
     Object& over = card_of(over_panel);
     gc.GameOverPanel = &over_panel;
     gc.gameOverText = over.find_child("GameOverPanelTitle")->get<Label>();
-    gc.gameOverText->color = kRed;
+    gc.gameOverText->color = palette::Red;
     gc.TotalgoldOver = &coins(w, "TotalgoldOver", over);
     label(w, "GameOverHint", over, Anchor::Top, 0, 132, 520, 40, "Try the mission again, or go back home.", kSmall);
     button_row(w, over, gc, {{"HomeBtn", "HOME", "Menu"}, {"RestartBtn", "RESTART", "Restart", true, 220}});
@@ -390,17 +392,17 @@ void build_panels(World& w, GameController& gc) {
     gc.LevelCompletePanel = &complete_panel;
     gc.Totalgold = &coins(w, "Totalgold", complete);
     label(w, "HeadShotsCaption", complete, Anchor::Top, -80, 130, 260, 40, "Head shot bonus", kLabel);
-    gc.Head_Shots = &label(w, "Head_Shots", complete, Anchor::Top, 140, 130, 160, 40, "0", kLabel, kAmber);
+    gc.Head_Shots = &label(w, "Head_Shots", complete, Anchor::Top, 140, 130, 160, 40, "0", kLabel, palette::Amber);
     // The reward count-up: its running figure and the final one, under their caption.
     label(w, "RewardCaption", complete, Anchor::Top, 0, 196, 320, 32, "Reward", kSmall);
     auto& counter = w.create("ScoreCounterForCompleteLevel").add<ScoreCounterForCompleteLevel>();
-    counter.txt = &label(w, "txt", complete, Anchor::Top, 0, 228, 320, 56, "", kTitle, kAmber);
-    counter.ScoreText = &label(w, "ScoreText", complete, Anchor::Top, 0, 228, 320, 56, "", kTitle, kAmber);
+    counter.txt = &label(w, "txt", complete, Anchor::Top, 0, 228, 320, 56, "", kTitle, palette::Amber);
+    counter.ScoreText = &label(w, "ScoreText", complete, Anchor::Top, 0, 228, 320, 56, "", kTitle, palette::Amber);
     // The doubled-reward offer; the completion screen's code binds it to its request.
-    Image& x2 = image(w, "x2Btn", complete, Anchor::Top, 0, 340, 260, 72, Color::hex(0x3fbf5f));
+    Image& x2 = image(w, "x2Btn", complete, Anchor::Top, 0, 340, 260, 72, palette::Green);
     x2.corner_radius = 12;
     x2.object().add<Button>();
-    label(w, "x2BtnText", x2.object(), Anchor::Center, 0, 0, 260, 72, "x2 REWARD", kLabel, Color::hex(0x14171c));
+    label(w, "x2BtnText", x2.object(), Anchor::Center, 0, 0, 260, 72, "x2 REWARD", kLabel, palette::Card);
     gc.x2Btn = &x2.object();
     std::vector<Object*> complete_row = button_row(
         w, complete, gc, {{"HomeBtn", "HOME", "Menu"}, {"nextbtn", "NEXT", "Next", true, 200}, {"RestartBtn", "RESTART", "Restart"}});
@@ -465,7 +467,7 @@ void build_mission(World& w) {
 void register_mission_scene() {
     // Read now, so bad level data stops start-up with its message rather than a later load.
     shipped_campaign();
-    SceneRegistry::instance().add(2, "Mission", build_mission);
+    SceneRegistry::instance().add(scenes::Mission.index, scenes::Mission.name, build_mission);
     // Scripted sessions start this scene the way the menu does.
     install_mission_session_commands();
 }

@@ -17,6 +17,9 @@
 #include "framework/weapon_behaviour.h"
 #include "framework/weapon_inventory.h"
 #include "framework/weapon_zoom.h"
+#include "names/layers.h"
+#include "names/tags.h"
+#include "names/palette.h"
 
 namespace sp::fw {
 
@@ -32,8 +35,8 @@ MeshKind gun_model(const WeaponStats& s) {
 PlayerController& build_player(World& world, const PlayerSetup& setup) {
     world.begin_build();
     Object& root = world.create("FPS Player");
-    root.set_tag("Player");
-    root.set_layer(9);
+    root.set_tag(tags::Player);
+    set_layer(root, Layer::Player);
     root.set_position(setup.position);
     root.set_euler({0.0f, setup.yaw, 0.0f});
     auto& input = root.add<PlayerInput>();
@@ -44,7 +47,7 @@ PlayerController& build_player(World& world, const PlayerSetup& setup) {
     root.add<AudioSource>().spatial_blend = 0.0f;
 
     Object& lean = world.create("Lean", &root);
-    lean.set_layer(20);
+    set_layer(lean, Layer::PlayerLean);
     lean.add<SphereCollider>(0.25f);
     lean.add<LeanCollider>();
     movement.leanObj = &lean;
@@ -66,14 +69,14 @@ PlayerController& build_player(World& world, const PlayerSetup& setup) {
         behaviour.weaponIndex = s.index;
         if (s.kind == WeaponKind::Grenade) {
             w.set_local_scale(glm::vec3(0.1f));
-            w.add<MeshRenderer>().set(MeshKind::Sphere, Color::hex(0x3b4a2f));
+            w.add<MeshRenderer>().set(MeshKind::Sphere, palette::GrenadeBody);
         } else {
             MeshKind model = gun_model(s);
             // Held a little smaller than life, so the gun frames the view rather than fills it.
             w.set_local_scale(glm::vec3(0.7f));
             w.set_local_position({0.0f, 0.03f, 0.12f});
-            auto& look = w.add<MeshRenderer>().set(model, Color::hex(0x3a3d42));
-            look.accent = Color::hex(0xffb000);
+            auto& look = w.add<MeshRenderer>().set(model, palette::GunBody);
+            look.accent = palette::Amber;
             GunMuzzle muzzle = gun_muzzle(model);
             behaviour.muzzlePoint = muzzle.point;
             behaviour.muzzleFlashSize = muzzle.flash_size;
@@ -90,14 +93,14 @@ PlayerController& build_player(World& world, const PlayerSetup& setup) {
         Object& flashImage = world.create("DamageFlashImage", &hud);
         flashImage.add<RectLayout>().stretch();
         auto& red = flashImage.add<Image>();
-        red.color = Color::hex(0xe0453a, 0.0f);
+        red.color = palette::with_alpha(palette::Red, 0.0f);
         red.raycast_target = false;
         flashImage.set_active(false);
         flash.flashImage = &flashImage;
         Object& cross = world.create("Crosshair", &hud);
         cross.add<RectLayout>().place(Anchor::Center, 0, 0, 6, 6);
         auto& dot = cross.add<Image>();
-        dot.color = Color::hex(0xf2f2f2, 0.9f);
+        dot.color = palette::with_alpha(palette::Text, 0.9f);
         dot.raycast_target = false;
         controller.crosshairObj = &cross;
     }
