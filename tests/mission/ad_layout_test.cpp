@@ -38,6 +38,12 @@ TEST_P(AdLayout, NoBannerCoversAControlOrHudElementOnAnyScreen) {
             EXPECT_EQ(ui.hit(*s.world, rect_of(*close).center()), close);
             continue;
         }
+        if (std::string(step.name) == "play") {
+            // The crouch button stays in the right thumb's cluster, clear of the centre hint.
+            Rect crouch = rect_of(*s.world->find_any("CrouchButton"));
+            EXPECT_FALSE(crouch.overlaps(rect_of(*s.world->find_any("TapToRunFast"))));
+            EXPECT_GT(crouch.x, ui_screen().w * 0.6f);
+        }
         EXPECT_FALSE(full_screen_ad);
         EXPECT_FALSE(banners.empty()) << "each of these screens is reached with a banner up";
         for (const std::string& hit : covered_by_banners(snap)) ADD_FAILURE() << hit;
