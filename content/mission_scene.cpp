@@ -7,6 +7,7 @@
 #include "combat/soldier_body.h"
 #include "content/ad_links.h"
 #include "content/level_data.h"
+#include "content/sound_players.h"
 #include "engine/core/world.h"
 #include "engine/graphics/generated_sprites.h"
 #include "engine/graphics/lighting.h"
@@ -21,6 +22,7 @@
 #include "framework/soldier_registry.h"
 #include "framework/weapon_inventory.h"
 #include "frontend/LevelSelection.h"
+#include "frontend/MainMenu.h"
 #include "frontend/MusicController.h"
 #include "frontend/Prefs.h"
 #include "names/store_keys.h"
@@ -173,21 +175,7 @@ Object& canvas(World& w, const std::string& name, int order) {
 // ------------------------------------------------------------------ the scene
 
 void build_players(World& w) {
-    Object& sound = w.create("SoundController");
-    auto& sfx = sound.add<AudioSource>();
-    auto& sc = sound.add<SoundController>();
-    sc.SoundClips = {"click", "victory", "purchase_failure", "purchase_success", "counter_tick", "victory_great_job"};
-    sc.audiosource = &sfx;
-
-    Object& music = w.create("MusicController");
-    auto& src = music.add<AudioSource>();
-    src.set_clip("menu_music");
-    src.loop = true;
-    src.play_on_enable = true;
-    src.volume = 0.4f;
-    auto& mc = music.add<MusicController>();
-    mc.MusicClips = {"menu_music"};
-    mc.audiosource = &src;
+    build_sound_players(w);
 
     w.create("Prefs").add<Prefs>();
 
@@ -458,6 +446,8 @@ void build_mission(World& w) {
     build_panels(w, gc);
     attach_level_completion(w, gc);
     build_head_shot_panel(w, *gc.HUD);
+    // The start report; the level's own group is the controller's, so it names no groups.
+    w.create("MainMenu").add<MainMenu>();
     Object& death_sound = w.create("dieEnemySound");
     death_sound.add<AudioSource>().set_clip("enemy_death");
 }
