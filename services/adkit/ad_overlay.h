@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/ui/layout.h"
 #include "services/adkit/ad_kits.h"
 
 namespace sp {
@@ -14,6 +15,8 @@ class Label;
 }
 
 namespace sp::game::adkit {
+
+struct AdScreen;
 
 class AdOverlay : public Component {
     SP_COMPONENT(AdOverlay)
@@ -32,12 +35,15 @@ public:
 
 private:
     void build();
+    void publish_safe_area(const AdScreen& s, const Rect& screen);
     Object* panel_ = nullptr;
     Object* close_ = nullptr;
     sp::Label* close_text_ = nullptr;
     sp::Label* countdown_ = nullptr;
     sp::Label* source_ = nullptr;
+    Object* banner_root_ = nullptr;
     std::vector<Object*> banners_;
+    std::vector<Rect> taken_ = std::vector<Rect>(8);
     AdScreen screen_;  // refilled each frame
 };
 
