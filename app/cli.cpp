@@ -13,6 +13,7 @@
 #include "engine/render/window_host.h"
 #include "engine/store/store.h"
 #include "frontend/LevelSelection.h"
+#include "frontend/MainUI.h"
 #include "frontend/pref_keys.h"
 
 namespace sp::app {
@@ -38,6 +39,16 @@ int run_script(World& world, const Options& o) {
 
 // Starts where the options say: a mission directly, or the start-up scene.
 void enter(World& world, const Options& o) {
+    if (o.tdm >= 0) {
+        // As the menu hands a team deathmatch over.
+        keys::write(world.store(), keys::LastLevel, 1000);
+        keys::write(world.store(), keys::index, o.tdm);
+        game::MainUI::Record(world).MultiplayerMode = true;
+        if (SceneRegistry::instance().by_index(2)) {
+            world.load_scene(2);
+            return;
+        }
+    }
     if (o.level > 0 || o.practice) {
         keys::write(world.store(), keys::LastLevel, o.practice ? 100 : o.level);
         game::LevelSelection::selectedLvlIdx = o.practice ? 1 : o.level;

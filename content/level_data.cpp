@@ -145,6 +145,15 @@ const CampaignData& shipped_campaign() {
     return data;
 }
 
+Object& block(World& world, const std::string& name, Object& parent, glm::vec3 center, glm::vec3 size, Color color) {
+    Object& o = world.create(name, &parent);
+    o.set_position(center + glm::vec3(0.0f, size.y / 2, 0.0f));
+    o.set_local_scale(size);
+    o.add<MeshRenderer>().set(MeshKind::Box, color);
+    o.add<BoxCollider>();
+    return o;
+}
+
 namespace {
 constexpr float kPlayerCentreHeight = 0.9f;
 const Color kSand = Color::hex(0xc8b27d);
@@ -154,16 +163,6 @@ const Color kRoof = Color::hex(0x6e604c);
 const Color kWater = Color::hex(0x2f6f9f);
 const Color kKhaki = Color::hex(0x8f8456);
 const Color kArmband = Color::hex(0xe0453a);
-
-// A solid box standing on the ground: the centre given is its footprint's centre.
-Object& block(World& world, const std::string& name, Object& parent, glm::vec3 center, glm::vec3 size, Color color) {
-    Object& o = world.create(name, &parent);
-    o.set_position(center + glm::vec3(0.0f, size.y / 2, 0.0f));
-    o.set_local_scale(size);
-    o.add<MeshRenderer>().set(MeshKind::Box, color);
-    o.add<BoxCollider>();
-    return o;
-}
 
 // A soldier's place in its group. The framework's soldier is put here once it exists; until
 // then the slot carries the soldier's placement only.

@@ -6,6 +6,7 @@
 #include "combat/soldier_body.h"
 #include "content/ad_links.h"
 #include "content/level_data.h"
+#include "content/mission_tdm.h"
 #include "engine/core/world.h"
 #include "engine/graphics/generated_sprites.h"
 #include "engine/graphics/lighting.h"
@@ -261,7 +262,8 @@ void build_hud(World& w, GameController& gc, Player& p) {
         o.set_active(false);
         *field = &o;
     }
-    Label& start_count = label(w, "CountDownTimerForMultiplayerStart", *gc.MultiplayerModePanel, Anchor::Center, 0, 160,
+    // The start countdown runs as the player spawns, while the soldiers are on their way.
+    Label& start_count = label(w, "CountDownTimerForMultiplayerStart", *gc.TDM, Anchor::Center, 0, 160,
                                200, 80, "", kTitle, kAmber);
     start_count.object().add<CountDownTimerForMultiplayerStart>().timer = &start_count;
 }
@@ -390,6 +392,7 @@ void build_mission(World& w) {
     build_panels(w, gc);
     attach_level_completion(w, gc);
     build_head_shot_panel(w, *gc.HUD);
+    build_team_deathmatch(w, gc, arena);
     Object& death_sound = w.create("dieEnemySound");
     death_sound.add<AudioSource>().set_clip("enemy_death");
 }

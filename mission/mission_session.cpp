@@ -7,6 +7,7 @@
 #include "frontend/MainUI.h"
 #include "frontend/pref_keys.h"
 #include "mission/level_table.h"
+#include "mission/tdm/tdm_session.h"
 
 namespace sp::game {
 
@@ -38,6 +39,7 @@ void install_mission_session_commands() {
                         MainUI::Record(c.world).MultiplayerMode = tdm;
                         c.world.load_scene(2);
                     }});
+    install_tdm_snapshot();
 }
 
 }  // namespace sp::game
