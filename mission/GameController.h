@@ -89,6 +89,7 @@ public:
     // restart on its way, and the kill-target victory sequence already begun.
     int highestKillStreak = 0;
     bool playerRestartPending = false;
+    int playerDeaths = 0;
     bool victorySequenceStarted = false;
 
     void on_create() override;

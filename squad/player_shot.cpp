@@ -28,8 +28,10 @@ std::function<bool(const fw::Hit&)> player_shot_hook(ShotRule rule) {
         if (!box) return false;
         fw::Hit at_box = hit;
         at_box.object = &box->object();
-        const Object* root = hit.object;
-        while (root->parent()) root = root->parent();
+        // The soldier's root: the object of its health (soldiers may stand under a group).
+        const Object* root = box->healthRef ? &box->healthRef->object() : hit.object;
+        if (!box->healthRef)
+            while (root->parent()) root = root->parent();
         if (!root->compare_tag("Enemy")) {
             if (!on_root) return false;
             box->TakeHit(at_box);  // a squad mate's root: its chest takes it as a shot would

@@ -17,7 +17,7 @@ public:
     std::vector<Ref<Object>> companionSpawnPoints;
     std::vector<Ref<Object>> enemySpawnPoints;
     int squadMates = 5;
-    std::vector<int> enemyKinds{0, 1, 2, 0, 2, 1};  // soldier ids of the enemy squad
+    std::vector<int> enemyKinds{0, 1, 2, 0, 2};  // soldier ids of the enemy squad
     int frameworkEnemies = 2;                       // kept alive by the spawner
     float frameworkRespawnInterval = 6.0f;
 

@@ -242,6 +242,12 @@ void add_tdm_shot_rule(fw::PlayerController& player) {
 
 void install_tdm_combat() {
     register_tdm_templates();
+    // Squad enemies count as live soldiers for the aim ray, beside the framework's.
+    SoldierProbe::alive = [previous = SoldierProbe::alive](Object& o) {
+        if (previous && previous(o)) return true;
+        squad::SquadHealth* h = o.get_in_parent<squad::SquadHealth>();
+        return h && h->isEnemy && !h->dead() && !h->diedOnce;
+    };
     SoldierProbe::holdFire = [](Object& o) {
         squad::SquadHealth* h = o.get_in_parent<squad::SquadHealth>();
         return h && (!h->isEnemy || h->dead() || h->diedOnce);

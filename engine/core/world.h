@@ -220,6 +220,7 @@ private:
     std::uint64_t schedule_order_ = 0;
     std::vector<RoutineEntry> routines_;
     std::vector<RoutineEntry> new_routines_;
+    bool running_routines_ = false;  // routines_ is being walked: stopping only marks entries
     std::vector<std::pair<Object*, double>> destroy_queue_;
     double physics_accumulator_ = 0.0;
     int building_ = 0;

@@ -23,6 +23,7 @@ bool TeamDeathmatchDeath(fw::PlayerController& player) {
     GameController* gc = tdm_controller();
     if (!gc || gc->playerRestartPending) return false;  // a second death before the restart
     gc->playerRestartPending = true;
+    gc->playerDeaths += 1;
     gc->playerKillStreak = 0;
     player.schedule("RestartPlayer", kPlayerRestartDelay);
     return false;  // the framework still plays the death sound

@@ -24,6 +24,7 @@ void install_tdm_snapshot() {
                               {"playerKillStreak", gc->playerKillStreak},
                               {"highestKillStreak", gc->highestKillStreak},
                               {"headShots", gc->headShots},
+                              {"playerDeaths", gc->playerDeaths},
                               {"killCounter", CharacterDamage::EnemyCountForKills},
                               {"spawned", gc->MultiCheck},
                               {"result", result}};
