@@ -5,7 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/store/store.h"
 #include "frontend/MainUI.h"
-#include "frontend/pref_keys.h"
+#include "names/store_keys.h"
 #include "mission/GameController.h"
 
 namespace sp::content {

@@ -6,6 +6,7 @@
 #include "content/mission_tdm.h"
 #include "content/mission_tdm_parts.h"
 #include "engine/core/world.h"
+#include "names/palette.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/widgets.h"
 #include "mission/GameController.h"
@@ -17,13 +18,13 @@ namespace sp::content {
 using namespace sp::game;
 
 namespace {
-const Color kCard = Color::hex(0x14171c, 0.85f);
-const Color kText = Color::hex(0xf2f2f2);
-const Color kAmber = Color::hex(0xffb000);
-const Color kGreen = Color::hex(0x3fbf5f);
-const Color kRed = Color::hex(0xe0453a);
-const Color kBlue = Color::hex(0x4f8fef);
-const Color kInk = Color::hex(0x14171c);
+const Color kCard = palette::CardTranslucent;
+const Color kText = palette::Text;
+const Color kAmber = palette::Amber;
+const Color kGreen = palette::Green;
+const Color kRed = palette::Red;
+const Color kBlue = palette::TeamBlueText;
+const Color kInk = palette::Card;
 constexpr float kTitle = 40, kLabel = 24, kSmall = 16;
 
 // Builds widgets under one parent at a time.
@@ -60,7 +61,7 @@ struct Ui {
     Button& button(const std::string& name, Object& parent, Anchor a, float x, float y, float width,
                    const std::string& caption, Component& target, const std::string& op, bool primary) {
         Object& o = at(name, parent, a, x, y, width, 88);
-        fill(o, primary ? kAmber : Color::hex(0x2a2f38, 0.95f), 12.0f);
+        fill(o, primary ? kAmber : palette::with_alpha(palette::SecondaryButton, 0.95f), 12.0f);
         Button& b = o.add<Button>();
         b.bind(target, op);
         Label& l = text(name + "Text", o, Anchor::Center, 0, 0, width, 88, caption, kLabel, primary ? kInk : kText);

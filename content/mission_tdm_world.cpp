@@ -9,6 +9,7 @@
 #include "content/level_data.h"
 #include "content/mission_tdm_parts.h"
 #include "engine/core/world.h"
+#include "names/palette.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/nav/nav_surface.h"
 #include "mission/GameController.h"
@@ -18,12 +19,12 @@ namespace sp::content {
 using namespace sp::game;
 
 namespace {
-const Color kSand = Color::hex(0xc8b27d);
-const Color kConcrete = Color::hex(0x9a9a92);
-const Color kWall = Color::hex(0x8a8578);
-const Color kBuilding = Color::hex(0xb5a58a);
-const Color kRoof = Color::hex(0x6e604c);
-const Color kCar = Color::hex(0x5d6b78);
+const Color kSand = palette::Sand;
+const Color kConcrete = palette::Concrete;
+const Color kWall = palette::Wall;
+const Color kBuilding = palette::Building;
+const Color kRoof = palette::Roof;
+const Color kCar = palette::CarBody;
 constexpr float kPlayerCentreHeight = 0.9f;
 constexpr float kWallHeight = 3.0f;
 

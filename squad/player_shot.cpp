@@ -1,6 +1,7 @@
 #include "squad/player_shot.h"
 
 #include "squad/hit_box.h"
+#include "names/tags.h"
 #include "squad/squad_health.h"
 
 namespace sp::squad {
@@ -32,7 +33,7 @@ std::function<bool(const fw::Hit&)> player_shot_hook(ShotRule rule) {
         const Object* root = box->healthRef ? &box->healthRef->object() : hit.object;
         if (!box->healthRef)
             while (root->parent()) root = root->parent();
-        if (!root->compare_tag("Enemy")) {
+        if (!root->compare_tag(tags::Enemy)) {
             if (!on_root) return false;
             box->TakeHit(at_box);  // a squad mate's root: its chest takes it as a shot would
             return true;

@@ -5,23 +5,18 @@
 #include "app/autopilot/autopilot.h"
 #include "combat/CharacterDamage.h"
 #include "engine/core/log.h"
-#include "engine/core/scene.h"
 #include "engine/core/world.h"
-#include "engine/store/store.h"
 #include "engine/ui/widgets.h"
 #include "framework/player_controller.h"
-#include "frontend/MainUI.h"
-#include "frontend/pref_keys.h"
 #include "mission/CountDownTimer.h"
 #include "mission/GameController.h"
+#include "mission/mission_start.h"
 #include "mission/clock_format.h"
 #include "squad/squad_health.h"
 
 namespace sp::app {
 
 namespace {
-constexpr int kMissionScene = 2;
-constexpr int kTeamDeathmatch = 1000;
 // After a result the banners and the result card take this long to come up.
 constexpr double kResultScreenTime = 6.0;
 
@@ -51,15 +46,11 @@ bool press_tdm_start(World& world) {
 MatchReport play_match(World& world, int env, float dt, double limit) {
     MatchReport r;
     r.environment = env;
-    if (!SceneRegistry::instance().by_index(kMissionScene)) {
+    Autopilot::ensure(world).on = true;
+    if (!game::start_mission(world, game::MissionChoice::team_deathmatch(env))) {
         log::error("autopilot: no mission scene in this build");
         return r;
     }
-    keys::write(world.store(), keys::LastLevel, kTeamDeathmatch);
-    keys::write(world.store(), keys::index, env);
-    game::MainUI::Record(world).MultiplayerMode = true;
-    Autopilot::ensure(world).on = true;
-    world.load_scene(kMissionScene);
     const double start = world.time().time;
     const double end = world.time().unscaled_time + limit;
     double over_at = -1.0;

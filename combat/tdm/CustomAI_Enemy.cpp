@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "framework/soldier_brain.h"
+#include "names/tags.h"
 
 namespace sp::game {
 
@@ -20,8 +21,8 @@ void CustomAI_Enemy::on_start() {
     schedule(isCompanion ? "FindClosestEnemyTarget" : "FindClosestPlayerTarget", kFirstSearchDelay);
 }
 
-Object* CustomAI_Enemy::FindClosestPlayerTarget() { return search("Player", "FindClosestPlayerTarget"); }
-Object* CustomAI_Enemy::FindClosestEnemyTarget() { return search("OtherPlayers", "FindClosestEnemyTarget"); }
+Object* CustomAI_Enemy::FindClosestPlayerTarget() { return search(tags::Player, "FindClosestPlayerTarget"); }
+Object* CustomAI_Enemy::FindClosestEnemyTarget() { return search(tags::OtherPlayers, "FindClosestEnemyTarget"); }
 
 Object* CustomAI_Enemy::search(const std::string& tag, const char* again) {
     found_ = world().find_all_with_tag(tag);

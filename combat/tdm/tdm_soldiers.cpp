@@ -10,6 +10,8 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "names/palette.h"
+#include "names/tags.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
@@ -18,7 +20,7 @@
 #include "framework/animator.h"
 #include "framework/hit.h"
 #include "framework/soldier_brain.h"
-#include "frontend/pref_keys.h"
+#include "names/store_keys.h"
 #include "mission/GameController.h"
 #include "mission/PlayerSteps.h"
 #include "framework/player_controller.h"
@@ -32,12 +34,12 @@ namespace sp::game {
 
 namespace {
 // Side colours, in one place: the player's squad blue, the enemies khaki with red armbands.
-const Color kMateBody = Color::hex(0x3a6fd8);
-const Color kMateAccent = Color::hex(0xf2f2f2);
-const Color kEnemyBody = Color::hex(0xb8a475);
-const Color kEnemyAccent = Color::hex(0xe0453a);
-const Color kBarColour = Color::hex(0xe0453a);
-const Color kRifle = Color::hex(0x2b2b2b);
+const Color kMateBody = palette::TeamBlue;
+const Color kMateAccent = palette::Text;
+const Color kEnemyBody = palette::Khaki;
+const Color kEnemyAccent = palette::Red;
+const Color kBarColour = palette::Red;
+const Color kRifle = palette::GunMetal;
 
 // A hit that leaves this little health, or lands on a hit box above this multiplier (a head),
 // credits the player with the kill.
@@ -98,7 +100,7 @@ Object& build_squad_soldier(World& world, const std::string& name, bool enemy, i
     setup.id = enemy ? id : 0;
     // Enemies carry the tag the player's squad hunts on their animator's object, which the death
     // step retags; their root keeps "Enemy", which the player's shot rule looks for.
-    if (enemy) setup.animatorTag = "OtherPlayers";
+    if (enemy) setup.animatorTag = tags::OtherPlayers;
     Object& root = squad::build_soldier(world, setup, parent);
     paint(root, enemy);
     world.begin_build();
@@ -119,7 +121,7 @@ Object& build_framework_enemy(World& world, Object* parent, const glm::vec3& fee
     Object& root = world.create(kFrameworkEnemyName, parent);
     root.set_position(feet);
     root.set_euler({0.0f, yaw, 0.0f});
-    root.set_tag("OtherPlayers");
+    root.set_tag(tags::OtherPlayers);
     equip_campaign_soldier(world, root, SoldierLoadout{100.0f, "AK-47", 2});
     root.add<CustomAI_Enemy>().isCompanion = false;
     world.end_build();
@@ -194,7 +196,7 @@ void tdm_death_step(squad::SquadHealth& h) {
     if (h.gunAiming) h.gunAiming->set_enabled(false);
     if (h.animator) {
         h.animator->set_enabled(false);
-        if (h.isEnemy) h.animator->object().set_tag("DeadEnemy");
+        if (h.isEnemy) h.animator->object().set_tag(tags::DeadEnemy);
     }
     if (h.gun) h.gun->set_enabled(false);
     h.set_enabled(false);

@@ -7,7 +7,7 @@
 #include "engine/store/store.h"
 #include "framework/player_controller.h"
 #include "framework/weapon_inventory.h"
-#include "frontend/pref_keys.h"
+#include "names/store_keys.h"
 #include "mission/GameController.h"
 
 namespace sp::game {
