@@ -9,6 +9,7 @@
 #include "content/mission_scene.h"
 #include "engine/ui/widgets.h"
 #include "framework/player_hit.h"
+#include "mission/CountDownTimer.h"
 #include "mission/GameController.h"
 #include "mission/mission_start.h"
 #include "tests/support/test_world.h"
@@ -68,6 +69,11 @@ struct TdmMatch : sp::testing::TestWorld {
         for (auto& l : log::peek_lines())
             if (l.find(fragment) != std::string::npos) return true;
         return false;
+    }
+    int events_named(const std::string& name) {
+        int n = 0;
+        for (auto& e : world->analytics().events()) n += e.name == name && e.service == "custom";
+        return n;
     }
     int added = 0;
 };
