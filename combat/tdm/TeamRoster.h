@@ -19,7 +19,7 @@ public:
     int squadMates = 5;
     std::vector<int> enemyKinds{0, 1, 2, 0, 2};  // soldier ids of the enemy squad
     int frameworkEnemies = 2;                       // kept alive by the spawner
-    float frameworkRespawnInterval = 6.0f;
+    float frameworkRespawnInterval = 3.0f;
 
     void on_create() override;
 
