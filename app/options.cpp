@@ -9,7 +9,7 @@ namespace sp::app {
 const char* usage() {
     return "usage: strikepoint [--headless] [--script FILE|-] [--dt SECONDS] [--seed N]\n"
            "                   [--data-dir DIR] [--frames N] [--level N | --practice | --tdm ENV]\n"
-           "                   [--autopilot] [--screenshot FILE.png] [--fullscreen] [--size WxH]\n";
+           "                   [--autopilot [--campaign]] [--screenshot FILE.png] [--fullscreen] [--size WxH]\n";
 }
 
 Options parse_options(int argc, char** argv) {
@@ -49,6 +49,7 @@ Options parse_options(int argc, char** argv) {
             if (o.tdm < 0 || o.tdm > 1) throw std::invalid_argument("--tdm must be 0 or 1 (the environment)");
         }
         else if (a == "--autopilot") o.autopilot = true;
+        else if (a == "--campaign") o.campaign = true;
         else if (a == "--screenshot") o.screenshot = value(i, a);
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--size") {

@@ -18,6 +18,7 @@ struct Options {
     bool practice = false;
     int tdm = -1;            // team deathmatch in this environment (0 or 1); -1: none
     bool autopilot = false;
+    bool campaign = false;   // with --autopilot: the whole campaign through the menu and shop
     std::string screenshot;
     bool fullscreen = false;
     int width = 1280;        // window size in screen points (--size WxH)
