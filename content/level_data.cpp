@@ -149,10 +149,6 @@ const CampaignData& shipped_campaign() {
     return data;
 }
 
-namespace {
-constexpr float kPlayerCentreHeight = 0.9f;
-
-// A solid box standing on the ground: the centre given is its footprint's centre.
 Object& block(World& world, const std::string& name, Object& parent, glm::vec3 center, glm::vec3 size, Color color) {
     Object& o = world.create(name, &parent);
     o.set_position(center + glm::vec3(0.0f, size.y / 2, 0.0f));
@@ -161,6 +157,9 @@ Object& block(World& world, const std::string& name, Object& parent, glm::vec3 c
     o.add<BoxCollider>();
     return o;
 }
+
+namespace {
+constexpr float kPlayerCentreHeight = 0.9f;
 
 // A soldier's place in its group. The framework's soldier is put here once it exists; until
 // then the slot carries the soldier's placement only.

@@ -7,6 +7,7 @@
 #include "combat/soldier_body.h"
 #include "content/ad_links.h"
 #include "content/level_data.h"
+#include "content/mission_tdm.h"
 #include "content/sound_players.h"
 #include "engine/core/world.h"
 #include "engine/graphics/generated_sprites.h"
@@ -309,7 +310,8 @@ void build_hud(World& w, GameController& gc, Player& p) {
         o.set_active(false);
         *field = &o;
     }
-    Label& start_count = label(w, "CountDownTimerForMultiplayerStart", *gc.MultiplayerModePanel, Anchor::Center, 0, 160,
+    // The start countdown runs as the player spawns, while the soldiers are on their way.
+    Label& start_count = label(w, "CountDownTimerForMultiplayerStart", *gc.TDM, Anchor::Center, 0, 160,
                                200, 80, "", kTitle, palette::Amber);
     start_count.object().add<CountDownTimerForMultiplayerStart>().timer = &start_count;
 }
@@ -446,6 +448,7 @@ void build_mission(World& w) {
     build_panels(w, gc);
     attach_level_completion(w, gc);
     build_head_shot_panel(w, *gc.HUD);
+    build_team_deathmatch(w, gc, arena);
     // The start report; the level's own group is the controller's, so it names no groups.
     w.create("MainMenu").add<MainMenu>();
     Object& death_sound = w.create("dieEnemySound");

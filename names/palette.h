@@ -42,6 +42,11 @@ inline constexpr Color Khaki = rgb(0xb8a475);
 inline constexpr Color DeadKhaki = rgb(0x6e6247);  // dead bodies darken
 inline constexpr Color Armband = Red;
 inline constexpr Color SquadBlue = rgb(0x3e5a6b);
+// Team deathmatch: the player's side, on soldiers and in the interface; an arena's walls and cars.
+inline constexpr Color TeamBlue = rgb(0x3a6fd8);
+inline constexpr Color TeamBlueText = rgb(0x4f8fef);
+inline constexpr Color Wall = rgb(0x8a8578);
+inline constexpr Color CarBody = rgb(0x5d6b78);
 // Side colours of the ragdoll soldiers: dark against the sand, told apart by the accent.
 inline constexpr Color EnemyUniform = rgb(0x56602f);  // olive
 inline constexpr Color EnemyTrousers = rgb(0x3f4624);

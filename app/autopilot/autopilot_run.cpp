@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/autopilot/autopilot.h"
+#include "app/autopilot/autopilot_tdm.h"
 #include "app/options.h"
 #include "combat/CharacterDamage.h"
 #include "combat/LocationDamage.h"
@@ -78,6 +79,11 @@ std::string format_report(const AutopilotReport& r) {
 }
 
 int run_autopilot(World& world, const Options& options, std::ostream& out) {
+    if (options.tdm >= 0) {
+        MatchReport match = play_match(world, options.tdm, options.dt);
+        out << format_match_report(match);
+        return match.result == "won by score" || match.result == "won by kills" ? 0 : 1;
+    }
     int level = options.level > 0 ? options.level : 1;
     AutopilotReport report = play_level(world, level, options.dt);
     out << format_report(report);

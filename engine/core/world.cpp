@@ -467,7 +467,14 @@ void World::start_routine(Component& c, Routine r) {
 
 void World::stop_routines(Component& c) {
     auto mine = [&](const RoutineEntry& e) { return e.owner.get() == &c; };
-    std::erase_if(routines_, mine);
+    if (running_routines_) {
+        // A routine being resumed may stop these (a soldier shot dead mid-burst stops its gun):
+        // erasing now would move the entry being resumed, so they are dropped after the walk.
+        for (auto& e : routines_)
+            if (mine(e)) e.owner.reset();
+    } else {
+        std::erase_if(routines_, mine);
+    }
     std::erase_if(new_routines_, mine);
 }
 
@@ -490,6 +497,7 @@ void World::run_routines(bool end_of_frame) {
     for (auto& e : new_routines_) routines_.push_back(std::move(e));
     new_routines_.clear();
     // Index loop: resuming one routine may start others (they land in new_routines_).
+    running_routines_ = true;
     for (std::size_t i = 0; i < routines_.size(); ++i) {
         RoutineEntry& e = routines_[i];
         if (!e.owner || e.routine->done()) continue;
@@ -503,6 +511,7 @@ void World::run_routines(bool end_of_frame) {
         }
         if (ready) advance_routine(e);
     }
+    running_routines_ = false;
     std::erase_if(routines_, [](const RoutineEntry& e) { return !e.owner || e.routine->done(); });
 }
 

@@ -265,6 +265,7 @@ private:
     std::uint64_t schedule_order_ = 0;
     std::vector<RoutineEntry> routines_;
     std::vector<RoutineEntry> new_routines_;
+    bool running_routines_ = false;  // routines_ is being walked: stopping only marks entries
     std::vector<std::pair<Object*, double>> destroy_queue_;
     std::uint64_t destroy_marks_ = 0;  // bumped whenever objects are marked for destruction
     std::uint64_t marks_done_ = 0;
