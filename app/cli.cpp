@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/render/window_host.h"
 #include "engine/store/store.h"
+#include "engine/ui/layout.h"
 #include "mission/mission_start.h"
 #include "names/scenes.h"
 
@@ -39,6 +40,10 @@ int run_script(World& world, const Options& o) {
 
 // Starts where the options say: a mission directly, or the start-up scene.
 void enter(World& world, const Options& o) {
+    if (o.tdm >= 0) {
+        if (game::start_mission(world, game::MissionChoice::team_deathmatch(o.tdm))) return;
+        log::warn("no mission scene in this build yet; starting at the start-up scene");
+    }
     if (o.level > 0 || o.practice) {
         auto choice = o.practice ? game::MissionChoice::practice() : game::MissionChoice::campaign(o.level);
         if (game::start_mission(world, choice)) return;
@@ -88,6 +93,8 @@ int run(int argc, char** argv) {
         return 0;
     }
     bool headless = o.headless || !o.script.empty() || !has_display();
+    // Headless runs lay the interface out for the window size asked for (snapshots report it).
+    if (headless) set_ui_window_size(glm::vec2(o.width, o.height));
     // The campaign run starts from a fresh store and must never touch the player's own.
     if (o.campaign) o.memory_store = true;
     std::unique_ptr<World> world;

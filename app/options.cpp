@@ -8,7 +8,7 @@ namespace sp::app {
 
 const char* usage() {
     return "usage: strikepoint [--headless] [--script FILE|-] [--dt SECONDS] [--seed N]\n"
-           "                   [--data-dir DIR] [--frames N] [--level N | --practice]\n"
+           "                   [--data-dir DIR] [--frames N] [--level N | --practice | --tdm ENV]\n"
            "                   [--autopilot [--campaign]] [--screenshot FILE.png] [--fullscreen] [--size WxH]\n";
 }
 
@@ -44,6 +44,10 @@ Options parse_options(int argc, char** argv) {
             o.level = static_cast<int>(number(i, a));
             if (o.level < 1 || o.level > 18) throw std::invalid_argument("--level must be 1 to 18");
         } else if (a == "--practice") o.practice = true;
+        else if (a == "--tdm") {
+            o.tdm = static_cast<int>(number(i, a));
+            if (o.tdm < 0 || o.tdm > 1) throw std::invalid_argument("--tdm must be 0 or 1 (the environment)");
+        }
         else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--campaign") o.campaign = true;
         else if (a == "--screenshot") o.screenshot = value(i, a);

@@ -101,7 +101,7 @@ void CharacterDamage::Enemykilld(World& world) {
 
 void CharacterDamage::check_victory() {
     if (MainUI::MultiplayerChosen()) {
-        if (team_victory_due()) schedule("Victory", kTeamVictoryDelay);
+        if (claim_team_victory()) schedule("Victory", kTeamVictoryDelay);
     } else if (classic_victory_due()) {
         schedule("Victory", kClassicVictoryDelay);
     }

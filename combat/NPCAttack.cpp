@@ -15,6 +15,8 @@
 #include "engine/physics/rigid_body.h"
 #include "framework/camera_rig.h"
 #include "framework/impact_effects.h"
+#include "squad/hit_box.h"
+#include "squad/squad_health.h"
 #include "framework/lean_collider.h"
 #include "framework/player_controller.h"
 #include "framework/player_movement.h"
@@ -180,6 +182,12 @@ void NPCAttack::strike(const RaycastHit& h) {
             if (alive)
                 if (auto* zone = target.get<LocationDamage>())
                     zone->ApplyDamage(damageAmt, glm::vec3(0.0f), from, &object(), false, false);
+            // Squad soldiers of the other side (team deathmatch) take it on their hit boxes.
+            if (alive)
+                if (auto* box = target.get<squad::HitBox>(); box && box->healthRef) {
+                    bool own_side = AIComponent && box->healthRef->isEnemy == (AIComponent->factionNum != fw::kPlayerFaction);
+                    if (!own_side) box->ApplyDamage(damageAmt);
+                }
             break;
         }
         default:

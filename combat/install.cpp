@@ -2,6 +2,7 @@
 
 #include "combat/CharacterDamage.h"
 #include "combat/soldier_body.h"
+#include "combat/tdm/tdm_soldiers.h"
 #include "engine/core/object.h"
 #include "mission/PlayerSteps.h"
 
@@ -19,6 +20,7 @@ void install_combat() {
             if (*bar) (*bar)->set_active(true);
     };
     register_soldier_templates();
+    install_tdm_combat();
 }
 
 }  // namespace sp::game

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/widgets.h"
+
 namespace sp {
 class World;
 class Object;
@@ -58,6 +60,10 @@ CampaignData parse_campaign(const nlohmann::json& data, const std::string& file)
 CampaignData load_campaign(const std::string& path);
 // content/levels.json as shipped.
 const CampaignData& shipped_campaign();
+
+// A solid box standing on the ground (scenery, layer 0): the centre given is its footprint's
+// centre.
+Object& block(World& world, const std::string& name, Object& parent, glm::vec3 center, glm::vec3 size, Color color);
 
 // Builds the arena's objects under `parent`.
 void build_arena(World& world, const ArenaSpec& arena, Object& parent);

@@ -97,6 +97,7 @@ void GameController::on_create() {
             log::error("GameController: no team deathmatch environment {}", envSelectedIndex);
         }
         if (Object* env = entry(envs, envSelectedIndex)) env->set_active(true);
+        show(MainCanvas, false);  // the classic briefing; this mode starts from its own panel
     } else {
         show(MultiplayerModePanel, false);
     }

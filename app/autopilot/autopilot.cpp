@@ -1,10 +1,12 @@
 #include "app/autopilot/autopilot.h"
 
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "aircraft/SmoothMouseLook.h"
+#include "app/autopilot/autopilot_tdm.h"
 #include "combat/CharacterDamage.h"
 #include "combat/EnemyDamage.h"
 #include "combat/hierarchy.h"
@@ -37,18 +39,22 @@ glm::vec3 flat(glm::vec3 v) {
 // Where a player aims at an enemy: a soldier's chest, anything else's middle.
 glm::vec3 aim_point(Object& enemy) {
     if (Object* chest = enemy.find_child("Chest")) return chest->position();
+    if (Object* body = enemy.find_child("Body")) return body->position();  // a squad soldier
     if (enemy.get<game::CharacterDamage>()) return enemy.position() + glm::vec3(0.0f, kChestHeight, 0.0f);
     return enemy.position();
 }
 
-std::vector<Object*> live_enemies(World& world) {
-    std::vector<Object*> out;
-    for (auto* cd : world.find_components<game::CharacterDamage>())
-        if (!cd->ragdollActive && cd->hitPoints > 0.0f && cd->object().compare_tag(tags::OtherPlayers) == false)
-            out.push_back(&cd->object());
-    for (auto* e : world.find_components<game::EnemyDamage>())
-        if (!e->dead()) out.push_back(&e->object());
-    return out;
+// Soldiers first, then vehicles, each in creation order, read off the world's registries.
+void live_enemies(World& world, std::vector<Object*>& out) {
+    out.clear();
+    if (auto* gc = game::GameController::instance.get(); gc && gc->isTDM) return tdm_live_enemies(world, out);
+    world.for_each_component<game::CharacterDamage>([&](game::CharacterDamage& cd) {
+        if (!cd.ragdollActive && cd.hitPoints > 0.0f && !cd.object().compare_tag(tags::OtherPlayers))
+            out.push_back(&cd.object());
+    });
+    world.for_each_component<game::EnemyDamage>([&](game::EnemyDamage& e) {
+        if (!e.dead()) out.push_back(&e.object());
+    });
 }
 
 // Where the view points on screen: yaw and pitch in degrees.
@@ -82,9 +88,16 @@ void Autopilot::release(World& world) {
 
 void Autopilot::press_start(World& world) {
     game::GameController* gc = game::GameController::instance.get();
-    if (!gc || !gc->ObjCheck || gc->isTDM) return;
+    if (!gc) return;
+    if (gc->isTDM) {
+        if (!gc->MultiCheck && press_tdm_start(world)) started_ = true;
+        return;
+    }
+    if (!gc->ObjCheck) return;
     // The briefing's start control, whichever button it is.
-    for (auto* button : world.find_components<Button>())
+    // A click runs game code that may add components, so the buttons are listed first.
+    world.find_components(buttons_);
+    for (auto* button : buttons_)
         for (const UiBinding& b : button->on_click)
             if (b.operation == "InitPlayerfromObj" && button->click()) {
                 started_ = true;
@@ -106,7 +119,8 @@ Object* Autopilot::pick_target(World& world, fw::PlayerController& player, const
     Object* nearest_seen = nullptr;
     Object* nearest = nullptr;
     float seen_d = std::numeric_limits<float>::infinity(), any_d = seen_d;
-    for (Object* e : live_enemies(world)) {
+    live_enemies(world, enemies_);
+    for (Object* e : enemies_) {
         float d = glm::distance(flat(e->position()), flat(eye));
         if (d < any_d) {
             any_d = d;
@@ -191,12 +205,13 @@ void Autopilot::before_frame(World& world) {
         return;
     }
     game::GameController* gc = game::GameController::instance.get();
-    if (!gc || game::GameController::isLevelComplete || game::GameController::isGameover) {
+    if (!gc || game::GameController::isLevelComplete || game::GameController::isGameover || gc->levelCompleted ||
+        gc->levelFailed) {
         release(world);
         return;
     }
     press_start(world);
-    if (gc->ObjCheck) return;
+    if (gc->isTDM ? !gc->MultiCheck : gc->ObjCheck) return;
     fw::PlayerController* player = world.find_component<fw::PlayerController>();
     auto* look = world.find_component<game::SmoothMouseLook>();
     if (!player || player->dead() || !look || !player->movement) {

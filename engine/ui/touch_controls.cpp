@@ -48,7 +48,8 @@ void TouchControls::build_widgets() {
     fire_buttons.emplace_back(&round_button(w, self, "FireButton2", "IconFire", Anchor::BottomRight, 240, 50, 110));
     reload_button.reset(&round_button(w, self, "ReloadButton", "IconReload", Anchor::BottomRight, 70, 254, 96));
     jump_button.reset(&round_button(w, self, "JumpButton", "IconJump", Anchor::BottomRight, 190, 230, 96));
-    crouch_button.reset(&round_button(w, self, "CrouchButton", "IconCrouch", Anchor::BottomRight, 380, 180, 88));
+    // Above jump, in the right thumb's cluster: narrow screens keep it clear of the centre hints.
+    crouch_button.reset(&round_button(w, self, "CrouchButton", "IconCrouch", Anchor::BottomRight, 194, 350, 88));
     switch_button.reset(&round_button(w, self, "SwitchWeaponButton", "IconSwitch", Anchor::Bottom, 180, 30, 88));
 }
 
@@ -196,8 +197,9 @@ void TouchControls::on_disable() {
 
 void TouchControlsSystem::before_frame(World& world) {
     const UiSystem* ui = world.system<UiSystem>();
-    for (TouchControls* tc : world.find_components<TouchControls>())
-        if (tc->active_and_enabled()) tc->update(world, ui);
+    world.for_each_component<TouchControls>([&](TouchControls& tc) {
+        if (tc.active_and_enabled()) tc.update(world, ui);
+    });
 }
 
 void install_touch_controls(World& world) {

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/graphics/generated_sprites.h"
 #include "frontend/ChangeLoadingText.h"
 #include "frontend/GameStart.h"
 #include "frontend/LoadLevel.h"
@@ -164,6 +165,7 @@ TEST(LoadingScreens, TheMenuLoadingScreenLoadsTheSceneOfTheStoredLastLevelWhenAs
 
 TEST(LoadingScreens, OpponentRowsAreDealtFromTheListsAndNeverTheLastPicture) {
     StartupWorld s({}, false);
+    if (!Sprites::instance().has("Picture0")) register_generated_sprites();
     std::set<std::string> names, levels, avatars;
     for (int i = 0; i < 60; ++i) {
         s->begin_build();
