@@ -36,12 +36,28 @@ public:
     }
 };
 
-// Buttons of this scene click like the menu's.
-void clicks(Button& b) {
-    if (SoundController* s = SoundController::Sound.get()) b.bind(*s, "Click");
-}
+// Buttons of this scene click like the menu's, on whichever sound player is the live one.
+class ClickSound : public Component {
+    SP_COMPONENT(ClickSound)
+public:
+    void Click() { SoundController::ClickIfAny(); }
+    static void register_operations(OperationTable& t) { SP_OP(t, ClickSound, Click); }
+};
 
-Object& build_privacy_panel(const Ui& ui, Object& root, GDPRScript& gdpr) {
+// The screen's widget builder with its click.
+struct Screen {
+    Ui ui;
+    ClickSound& click;
+    Button& button(const std::string& name, Object& parent, Anchor a, float x, float y, float w, float h,
+                   const std::string& caption, bool primary = false) const {
+        Button& b = ui.button(name, parent, a, x, y, w, h, caption, primary);
+        b.bind(click, "Click");
+        return b;
+    }
+};
+
+Object& build_privacy_panel(const Screen& sc, Object& root, GDPRScript& gdpr) {
+    const Ui& ui = sc.ui;
     Object& panel = ui.card("PrivacyPanel", root, "YOUR PRIVACY", Anchor::Center, 0, 0, 920, 540, true);
     const char* lines[] = {"Strikepoint is free because it shows ads.",
                            "May our ad partners use data from this device",
@@ -49,18 +65,17 @@ Object& build_privacy_panel(const Ui& ui, Object& root, GDPRScript& gdpr) {
                            "still see ads, only less personal ones."};
     for (int i = 0; i < 4; ++i)
         ui.text("PrivacyText" + std::to_string(i), panel, Anchor::Top, 0, 110 + i * 44.0f, 820, 40, lines[i]);
-    Button& accept = ui.button("AcceptBtn", panel, Anchor::BottomRight, 48, 48, 300, 96, "ACCEPT", true);
-    clicks(accept);
+    Button& accept = sc.button("AcceptBtn", panel, Anchor::BottomRight, 48, 48, 300, 96, "ACCEPT", true);
     accept.bind(gdpr, "AcceptGdprButton");
-    Button& reject = ui.button("RejectBtn", panel, Anchor::BottomLeft, 48, 48, 300, 96, "NO, THANKS");
-    clicks(reject);
+    Button& reject = sc.button("RejectBtn", panel, Anchor::BottomLeft, 48, 48, 300, 96, "NO, THANKS");
     reject.bind(gdpr, "RejectGdprButton");
-    Button& policy = ui.button("PrivacyPolicyBtn", panel, Anchor::Bottom, 0, 170, 300, 72, "PRIVACY POLICY");
+    Button& policy = sc.button("PrivacyPolicyBtn", panel, Anchor::Bottom, 0, 170, 300, 72, "PRIVACY POLICY");
     policy.bind(gdpr, "PrivacyPolicyLink");
     return panel;
 }
 
-Object& build_profile_panel(const Ui& ui, Object& root, GDPRScript& gdpr) {
+Object& build_profile_panel(const Screen& sc, Object& root, GDPRScript& gdpr) {
+    const Ui& ui = sc.ui;
     Object& panel = ui.card("ProfilePanel", root, "CREATE YOUR PROFILE", Anchor::Center, 0, 0, 1180, 660);
     auto& profile = panel.add<PlayerProfileScript>();
     profile.ProfilePanel = &panel;
@@ -76,13 +91,11 @@ Object& build_profile_panel(const Ui& ui, Object& root, GDPRScript& gdpr) {
         img.object().set_active(i == 0);
         profile.imgs_profile.push_back(&img.object());
     }
-    Button& left = ui.button("LeftBtn", pics, Anchor::Left, 0, 0, 88, 88, "");
+    Button& left = sc.button("LeftBtn", pics, Anchor::Left, 0, 0, 88, 88, "");
     ui.fill("LeftBtnIcon", left.object(), Anchor::Center, 0, 0, 48, 48, palette::Text, "ArrowLeft").raycast_target = false;
-    clicks(left);
     left.bind(profile, "goLeft");
-    Button& right = ui.button("RightBtn", pics, Anchor::Right, 0, 0, 88, 88, "");
+    Button& right = sc.button("RightBtn", pics, Anchor::Right, 0, 0, 88, 88, "");
     ui.fill("RightBtnIcon", right.object(), Anchor::Center, 0, 0, 48, 48, palette::Text, "ArrowRight").raycast_target = false;
-    clicks(right);
     right.bind(profile, "goRight");
 
     // The name: typed, or generated on confirmation. The entry row stores a name of its own.
@@ -96,8 +109,7 @@ Object& build_profile_panel(const Ui& ui, Object& root, GDPRScript& gdpr) {
     input.character_limit = 16;
     profile.nameField = &input;
     entry.inputfield = &input;
-    Button& ok = ui.button("LoginBtn", login, Anchor::Right, 0, 0, 120, 88, "OK");
-    clicks(ok);
+    Button& ok = sc.button("LoginBtn", login, Anchor::Right, 0, 0, 120, 88, "OK");
     ok.bind(entry, "OnLoginClick");
     Label& entered = ui.text("PlayerName", panel, Anchor::TopLeft, 540, 160, 580, 56, "", 40, palette::Amber);
     entered.align = TextAlign::Left;
@@ -116,18 +128,17 @@ Object& build_profile_panel(const Ui& ui, Object& root, GDPRScript& gdpr) {
         marks.push_back(&mark.object());
         Image& flag = ui.fill("FlagBtn" + n, panel, Anchor::TopLeft, x, y, 88, 64, palette::Text, profile_flags()[i], 6);
         Button& b = flag.object().add<Button>();
+        b.bind(sc.click, "Click");
         auto& fb = flag.object().add<FlagButton>();
         fb.profile = &profile;
         fb.flag = &flag;
         fb.mark = &mark.object();
-        clicks(b);
         b.bind(fb, "Choose");
         buttons.push_back(&fb);
     }
     for (FlagButton* fb : buttons) fb->otherMarks = marks;
 
-    Button& confirm = ui.button("ConfirmBtn", panel, Anchor::BottomRight, 48, 40, 300, 96, "CONFIRM", true);
-    clicks(confirm);
+    Button& confirm = sc.button("ConfirmBtn", panel, Anchor::BottomRight, 48, 40, 300, 96, "CONFIRM", true);
     confirm.bind(profile, "confirmProfile");
     confirm.bind(gdpr, "Continue");
     return panel;
@@ -163,6 +174,7 @@ void build_startup(World& w) {
     canvas.add<Canvas>();
     canvas.add<RectLayout>().stretch();
     Ui ui{w};
+    Screen sc{ui, canvas.add<ClickSound>()};
     Image& backdrop = ui.fill("Background", canvas, Anchor::Center, 0, 0, 1280, 720, palette::Card);
     backdrop.object().get<RectLayout>()->stretch();
     ui.text("GameTitle", canvas, Anchor::Top, 0, 8, 800, 64, "STRIKEPOINT", 40, palette::Amber);
@@ -171,8 +183,8 @@ void build_startup(World& w) {
     auto& start = w.create("GameStart").add<GameStart>();
     start.set_enabled(false);
     auto& gdpr = w.create("GDPRScript").add<GDPRScript>();
-    gdpr.PrivacyPanel = &build_privacy_panel(ui, canvas, gdpr);
-    gdpr.ProfilePanel = &build_profile_panel(ui, canvas, gdpr);
+    gdpr.PrivacyPanel = &build_privacy_panel(sc, canvas, gdpr);
+    gdpr.ProfilePanel = &build_profile_panel(sc, canvas, gdpr);
     Object& loading = build_loading_panel(ui, canvas, start);
     gdpr.LoadingPanel = &loading;
     start.loading = &loading;

@@ -5,6 +5,7 @@
 
 #include "services/analytics/events.h"
 #include "tests/app/session_support.h"
+#include "tests/frontend/menu_world.h"
 
 namespace sp::testing {
 namespace {
@@ -143,6 +144,21 @@ TEST(AnalyticsCatalogue, TheGamesTableIsTheCatalogue) {
     std::map<std::string, bool> expected;
     for (const Expected& e : kCatalogue) expected.emplace(e.name, e.logged);
     EXPECT_EQ(table, expected);
+}
+
+TEST(AnalyticsCatalogue, ChoosingLevel12SendsTheLoggedSelectionFirstAndTheCustomStartSecond) {
+    MenuWorld m([](Store& s) { s.set_int("complete12", 1); });
+    m->device().override_memory_mb(2048);
+    ASSERT_TRUE(m.press("PlayBtn"));
+    ASSERT_TRUE(m.press("ModeBtn"));
+    std::size_t from = m->analytics().events().size();
+    ASSERT_TRUE(m.press("Levels11"));
+    std::vector<std::pair<std::string, std::string>> sent;
+    for (std::size_t i = from; i < m->analytics().events().size(); ++i)
+        sent.emplace_back(m->analytics().events()[i].service, m->analytics().events()[i].name);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"custom", "lvl_Level12_Selected"}, {"eventlog", "lvl_Level12_Selected"}, {"custom", "User Started Level # 12"}};
+    EXPECT_EQ(sent, expected);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "frontend/LoadingAd.h"
 #include "frontend/LoadingLevel.h"
 #include "frontend/MainUI.h"
+#include "frontend/MusicController.h"
+#include "frontend/SoundController.h"
 #include "frontend/loading_screens.h"
 #include "frontend/loadmenu.h"
 #include "services/adkit/ad_kits.h"
@@ -281,6 +283,23 @@ TEST(GameStart, NothingLeavesTheStartUpSceneWhileAQuestionIsOpen) {
     s.press("ConfirmBtn");
     s.seconds(6.1f);
     EXPECT_EQ(s->scene_index(), 1);
+}
+
+TEST(GameStart, TheSoundAndMusicPlayersPlayFromTheStartUpSceneOnAndStayOne) {
+    StartupWorld s;
+    game::MusicController* music = game::MusicController::Music.get();
+    game::SoundController* sound = game::SoundController::Sound.get();
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(music->audiosource->is_playing()) << "the menu music plays on the consent screen";
+    s.press("AcceptBtn");
+    EXPECT_GE(s.clicks(), 1) << "its buttons click";
+    s->load_scene(1);
+    s.frames(2);
+    EXPECT_EQ(game::MusicController::Music.get(), music);
+    EXPECT_EQ(game::SoundController::Sound.get(), sound);
+    EXPECT_EQ(s->find_components<game::MusicController>(true).size(), 1u);
+    EXPECT_EQ(s->find_components<game::SoundController>(true).size(), 1u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/install.h"
+#include "engine/audio/audio_system.h"
 #include "engine/ui/widgets.h"
 #include "tests/support/test_world.h"
 
@@ -37,6 +38,13 @@ struct StartupWorld : TestWorld {
     }
     int stored(const std::string& key, int fallback = -1) { return world->store().get_int(key, fallback); }
     std::string stored_text(const std::string& key) { return world->store().get_string(key, "<absent>"); }
+    // Clicks played since the last call.
+    int clicks() {
+        int n = 0;
+        for (auto& p : world->system<AudioSystem>()->take_played())
+            if (p.value("clip", "") == "click") ++n;
+        return n;
+    }
     int events_named(const std::string& name) {
         int n = 0;
         for (auto& e : world->analytics().events()) n += e.name == name;
