@@ -58,7 +58,7 @@ struct Screen {
 
 Object& build_privacy_panel(const Screen& sc, Object& root, GDPRScript& gdpr) {
     const Ui& ui = sc.ui;
-    Object& panel = ui.card("PrivacyPanel", root, "YOUR PRIVACY", Anchor::Center, 0, 0, 920, 540, true);
+    Object& panel = ui.card("PrivacyPanel", root, "YOUR PRIVACY", Anchor::Center, 0, 40, 920, 560, true);
     const char* lines[] = {"Strikepoint is free because it shows ads.",
                            "May our ad partners use data from this device",
                            "to show you ads that suit you? If not, you will",
@@ -76,7 +76,7 @@ Object& build_privacy_panel(const Screen& sc, Object& root, GDPRScript& gdpr) {
 
 Object& build_profile_panel(const Screen& sc, Object& root, GDPRScript& gdpr) {
     const Ui& ui = sc.ui;
-    Object& panel = ui.card("ProfilePanel", root, "CREATE YOUR PROFILE", Anchor::Center, 0, 0, 1180, 660);
+    Object& panel = ui.card("ProfilePanel", root, "CREATE YOUR PROFILE", Anchor::Center, 0, 40, 1180, 600);
     auto& profile = panel.add<PlayerProfileScript>();
     profile.ProfilePanel = &panel;
     profile.allPics = profile_pictures();
@@ -150,7 +150,8 @@ Object& build_loading_panel(const Ui& ui, Object& root, GameStart& start) {
     Object& panel = bg.object();
     panel.set_active(false);
     ui.text("LoadingTitle", panel, Anchor::Center, 0, -120, 800, 80, "STRIKEPOINT", 40, palette::Amber);
-    build_profile_badge(ui, panel, Anchor::Center, 0, 0, keys::read(ui.w.store(), keys::PlayerName));
+    // Its picture, flag and name fill the left half of the badge; this centres them.
+    build_profile_badge(ui, panel, Anchor::Center, 120, 0, keys::read(ui.w.store(), keys::PlayerName));
     auto& bar = panel.add<loadmenu>();
     ui.fill("loadingBarTrack", panel, Anchor::Bottom, 0, 150, 760, 24, palette::SecondaryButton, "", 12);
     Image& fill = ui.fill("loadingBar", panel, Anchor::Bottom, 0, 150, 760, 24, palette::Amber, "", 12);
@@ -175,7 +176,7 @@ void build_startup(World& w) {
     canvas.add<RectLayout>().stretch();
     Ui ui{w};
     Screen sc{ui, canvas.add<ClickSound>()};
-    Image& backdrop = ui.fill("Background", canvas, Anchor::Center, 0, 0, 1280, 720, palette::Card);
+    Image& backdrop = ui.fill("Background", canvas, Anchor::Center, 0, 0, 1280, 720, palette::Backdrop);
     backdrop.object().get<RectLayout>()->stretch();
     ui.text("GameTitle", canvas, Anchor::Top, 0, 8, 800, 64, "STRIKEPOINT", 40, palette::Amber);
 
