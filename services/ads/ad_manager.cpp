@@ -272,8 +272,8 @@ void AdManager::initializeZelkaAds() {
     auto& video = kits().video();
     if (video.is_supported() && !video.is_initialized()) {
         video.initialize(zelkaAdsID);
-        // A new run's kit has not heard the answer given on an earlier one.
-        if (keys::read(world().store(), keys::GDPRPenal) == 1) send_video_consent(video, world().store());
+        // A new run's kit has not heard an earlier run's answer; before any answer it is a no.
+        send_video_consent(video, world().store());
     }
 }
 

@@ -80,16 +80,18 @@ TEST(Consent, ContinueBeforeAnAnswerDoesNothing) {
     EXPECT_FALSE(s->store().has_key("GDPRPenal"));
 }
 
-TEST(Consent, TheVideoNetworkHearsAnEarlierRunsAnswerWhenItStarts) {
-    for (int answer : {0, 1}) {
+TEST(Consent, TheVideoNetworkHearsTheStoredAnswerWhenItStarts) {
+    // -1: not answered yet.
+    for (int answer : {-1, 0, 1}) {
         StartupWorld s([&](Store& st) {
+            if (answer < 0) return;
             st.set_int("GDPRPenal", 1);
             st.set_int("AdmobGdpr", answer);
             st.set_int("ProfileConfirm", 1);
         });
         ASSERT_EQ(video_consent(*s), "<none>") << "a new run's kit starts without it";
         game::AdManager::Instance(*s)->initializeZelkaAds();
-        EXPECT_EQ(video_consent(*s), answer ? "true" : "false");
+        EXPECT_EQ(video_consent(*s), answer == 1 ? "true" : "false") << answer;
     }
 }
 
