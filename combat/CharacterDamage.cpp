@@ -102,6 +102,7 @@ void CharacterDamage::check_victory() {
     if (MainUI::MultiplayerChosen()) {
         if (team_victory_due()) schedule("Victory", kTeamVictoryDelay);
     } else if (classic_victory_due()) {
+        if (GameController* gc = GameController::instance.get()) gc->classicVictoryDecided = true;
         schedule("Victory", kClassicVictoryDelay);
     }
 }

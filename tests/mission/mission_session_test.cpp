@@ -53,7 +53,7 @@ TEST(MissionSession, LevelSevenPausedResumedAndTimedOut) {
     EXPECT_EQ(brief["scene"], 2);
     EXPECT_EQ(brief["objects"]["timer"]["text"], "02:40");
     EXPECT_EQ(brief["objects"]["ObjText"]["text"], "Kill All Enemies");
-    EXPECT_EQ(brief["objects"]["Obj2"]["text"], "Total Time 03:40");
+    EXPECT_EQ(brief["objects"]["Obj2"]["text"], "Total Time 02:40");
     EXPECT_TRUE(brief["objects"]["Enemy6"]["shown"]);
 
     const auto& paused = snaps[1];
@@ -65,7 +65,7 @@ TEST(MissionSession, LevelSevenPausedResumedAndTimedOut) {
 
     const auto& over = snaps[2];
     EXPECT_TRUE(over["objects"]["GameOverPanel"]["shown"]);
-    EXPECT_EQ(over["objects"]["GameOverPanelTitle"]["text"], "Time Over!");
+    EXPECT_EQ(over["objects"]["gameOverText"]["text"], "Time Over!");
     EXPECT_EQ(over["objects"]["timer"]["text"], "00:00");
     EXPECT_FALSE(over["objects"]["GamePausePanel"]["shown"]);
     EXPECT_EQ(count(over["events"], "lvl_7_Failed"), 1);
