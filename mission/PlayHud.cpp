@@ -7,12 +7,11 @@
 #include "combat/LocationDamage.h"
 #include "engine/core/world.h"
 #include "framework/weapon_behaviour.h"
+#include "names/layers.h"
 
 namespace sp::game {
 
 namespace {
-constexpr int kSoldierLayer = 13;
-
 void show_object(Object* o, bool on) {
     if (o && o->active_self() != on) o->set_active(on);
 }
@@ -78,7 +77,7 @@ void PlayHud::watch_hits(fw::WeaponBehaviour* weapon) {
     if (!weapon || weapon->shotsFired == shotsSeen_) return;
     shotsSeen_ = weapon->shotsFired;
     const auto& hit = weapon->lastHit();
-    if (!hit || !hit->object || hit->object->layer() != kSoldierLayer) return;
+    if (!hit || !hit->object || !on_layer(*hit->object, Layer::Soldiers)) return;
     markerLeft_ = hitMarkerTime;
     show_object(hitMarker.get(), true);
 }
