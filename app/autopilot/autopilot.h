@@ -45,6 +45,9 @@ public:
     Object* target() const { return target_.get(); }
     bool target_visible() const { return visible_; }
     bool started() const { return started_; }
+    // Rounds the player's weapons fired while it played, and those that struck a soldier.
+    int roundsFired() const { return roundsFired_; }
+    int roundsOnSoldiers() const { return roundsOnSoldiers_; }
 
 private:
     void release(World& world);
@@ -55,6 +58,7 @@ private:
              const glm::vec3& point);
     glm::vec3 walk_direction(World& world, const glm::vec3& feet, const glm::vec3& goal);
     void move(World& world, fw::PlayerController& player, const glm::vec3& direction, bool run);
+    void count_rounds();
 
     Ref<Object> target_;
     bool visible_ = false;
@@ -67,6 +71,10 @@ private:
     double sideStepUntil_ = -1.0;
     float sideStepSign_ = 1.0f;
     bool wroteAxes_ = false;
+    Ref<Component> countedWeapon_;
+    int shotsSeen_ = 0;
+    int roundsFired_ = 0;
+    int roundsOnSoldiers_ = 0;
 };
 
 }  // namespace sp::app
