@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "combat/CharacterDamage.h"
-#include "combat/LocationDamage.h"
 #include "engine/core/world.h"
 #include "framework/weapon_behaviour.h"
 #include "names/layers.h"
@@ -20,7 +19,6 @@ Object* object_of(const Ref<Label>& l) { return l ? &l->object() : nullptr; }
 
 void PlayHud::on_start() {
     killsSeen_ = CharacterDamage::EnemyCountForKills;
-    headShotsSeen_ = LocationDamage::HeadShotCounter;
     show_object(hitMarker.get(), false);
     show_object(object_of(killText), false);
 }
@@ -89,13 +87,11 @@ void PlayHud::watch_kills() {
         if (killLeft_ <= 0.0f) show_object(object_of(killText), false);
     }
     int kills = CharacterDamage::EnemyCountForKills;
-    int heads = LocationDamage::HeadShotCounter;
     bool killed = kills > killsSeen_;
-    bool head = heads > headShotsSeen_;
     killsSeen_ = kills;
-    headShotsSeen_ = heads;
     if (!killed || !killText) return;
-    killText->set_text(head ? "HEAD SHOT" : "KILL");
+    // A head shot also raises the head-shot banner, so the two read together.
+    killText->set_text("KILL");
     killLeft_ = killTextTime;
     show_object(object_of(killText), true);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // What the player reads during play beside the clock and counters: the health bar, the loaded
 // and spare rounds of the weapon in hand, its picture (following every switch), a hit marker on
-// the crosshair when a shot lands on a soldier, and a short kill confirmation that names a head
-// shot. It only watches: the weapon, the player and the kill counters stay where they are.
+// the crosshair when a shot lands on a soldier, and a short kill confirmation (a head shot adds
+// its own banner). It only watches: the weapon, the player and the kill counter stay as they are.
 
 #include <string>
 #include <vector>
@@ -47,7 +47,7 @@ private:
     Ref<fw::WeaponBehaviour> weapon_;
     int shownLoaded_ = -1, shownSpare_ = -1, shownHealth_ = -1;
     int shotsSeen_ = 0;
-    int killsSeen_ = 0, headShotsSeen_ = 0;
+    int killsSeen_ = 0;
     float markerLeft_ = 0.0f, killLeft_ = 0.0f;
 };
 

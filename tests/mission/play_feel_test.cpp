@@ -103,7 +103,8 @@ TEST(PlayHud, HitMarkerOnALandedShotAndAKillConfirmationThatNamesAHeadShot) {
     zone->ApplyDamage(1000.0f, glm::vec3(-1, 0, 0), from, &m.gc().player->object(), true, false);
     m.step();
     EXPECT_EQ(game::LocationDamage::HeadShotCounter, before + 1);
-    EXPECT_EQ(m.text("killText"), "HEAD SHOT");
+    EXPECT_EQ(m.text("killText"), "KILL");
+    EXPECT_TRUE(m.shown("HeadShotPanel")) << "the head shot says so";
 }
 
 TEST(Autofire, OneGlanceAtASoldierThenTheSkySpendsNothingMore) {

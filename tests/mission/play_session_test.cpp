@@ -58,7 +58,8 @@ TEST(PlaySession, PathTargetsAndHitsFromARange) {
     ASSERT_EQ(s.code, 0) << s.errors;
     const json& snap = s.snaps.at(0);
     EXPECT_EQ(snap["statics"]["LocationDamage.HeadShotCounter"], 1) << "a head shot from 40 m";
-    EXPECT_EQ(snap["objects"]["killText"]["text"], "HEAD SHOT");
+    EXPECT_TRUE(snap["objects"]["HeadShotPanel"]["shown"]);
+    EXPECT_EQ(snap["objects"]["killText"]["text"], "KILL");
     EXPECT_EQ(soldier(snap, "Enemy0_Soldier1")["target"], "FPS Player") << "hit at 62 m, it turns on the player";
     EXPECT_EQ(soldier(snap, "Enemy0_Soldier1")["state"], "chase");
 }
