@@ -64,6 +64,23 @@ TEST(PlaySession, PathTargetsAndHitsFromARange) {
     EXPECT_EQ(soldier(snap, "Enemy0_Soldier1")["state"], "chase");
 }
 
+TEST(PlaySession, TheBriefingsHomeButtonLeadsBackToTheMenu) {
+    Session s = play(R"({"do":"mission","level":3}
+{"do":"frames","n":2}
+{"do":"key","key":"Escape"}
+{"do":"frames","n":2}
+{"do":"snapshot"}
+{"do":"press","name":"HomeBtn"}
+{"do":"frames","n":2}
+{"do":"snapshot"}
+)");
+    ASSERT_EQ(s.code, 0) << s.errors;
+    ASSERT_EQ(s.snaps.size(), 2u);
+    EXPECT_EQ(s.snaps[0]["scene"], 2);
+    EXPECT_FALSE(s.snaps[0]["objects"]["GamePausePanel"]["shown"]) << "the back key keeps its briefing rule";
+    EXPECT_EQ(s.snaps[1]["scene"], 1);
+}
+
 TEST(PlaySession, BadPathsAndRangesAreScriptErrors) {
     struct Case {
         const char* line;
