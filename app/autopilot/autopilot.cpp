@@ -19,6 +19,7 @@
 #include "framework/player_controller.h"
 #include "framework/player_input.h"
 #include "framework/player_movement.h"
+#include "framework/weapon_behaviour.h"
 #include "mission/GameController.h"
 #include "names/layers.h"
 #include "names/tags.h"
@@ -76,6 +77,8 @@ void Autopilot::on_scene_unloading(World& world) {
     guideAgent_.reset();
     started_ = false;
     guideGoal_ = glm::vec3(1e9f);
+    countedWeapon_.reset();
+    roundsFired_ = roundsOnSoldiers_ = 0;
 }
 
 void Autopilot::release(World& world) {
@@ -199,7 +202,23 @@ void Autopilot::move(World& world, fw::PlayerController& player, const glm::vec3
     wroteAxes_ = true;
 }
 
+void Autopilot::count_rounds() {
+    // Looked at before each frame, so the shot of the frame before is counted once.
+    fw::WeaponBehaviour* weapon = fw::WeaponBehaviour::current.get();
+    if (weapon != countedWeapon_.get()) {
+        countedWeapon_ = weapon;
+        shotsSeen_ = weapon ? weapon->shotsFired : 0;
+        return;
+    }
+    if (!weapon || weapon->shotsFired == shotsSeen_) return;
+    roundsFired_ += weapon->shotsFired - shotsSeen_;
+    shotsSeen_ = weapon->shotsFired;
+    const auto& hit = weapon->lastHit();
+    if (hit && hit->object && on_layer(*hit->object, Layer::Soldiers)) ++roundsOnSoldiers_;
+}
+
 void Autopilot::before_frame(World& world) {
+    count_rounds();
     if (!on || world.time().scale <= 0.0f) {
         release(world);
         return;

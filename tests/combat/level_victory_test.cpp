@@ -97,7 +97,7 @@ TEST(LevelVictory, ScriptedSessionWinsLevelOneByDamagingEachEnemy) {
 
     EXPECT_TRUE(shown(before_victory, "HUD"));
     EXPECT_FALSE(shown(after_victory, "HUD"));
-    EXPECT_TRUE(shown(after_victory, "VictoryEffectImage"));
+    EXPECT_TRUE(shown(after_victory, "victoryEffectImage"));
     EXPECT_LT(before_victory["time"].get<double>() - t0, 2.0);
     EXPECT_GE(after_victory["time"].get<double>() - t0, 2.0);
 
