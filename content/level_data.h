@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "content/aircraft_data.h"
+
 namespace sp {
 class World;
 class Object;
@@ -43,6 +45,7 @@ struct LevelSpec {
     int level = 0;
     glm::vec3 start{0.0f};
     std::vector<SoldierSpec> enemies;
+    LevelAircraft aircraft;  // created after the soldiers, which reset the enemy count
 };
 
 struct CampaignData {

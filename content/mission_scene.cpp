@@ -5,6 +5,7 @@
 #include "aircraft/SmoothMouseLook.h"
 #include "combat/soldier_body.h"
 #include "content/ad_links.h"
+#include "content/level_aircraft.h"
 #include "content/level_data.h"
 #include "engine/core/world.h"
 #include "engine/graphics/generated_sprites.h"
@@ -374,6 +375,7 @@ void build_mission(World& w) {
     Player player = build_player(w);
     Object& levels = w.create("Levels");
     LevelObjects objects = build_level_objects(w, data, levels);
+    build_level_aircraft(w, data, objects, player.root);
 
     Object& controller = w.create("GameController");
     auto& gc = controller.add<GameController>();
@@ -399,6 +401,7 @@ void build_mission(World& w) {
 void register_mission_scene() {
     // Read now, so bad level data stops start-up with its message rather than a later load.
     shipped_campaign();
+    register_aircraft_templates();
     SceneRegistry::instance().add(2, "Mission", build_mission);
     // Scripted sessions start this scene the way the menu does.
     install_mission_session_commands();

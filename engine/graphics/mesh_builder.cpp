@@ -178,7 +178,7 @@ void soldier(MeshData& m) {
     w.at({0.17f, 1.1f, 0.28f}).fixed(kGunMetal).box({0.05f, 0.14f, 0.06f});                          // magazine
 }
 
-void helicopter(MeshData& m) {
+void helicopter_hull(MeshData& m) {
     MeshPart& body = m.parts.emplace_back();
     ShapeWriter w(body);
     w.at({0, 0, 0.6f}).paint(ColorSlot::Main).box({2.2f, 1.9f, 4.6f});
@@ -195,6 +195,10 @@ void helicopter(MeshData& m) {
         w.at({side * 0.85f, -1.1f, -0.3f}, {0, 0, side * 20}).fixed(kGunMetal).box({0.08f, 0.55f, 0.08f});
         w.at({side * 1.5f, -0.3f, 1.0f}, {90, 0, 0}).fixed(kGunMetal).cylinder(0.18f, 1.6f, 10);  // rocket pods
     }
+}
+
+void helicopter(MeshData& m) {
+    helicopter_hull(m);
     MeshPart& rotor = m.parts.emplace_back();
     rotor.pivot = {0, 1.4f, 0.5f};
     rotor.spin_axis = {0, 1, 0};
@@ -228,15 +232,28 @@ void jet(MeshData& m) {
     w.at({0, 0, -6.15f}, {90, 0, 0}).fixed(kGunMetal).cylinder(0.5f, 0.4f, 14);  // exhaust
 }
 
-void car(MeshData& m) {
+void car_body(MeshData& m) {
     MeshPart& body = m.parts.emplace_back();
     ShapeWriter w(body);
     w.at({0, 0.68f, 0}).paint(ColorSlot::Main).box({1.8f, 0.66f, 4.2f});
     w.at({0, 1.28f, -0.25f}).paint(ColorSlot::Accent).box({1.6f, 0.56f, 2.2f});
     w.at({0, 1.28f, -0.25f}).fixed(kGlass).box({1.64f, 0.36f, 1.9f});
     w.at({0, 0.7f, 2.11f}).fixed(0xf2e6a0).box({1.2f, 0.14f, 0.04f});  // headlights
+}
+
+void car(MeshData& m) {
+    car_body(m);
+    ShapeWriter w(m.parts.front());
     for (float x : {-0.86f, 0.86f})
         for (float z : {-1.35f, 1.35f}) w.at({x, 0.36f, z}, {0, 0, 90}).fixed(kTyre).cylinder(0.36f, 0.28f, 16);
+}
+
+void rocket(MeshData& m) {
+    ShapeWriter w(m.parts.emplace_back());
+    w.at({0, 0, 0}, {90, 0, 0}).paint(ColorSlot::Main).cylinder(0.07f, 0.8f, 10);
+    w.at({0, 0, 0.45f}).paint(ColorSlot::Main, glm::vec3(0.8f)).sphere(0.075f, 10, 6);  // nose
+    for (float a : {0.0f, 90.0f}) w.at({0, 0, -0.35f}, {0, 0, a}).paint(ColorSlot::Accent).box({0.32f, 0.02f, 0.14f});
+    w.at({0, 0, -0.44f}).fixed(0xffb000).sphere(0.06f, 8, 5);  // motor glow
 }
 
 }  // namespace
@@ -252,6 +269,10 @@ const char* mesh_kind_name(MeshKind kind) {
         case MeshKind::Helicopter: return "Helicopter";
         case MeshKind::Jet: return "Jet";
         case MeshKind::Car: return "Car";
+        case MeshKind::HelicopterHull: return "HelicopterHull";
+        case MeshKind::CarBody: return "CarBody";
+        case MeshKind::Rocket: return "Rocket";
+        case MeshKind::kCount: break;
     }
     return "?";
 }
@@ -274,14 +295,19 @@ MeshData build_mesh(MeshKind kind) {
         case MeshKind::Helicopter: helicopter(m); break;
         case MeshKind::Jet: jet(m); break;
         case MeshKind::Car: car(m); break;
+        case MeshKind::HelicopterHull: helicopter_hull(m); break;
+        case MeshKind::CarBody: car_body(m); break;
+        case MeshKind::Rocket: rocket(m); break;
+        case MeshKind::kCount: break;
     }
     return m;
 }
 
 const MeshData& mesh_data(MeshKind kind) {
-    static const std::array<MeshData, 9> all = [] {
-        std::array<MeshData, 9> a;
-        for (int i = 0; i < 9; ++i) a[i] = build_mesh(static_cast<MeshKind>(i));
+    constexpr int kKinds = static_cast<int>(MeshKind::kCount);
+    static const std::array<MeshData, kKinds> all = [] {
+        std::array<MeshData, kKinds> a;
+        for (int i = 0; i < kKinds; ++i) a[i] = build_mesh(static_cast<MeshKind>(i));
         return a;
     }();
     return all[static_cast<int>(kind)];

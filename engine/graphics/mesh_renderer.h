@@ -17,6 +17,10 @@ enum class MeshKind {
     Helicopter,  // about 12 m long along Z, spinning rotors; accent = stripe
     Jet,         // about 14 m long along Z, nose at +Z; accent = fin and wing tips
     Car,         // about 4.2 m long along Z, wheels on y = 0; accent = cabin
+    HelicopterHull,  // the helicopter without its rotors, which scenes spin themselves
+    CarBody,         // the car without its wheels, which scenes turn themselves
+    Rocket,          // 1 m long along Z, nose at +Z; accent = fins
+    kCount,          // not a shape: how many there are
 };
 
 const char* mesh_kind_name(MeshKind kind);

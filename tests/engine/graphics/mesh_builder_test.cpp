@@ -20,7 +20,7 @@ Bounds bounds_of(const MeshData& m) {
 // Every generated mesh must be closed-face triangles whose winding matches their normals: the
 // renderer culls back faces, so a wrongly wound face would vanish on screen.
 TEST(MeshBuilder, EveryKindIsWellFormedTriangles) {
-    for (int k = 0; k <= static_cast<int>(MeshKind::Car); ++k) {
+    for (int k = 0; k < static_cast<int>(MeshKind::kCount); ++k) {
         MeshKind kind = static_cast<MeshKind>(k);
         const MeshData& m = mesh_data(kind);
         SCOPED_TRACE(mesh_kind_name(kind));
