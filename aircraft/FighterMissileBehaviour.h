@@ -35,7 +35,7 @@ class MissileWarhead : public Component {
     SP_COMPONENT(MissileWarhead)
 public:
     float speed = 70.0f;
-    float damage = 35.0f;  // at the blast centre
+    float damage = 25.0f;  // at the blast centre
     float radius = 6.0f;
     float lifetime = 8.0f;
 
