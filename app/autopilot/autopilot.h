@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/autopilot/aircraft_targeting.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 
@@ -67,6 +68,7 @@ private:
     double sideStepUntil_ = -1.0;
     float sideStepSign_ = 1.0f;
     bool wroteAxes_ = false;
+    AircraftTracker aircraft_;
 };
 
 }  // namespace sp::app

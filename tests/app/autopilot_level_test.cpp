@@ -5,6 +5,7 @@
 
 #include "app/autopilot/autopilot.h"
 #include "app/autopilot/autopilot_run.h"
+#include "app/options.h"
 #include "framework/weapon_behaviour.h"
 #include "tests/combat/mission_wiring.h"
 #include "tests/support/test_world.h"
@@ -27,6 +28,17 @@ TEST(AutopilotLevel, WinsLevelOneInTimeWithAFixedSeed) {
     int shots = 0;
     for (auto* weapon : w.find_components<fw::WeaponBehaviour>(true)) shots += weapon->shotsFired;
     EXPECT_GT(shots, 0);
+}
+
+TEST(AutopilotLevel, BringsDownLevelTwosHelicopterAndWinsWithTheDefaultSeed) {
+    sp::testing::TestWorld tw;
+    World& w = *tw;
+    w.random().reseed(Options{}.seed);
+    game::testing::wire_mission_combat(w);
+    AutopilotReport r = play_level(w, 2, tw.dt, 200.0);
+    ASSERT_EQ(r.result, "won") << format_report(r);
+    EXPECT_EQ(r.kills, 4);  // three soldiers and the helicopter
+    EXPECT_EQ(w.find_any("Enemy1_Helicopter0"), nullptr);
 }
 
 TEST(AutopilotLevel, ReportNamesResultTimeKillsHeadShotsCoinsAndUnlocks) {
