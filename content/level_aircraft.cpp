@@ -1,5 +1,7 @@
 #include "content/level_aircraft.h"
 
+#include "content/vehicle_art.h"
+
 #include "aircraft/ExplosionEffect.h"
 #include "aircraft/F16Behaviour.h"
 #include "aircraft/FighterMissileBehaviour.h"
@@ -16,33 +18,17 @@
 namespace sp::content {
 
 using namespace sp::game;
+using namespace sp::content::vehicle_art;
 
 namespace {
 constexpr int kEnemyLayer = 13;
-const Color kHeliGreen = Color::hex(0x5f6648);
-const Color kJetGrey = Color::hex(0x8d96a0);
-const Color kDark = Color::hex(0x2b2d30);
-const Color kRed = Color::hex(0xe0453a);
-const Color kBurnt = Color::hex(0x3a3631);
-const Color kRotor = Color::hex(0x3a3c40);
-const Color kTrail = Color::hex(0xdfe3e6, 0.45f);
-
-Object& shape(World& w, const std::string& name, Object* parent, MeshKind kind, Color c, glm::vec3 at,
-              glm::vec3 scale = glm::vec3(1.0f)) {
-    Object& o = w.create(name, parent);
-    o.set_local_position(at);
-    o.set_local_scale(scale);
-    o.add<MeshRenderer>().set(kind, c);
-    return o;
-}
-
 // Two crossed blades on a hub; the hub is what the helicopter spins.
 Object& rotor(World& w, const std::string& name, Object& parent, glm::vec3 at, float span, bool vertical) {
     Object& hub = w.create(name, &parent);
     hub.set_local_position(at);
     for (int i = 0; i < 2; ++i) {
         glm::vec3 blade = vertical ? glm::vec3(0.05f, span, 0.18f) : glm::vec3(span, 0.06f, 0.35f);
-        Object& b = shape(w, name + "Blade" + std::to_string(i), &hub, MeshKind::Box, Color(kRotor), {0, 0, 0}, blade);
+        Object& b = shape(w, name + "Blade" + std::to_string(i), &hub, MeshKind::Box, kRotor, {0, 0, 0}, blade);
         b.set_local_euler(vertical ? glm::vec3(i * 90.0f, 0, 0) : glm::vec3(0, i * 90.0f, 0));
     }
     return hub;
@@ -51,7 +37,7 @@ Object& rotor(World& w, const std::string& name, Object& parent, glm::vec3 at, f
 Object& rocket_body(World& w, const std::string& name, Object* parent, float length) {
     Object& r = w.create(name, parent);
     shape(w, "Body", &r, MeshKind::Rocket, kDark, {0, 0, 0}, glm::vec3(length));
-    r.find_child("Body")->get<MeshRenderer>()->accent = kRed;
+    r.find_child("Body")->get<MeshRenderer>()->accent = kMarking;
     // A see-through smoke trail streaming behind.
     shape(w, "Trail", &r, MeshKind::Box, kTrail, {0, 0, -length * 2.6f}, {0.12f * length, 0.12f * length, 4.0f * length});
     return r;
@@ -121,8 +107,10 @@ Object& build_helicopter(World& w, Object& group, const std::string& name, const
     Object& launch = w.create("Shooot_Pos", &heli);
     launch.set_local_position({0.0f, -1.6f, 3.0f});
     b.Shooot_Pos = &launch;
+    // The route lies beside the level's group, which holds only its enemies.
+    Object* route = group.parent() ? group.parent() : &group;
     for (std::size_t i = 0; i < spec.waypoints.size(); ++i) {
-        Object& wp = w.create(name + "_wayPoints" + std::to_string(i), &group);
+        Object& wp = w.create(name + "_wayPoints" + std::to_string(i), route);
         wp.set_position({spec.waypoints[i].x, spec.position.y, spec.waypoints[i].y});
         b.wayPoints.emplace_back(&wp);
     }
@@ -138,7 +126,7 @@ Object& build_jet(World& w, Object& group, const std::string& name, const JetSpe
     jet.set_layer(kEnemyLayer);
     jet.set_position(spec.position);
     auto& look = jet.add<MeshRenderer>().set(MeshKind::Jet, kJetGrey);
-    look.accent = kRed;
+    look.accent = kMarking;
     auto& sound = jet.add<AudioSource>();
     sound.set_clip("jet_whoosh");
     sound.loop = true;

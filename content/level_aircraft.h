@@ -17,8 +17,8 @@ inline const std::string kJetWreckTemplate = "JetWreck";
 
 void register_aircraft_templates();
 
-// A helicopter under `group` patrolling its waypoints (placed beside it under the group) and
-// attacking `player`.
+// A helicopter under `group` patrolling its waypoints (placed beside the group) and attacking
+// `player`.
 Object& build_helicopter(World& world, Object& group, const std::string& name, const HeliSpec& spec, Object* player);
 Object& build_jet(World& world, Object& group, const std::string& name, const JetSpec& spec, Object* player);
 

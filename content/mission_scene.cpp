@@ -5,6 +5,7 @@
 #include "aircraft/SmoothMouseLook.h"
 #include "combat/soldier_body.h"
 #include "content/ad_links.h"
+#include "content/arena_furniture.h"
 #include "content/level_aircraft.h"
 #include "content/level_data.h"
 #include "engine/core/world.h"
@@ -392,6 +393,7 @@ void build_mission(World& w) {
     build_panels(w, gc);
     attach_level_completion(w, gc);
     build_head_shot_panel(w, *gc.HUD);
+    build_arena_furniture(w, arena, {player.root, &player.look->object(), gc.HUD.get(), gc.MainCanvas.get()});
     Object& death_sound = w.create("dieEnemySound");
     death_sound.add<AudioSource>().set_clip("enemy_death");
 }

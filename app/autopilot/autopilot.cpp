@@ -199,7 +199,8 @@ void Autopilot::before_frame(World& world) {
     press_start(world);
     if (gc->ObjCheck) return;
     fw::PlayerController* player = world.find_component<fw::PlayerController>();
-    auto* look = world.find_component<game::SmoothMouseLook>();
+    // Found hidden too: a camera cut hides the player's view for a moment, not the player.
+    auto* look = world.find_component<game::SmoothMouseLook>(true);
     if (!player || player->dead() || !look || !player->movement) {
         release(world);
         return;

@@ -24,8 +24,8 @@ public:
     void release();
 
 private:
-    std::array<std::vector<GpuPart>, 9> uploaded_;
-    std::array<bool, 9> ready_{};
+    std::array<std::vector<GpuPart>, static_cast<std::size_t>(MeshKind::kCount)> uploaded_;
+    std::array<bool, static_cast<std::size_t>(MeshKind::kCount)> ready_{};
 };
 
 }  // namespace sp

@@ -1,0 +1,26 @@
+#include "aircraft/WarningCheck.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/physics/collider.h"
+
+namespace sp::game {
+
+void WarningCheck::cut(bool to_second) {
+    if (auto* sound = object().get<AudioSource>()) sound->play();
+    show(cam1, !to_second);
+    show(cam2, to_second);
+}
+
+void WarningCheck::on_trigger_enter(Collider& other) {
+    if (other.object().compare_tag("PlaneC")) cut(true);
+}
+
+void WarningCheck::on_trigger_exit(Collider& other) {
+    if (other.object().compare_tag("PlaneC")) cut(false);
+}
+
+void EdgeClimbTriggerActivate::on_trigger_enter(Collider&) {
+    if (Collider* c = triggerToActivate.get()) c->set_enabled(true);
+}
+
+}  // namespace sp::game
