@@ -37,10 +37,12 @@ Object& zone(World& w, const std::string& name, Object& parent, glm::vec3 at, gl
     return o;
 }
 
-void build_car(World& w, Object& arena, const FurnitureLinks& links) {
-    Object& car = w.create("Car", &arena);
-    car.set_position({-22.0f, 0.1f, -92.0f});
-    car.set_euler({0.0f, 90.0f, 0.0f});
+}  // namespace
+
+Object& build_car(World& w, Object& parent, glm::vec3 at, float yaw, const FurnitureLinks& links) {
+    Object& car = w.create("Car", &parent);
+    car.set_position(at);
+    car.set_euler({0.0f, yaw, 0.0f});
     car.add<MeshRenderer>().set(MeshKind::CarBody, kCarRed).accent = kCabin;
     car.add<BoxCollider>(glm::vec3(1.8f, 0.66f, 4.2f), glm::vec3(0, 0.68f, 0));
     car.add<BoxCollider>(glm::vec3(1.6f, 0.56f, 2.2f), glm::vec3(0, 1.28f, -0.25f));
@@ -101,7 +103,10 @@ void build_car(World& w, Object& arena, const FurnitureLinks& links) {
         seat.enterButton = &btn;
         seat.enterLabel = &l;
     }
+    return car;
 }
+
+namespace {
 
 void build_water_hazard(Object& arena) {
     if (Object* water = arena.find_child("Water")) water->add<LevelFailedOnWater>();
@@ -174,7 +179,7 @@ void build_movers(World& w, Object& arena) {
 }  // namespace
 
 void build_arena_furniture(World& w, Object& arena, const FurnitureLinks& links) {
-    build_car(w, arena, links);
+    build_car(w, arena, {-22.0f, 0.1f, -92.0f}, 90.0f, links);
     build_water_hazard(arena);
     build_fly_by(w, arena, links);
     build_climb(w, arena);
