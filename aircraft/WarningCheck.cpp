@@ -24,3 +24,9 @@ void EdgeClimbTriggerActivate::on_trigger_enter(Collider&) {
 }
 
 }  // namespace sp::game
+
+namespace sp::game {
+
+void ShownFor::Hide() { object().set_active(false); }
+
+}  // namespace sp::game

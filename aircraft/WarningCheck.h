@@ -29,3 +29,17 @@ public:
 };
 
 }  // namespace sp::game
+
+namespace sp::game {
+
+// A notice that hides itself a few seconds after it is shown.
+class ShownFor : public Component {
+    SP_COMPONENT(ShownFor)
+public:
+    float seconds = 4.0f;
+    void on_enable() override { schedule("Hide", seconds); }
+    void Hide();
+    static void register_operations(OperationTable& t) { SP_OP(t, ShownFor, Hide); }
+};
+
+}  // namespace sp::game

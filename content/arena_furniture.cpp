@@ -137,9 +137,20 @@ void build_fly_by(World& w, Object& arena, const FurnitureLinks& links) {
     auto& check = warning.add<WarningCheck>();
     check.cam1 = links.mainCamera;
     check.cam2 = &cut_in;
+    // Once it has gone by, a notice tells the player what it was.
     auto& canvas = warning.add<OjbectiveCanvas>();
-    canvas.Canvas = links.objectives;
     canvas.Camera = &cut_in;
+    if (links.hud) {
+        Object& notice = w.create("AirWarning", links.hud);
+        notice.add<RectLayout>().place(Anchor::Top, 0, 150, 640, 48);
+        auto& text = notice.add<Label>();
+        text.text = "ENEMY AIRCRAFT IN THE AREA";
+        text.font_size = 24;
+        text.color = kAmber;
+        notice.add<ShownFor>().seconds = 4.0f;
+        notice.set_active(false);
+        canvas.Canvas = &notice;
+    }
 }
 
 // Entering the yard by the first building arms the climbing trigger on its wall.

@@ -14,8 +14,7 @@ namespace sp::content {
 struct FurnitureLinks {
     Object* player = nullptr;       // the player's root
     Object* mainCamera = nullptr;   // the player's camera object
-    Object* hud = nullptr;          // where the car's enter control goes
-    Object* objectives = nullptr;   // the briefing canvas
+    Object* hud = nullptr;          // where the car's enter control and notices go
 };
 
 // The drivable car, parked at `at` facing `yaw` degrees, with its enter control in links.hud.

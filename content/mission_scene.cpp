@@ -393,7 +393,7 @@ void build_mission(World& w) {
     build_panels(w, gc);
     attach_level_completion(w, gc);
     build_head_shot_panel(w, *gc.HUD);
-    build_arena_furniture(w, arena, {player.root, &player.look->object(), gc.HUD.get(), gc.MainCanvas.get()});
+    build_arena_furniture(w, arena, {player.root, &player.look->object(), gc.HUD.get()});
     Object& death_sound = w.create("dieEnemySound");
     death_sound.add<AudioSource>().set_clip("enemy_death");
 }

@@ -95,6 +95,11 @@ TEST(ArenaFurniture, OpeningFlyByCutsToTheWarningCameraAndBack) {
     m.run_until(m.world->time().time + 3.0);
     EXPECT_TRUE(m.get("MainCamera").active_self());
     EXPECT_FALSE(m.shown("WarningCamera"));
+    // The notice that follows goes by itself, and the briefing stays where the player left it.
+    EXPECT_TRUE(m.shown("AirWarning"));
+    EXPECT_FALSE(m.shown("ObjectivesPanel"));
+    m.run_until(m.world->time().time + 4.5);
+    EXPECT_FALSE(m.shown("AirWarning"));
 }
 
 }  // namespace
