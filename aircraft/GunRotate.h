@@ -1,6 +1,6 @@
 #pragma once
-// The menu's weapon model: an idle spin, or a turn toward whichever side of where the finger
-// first touched it now rests; and the hooks its fire animation calls.
+// The shop's weapon model: an idle spin, or a turn toward the side of the screen the finger has
+// moved to from where it touched down.
 
 #include "engine/core/component.h"
 
@@ -9,24 +9,12 @@ namespace sp::game {
 class GunRotate : public Component {
     SP_COMPONENT(GunRotate)
 public:
-    static constexpr float kIdleSpin = 15.0f;  // degrees a second
+    float rotatespeed = 10.0f;  // degrees per second while dragged
 
-    float rotatespeed = 10.0f;  // degrees a second while dragged
     void on_frame() override;
 
 private:
-    float _startingPosition = 0.0f;
-};
-
-class GunFireAnimation : public Component {
-    SP_COMPONENT(GunFireAnimation)
-public:
-    void start();
-    void AfterPlayThisAnimation();
-    static void register_operations(OperationTable& t) {
-        SP_OP(t, GunFireAnimation, start);
-        SP_OP(t, GunFireAnimation, AfterPlayThisAnimation);
-    }
+    float _startingPosition = 0.0f;  // screen x where the current touch began
 };
 
 }  // namespace sp::game

@@ -3,6 +3,7 @@
 #include "aircraft/strike.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
+#include "names/tags.h"
 
 namespace sp::game {
 
@@ -24,7 +25,7 @@ void HeliRocketBehaviour::on_frame() {
     auto hit = physics->raycast(self.position(), self.forward(), reach);
     if (!hit) return;
     Object& struck = *hit->object;
-    if (struck.compare_tag("Player")) {
+    if (struck.compare_tag(tags::Player)) {
         bflag_ = true;
         fw::Hit h;
         h.damage = static_cast<float>(damageAmount);
@@ -39,7 +40,7 @@ void HeliRocketBehaviour::on_frame() {
         if (target) target->send_message("OnDamage", kPlayerFlash);
         if (!explosionParticle.empty()) w.instantiate(explosionParticle, hit->point);
         w.destroy(self);
-    } else if (struck.compare_tag("Terrain")) {
+    } else if (struck.compare_tag(tags::Terrain)) {
         bflag_ = true;
         if (!explosionParticle.empty()) w.instantiate(explosionParticle, hit->point);
         w.destroy(self, kTerrainLinger);

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
+#include "names/tags.h"
 
 namespace sp::game {
 
@@ -12,11 +13,11 @@ void WarningCheck::cut(bool to_second) {
 }
 
 void WarningCheck::on_trigger_enter(Collider& other) {
-    if (other.object().compare_tag("PlaneC")) cut(true);
+    if (other.object().compare_tag(tags::PlaneC)) cut(true);
 }
 
 void WarningCheck::on_trigger_exit(Collider& other) {
-    if (other.object().compare_tag("PlaneC")) cut(false);
+    if (other.object().compare_tag(tags::PlaneC)) cut(false);
 }
 
 void EdgeClimbTriggerActivate::on_trigger_enter(Collider&) {

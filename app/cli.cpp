@@ -6,14 +6,16 @@
 
 #include "app/autopilot/autopilot.h"
 #include "app/autopilot/autopilot_run.h"
+#include "app/autopilot/campaign_run.h"
 #include "app/host.h"
 #include "app/options.h"
 #include "app/session/runner.h"
 #include "engine/core/log.h"
 #include "engine/render/window_host.h"
 #include "engine/store/store.h"
-#include "frontend/LevelSelection.h"
-#include "frontend/pref_keys.h"
+#include "engine/ui/layout.h"
+#include "mission/mission_start.h"
+#include "names/scenes.h"
 
 namespace sp::app {
 
@@ -39,15 +41,11 @@ int run_script(World& world, const Options& o) {
 // Starts where the options say: a mission directly, or the start-up scene.
 void enter(World& world, const Options& o) {
     if (o.level > 0 || o.practice) {
-        keys::write(world.store(), keys::LastLevel, o.practice ? 100 : o.level);
-        game::LevelSelection::selectedLvlIdx = o.practice ? 1 : o.level;
-        if (SceneRegistry::instance().by_index(2)) {
-            world.load_scene(2);
-            return;
-        }
+        auto choice = o.practice ? game::MissionChoice::practice() : game::MissionChoice::campaign(o.level);
+        if (game::start_mission(world, choice)) return;
         log::warn("no mission scene in this build yet; starting at the start-up scene");
     }
-    world.load_scene(0);
+    world.load_scene(scenes::Startup.index);
 }
 
 int run_headless(World& world, const Options& o) {
@@ -91,6 +89,10 @@ int run(int argc, char** argv) {
         return 0;
     }
     bool headless = o.headless || !o.script.empty() || !has_display();
+    // Headless runs lay the interface out for the window size asked for (snapshots report it).
+    if (headless) set_ui_window_size(glm::vec2(o.width, o.height));
+    // The campaign run starts from a fresh store and must never touch the player's own.
+    if (o.campaign) o.memory_store = true;
     std::unique_ptr<World> world;
     try {
         world = make_world(o, !headless);
@@ -100,6 +102,7 @@ int run(int argc, char** argv) {
     }
     try {
         if (!o.script.empty()) return run_script(*world, o);
+        if (headless && o.autopilot && o.campaign) return run_campaign(*world, o, std::cout);
         if (headless && o.autopilot) return run_autopilot(*world, o, std::cout);
         if (headless) return run_headless(*world, o);
         return run_window(*world, o);

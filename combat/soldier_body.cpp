@@ -21,18 +21,16 @@
 #include "framework/animator.h"
 #include "framework/body_remover.h"
 #include "framework/soldier_brain.h"
+#include "names/layers.h"
+#include "names/tags.h"
+#include "names/palette.h"
 
 namespace sp::game {
 
 namespace {
-constexpr int kSoldierLayer = 13;
-const Color kKhaki = Color::hex(0xb8a475);
-const Color kArmband = Color::hex(0xe0453a);
-const Color kDarkKhaki = Color::hex(0x6e6247);
-const Color kRifle = Color::hex(0x2b2b2b);
-const Color kFlash = Color::hex(0xffd24a);
 
 enum class Shape { Box, Sphere };
+enum class Paint { Uniform, Trousers, Skin, Accent };
 
 struct PartSpec {
     const char* name;
@@ -43,17 +41,17 @@ struct PartSpec {
     float mass;
     float multiplier;
     bool head;
-    bool accent;  // the armband
+    Paint paint;
 };
 
 // Capsule torso, sphere head, box limbs.
 const PartSpec kParts[] = {
-    {"Chest", Shape::Box, MeshKind::Capsule, {0.0f, 1.17f, 0.0f}, {0.44f, 0.33f, 0.26f}, 20.0f, kChestMultiplier, false, false},
-    {"Head", Shape::Sphere, MeshKind::Sphere, {0.0f, 1.62f, 0.0f}, {0.28f, 0.28f, 0.28f}, 5.0f, kHeadMultiplier, true, false},
-    {"ArmL", Shape::Box, MeshKind::Box, {-0.31f, 1.17f, 0.0f}, {0.12f, 0.6f, 0.12f}, 4.0f, kArmMultiplier, false, true},
-    {"ArmR", Shape::Box, MeshKind::Box, {0.31f, 1.17f, 0.0f}, {0.12f, 0.6f, 0.12f}, 4.0f, kArmMultiplier, false, false},
-    {"LegL", Shape::Box, MeshKind::Box, {-0.12f, 0.42f, 0.0f}, {0.16f, 0.84f, 0.16f}, 8.0f, kLegMultiplier, false, false},
-    {"LegR", Shape::Box, MeshKind::Box, {0.12f, 0.42f, 0.0f}, {0.16f, 0.84f, 0.16f}, 8.0f, kLegMultiplier, false, false},
+    {"Chest", Shape::Box, MeshKind::Capsule, {0.0f, 1.17f, 0.0f}, {0.44f, 0.33f, 0.26f}, 20.0f, kChestMultiplier, false, Paint::Uniform},
+    {"Head", Shape::Sphere, MeshKind::Sphere, {0.0f, 1.62f, 0.0f}, {0.28f, 0.28f, 0.28f}, 5.0f, kHeadMultiplier, true, Paint::Skin},
+    {"ArmL", Shape::Box, MeshKind::Box, {-0.31f, 1.17f, 0.0f}, {0.12f, 0.6f, 0.12f}, 4.0f, kArmMultiplier, false, Paint::Accent},
+    {"ArmR", Shape::Box, MeshKind::Box, {0.31f, 1.17f, 0.0f}, {0.12f, 0.6f, 0.12f}, 4.0f, kArmMultiplier, false, Paint::Uniform},
+    {"LegL", Shape::Box, MeshKind::Box, {-0.12f, 0.42f, 0.0f}, {0.16f, 0.84f, 0.16f}, 8.0f, kLegMultiplier, false, Paint::Trousers},
+    {"LegR", Shape::Box, MeshKind::Box, {0.12f, 0.42f, 0.0f}, {0.16f, 0.84f, 0.16f}, 8.0f, kLegMultiplier, false, Paint::Trousers},
 };
 
 struct WeaponProfile {
@@ -76,18 +74,49 @@ const std::map<std::string, WeaponProfile>& weapon_profiles() {
     return profiles;
 }
 
-Object& make_part(World& world, Object& parent, const PartSpec& p, Color color, bool dynamic) {
+Color part_color(const PartSpec& p, const SoldierLook& look) {
+    switch (p.paint) {
+        case Paint::Uniform: return look.uniform;
+        case Paint::Trousers: return look.trousers;
+        case Paint::Skin: return palette::Skin;
+        case Paint::Accent: return look.accent;
+    }
+    return look.uniform;
+}
+
+// Shapes that only dress a part (no collider): they move with it, ragdoll included.
+void dress(World& world, Object& part, const char* name, MeshKind mesh, glm::vec3 at, glm::vec3 scale, Color color) {
+    Object& o = world.create(name, &part);
+    set_layer(o, Layer::Soldiers);
+    o.set_local_position(at);
+    o.set_local_scale(scale);
+    o.add<MeshRenderer>().set(mesh, color);
+}
+
+// `look` empty: a corpse, every part darkened.
+Object& make_part(World& world, Object& parent, const PartSpec& p, const SoldierLook* look, bool dynamic) {
     Object& o = world.create(p.name, &parent);
-    o.set_layer(kSoldierLayer);
+    set_layer(o, Layer::Soldiers);
     o.set_local_position(p.center);
     o.set_local_scale(p.size);
-    auto& look = o.add<MeshRenderer>().set(p.mesh, p.accent ? kArmband : color);
-    (void)look;
+    o.add<MeshRenderer>().set(p.mesh, look ? part_color(p, *look) : palette::DeadUniform);
+    if (p.head) {
+        // Helmet and its band, in the head's own (unit sphere) space.
+        dress(world, o, "Helmet", MeshKind::Sphere, {0, 0.22f, -0.02f}, {1.12f, 0.7f, 1.15f}, look ? look->trousers : palette::DeadUniform);
+        dress(world, o, "HelmetBand", MeshKind::Cylinder, {0, 0.12f, -0.02f}, {1.16f, 0.14f, 1.18f}, look ? look->accent : palette::DeadUniform);
+    }
     if (p.shape == Shape::Sphere) o.add<SphereCollider>(0.5f);
     else o.add<BoxCollider>(glm::vec3(1.0f));
     auto& body = o.add<RigidBody>(p.mass);
     body.set_kinematic(!dynamic);
     return o;
+}
+
+MeshKind soldier_gun(const std::string& weapon) {
+    if (weapon == "MP5") return MeshKind::Smg;
+    if (weapon == "LMG") return MeshKind::Lmg;
+    if (weapon == "Sniper") return MeshKind::Sniper;
+    return MeshKind::Rifle;
 }
 
 // Joins every limb to the chest at the point where they meet.
@@ -113,12 +142,12 @@ Object& health_bar(World& world, Object& soldier, const char* name, Color color,
 }
 
 void build_corpse(World& world, Object& root) {
-    root.set_layer(kSoldierLayer);
-    root.set_tag("DeadEnemy");
+    set_layer(root, Layer::Soldiers);
+    root.set_tag(tags::DeadEnemy);
     std::map<std::string, Object*> parts;
     for (const PartSpec& p : kParts) {
-        Object& part = make_part(world, root, p, kDarkKhaki, true);
-        part.set_tag("DeadEnemy");
+        Object& part = make_part(world, root, p, nullptr, true);
+        part.set_tag(tags::DeadEnemy);
         parts[p.name] = &part;
     }
     for (const PartSpec& p : kParts)
@@ -150,7 +179,7 @@ struct Core {
 
 // The root's components, in the order the brain expects to find them; the limbs come after.
 Core equip_core(World& world, Object& slot, const SoldierLoadout& loadout) {
-    slot.set_layer(kSoldierLayer);
+    set_layer(slot, Layer::Soldiers);
     if (auto* drawn = slot.get<MeshRenderer>()) drawn->visible = false;  // the parts draw the body
 
     auto& brain = slot.add<fw::SoldierBrain>();
@@ -169,20 +198,23 @@ Core equip_core(World& world, Object& slot, const SoldierLoadout& loadout) {
     slot.add<fw::BodyRemover>();
     health.removeBody = true;
 
+    // The gun of the soldier's weapon, held at the hip, its flash at the barrel's end.
+    MeshKind model = soldier_gun(loadout.weapon);
+    GunMuzzle muzzle = gun_muzzle(model);
+    const glm::vec3 hands{0.22f, 1.12f, 0.2f};
     Object& rifle = world.create("Rifle", &slot);
-    rifle.set_local_position({0.22f, 1.2f, 0.35f});
-    rifle.set_local_scale({0.06f, 0.09f, 0.75f});
-    rifle.add<MeshRenderer>().set(MeshKind::Box, kRifle);
+    rifle.set_local_position(hands);
+    rifle.add<MeshRenderer>().set(model, palette::GunMetal).accent = loadout.look.accent;
     health.gunObj = &rifle;
     Object& flash = world.create("MuzzleFlash", &slot);
-    flash.set_local_position({0.22f, 1.22f, 0.78f});
-    flash.set_local_scale(glm::vec3(0.18f));
-    auto& flash_look = flash.add<MeshRenderer>().set(MeshKind::Sphere, kFlash);
+    flash.set_local_position(hands + muzzle.point);
+    flash.set_local_scale(glm::vec3(muzzle.flash_size));
+    auto& flash_look = flash.add<MeshRenderer>().set(MeshKind::Sphere, palette::MuzzleFlash);
     flash_look.visible = false;
     gun.muzzleFlash = &flash_look;
 
-    health.healthofEnemyBarBG = &health_bar(world, slot, "healthofEnemyBarBG", Color::hex(0x14171c), 0.01f);
-    health.healthofEnemyBar = &health_bar(world, slot, "healthofEnemyBar", Color::hex(0xe0453a), 0.0f);
+    health.healthofEnemyBarBG = &health_bar(world, slot, "healthofEnemyBarBG", palette::Card, 0.01f);
+    health.healthofEnemyBar = &health_bar(world, slot, "healthofEnemyBar", palette::Red, 0.0f);
     return {&brain, &health, &gun};
 }
 }  // namespace
@@ -206,7 +238,7 @@ CharacterDamage& equip_campaign_soldier(World& world, Object& slot, const Soldie
     Core core = equip_core(world, slot, loadout);
     std::map<std::string, Object*> parts;
     for (const PartSpec& p : kParts) {
-        Object& part = make_part(world, slot, p, kKhaki, false);
+        Object& part = make_part(world, slot, p, &loadout.look, false);
         auto& zone = part.add<LocationDamage>();
         zone.AIComponent = core.brain;
         zone.damageMultiplier = p.multiplier;
@@ -226,7 +258,7 @@ CharacterDamage& equip_single_body_soldier(World& world, Object& slot, const Sol
     world.begin_build();
     Core core = equip_core(world, slot, loadout);
     if (auto* drawn = slot.get<MeshRenderer>()) drawn->visible = true;
-    else slot.add<MeshRenderer>().set(MeshKind::Soldier, kKhaki).accent = kArmband;
+    else slot.add<MeshRenderer>().set(MeshKind::Soldier, loadout.look.uniform).accent = loadout.look.accent;
     slot.add<CapsuleCollider>(0.35f, 1.8f).set_center({0.0f, 0.9f, 0.0f});
     slot.add<RigidBody>(70.0f).set_kinematic(true);
     core.health->deadReplacement = kSoldierCorpseTemplate;
@@ -237,10 +269,10 @@ CharacterDamage& equip_single_body_soldier(World& world, Object& slot, const Sol
 
 Object& build_head_shot_panel(World& world, Object& parent) {
     Object& panel = world.create("HeadShotPanel", &parent);
-    panel.set_tag("HeadShotPnl");
+    panel.set_tag(tags::HeadShotPanel);
     panel.add<RectLayout>().place(Anchor::Center, 0, -150, 360, 64);
     Image& card = panel.add<Image>();
-    card.color = Color::hex(0x14171c, 0.85f);
+    card.color = palette::CardTranslucent;
     card.corner_radius = 12.0f;
     card.raycast_target = false;
     Object& text = world.create("HeadShotText", &panel);
@@ -248,7 +280,7 @@ Object& build_head_shot_panel(World& world, Object& parent) {
     Label& label = text.add<Label>();
     label.text = "HEAD SHOT!";
     label.font_size = 40.0f;
-    label.color = Color::hex(0xffb000);
+    label.color = palette::Amber;
     panel.set_active(false);
     return panel;
 }

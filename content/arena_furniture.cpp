@@ -1,6 +1,9 @@
 #include "content/arena_furniture.h"
 
 #include "content/vehicle_art.h"
+#include "names/layers.h"
+#include "names/palette.h"
+#include "names/tags.h"
 
 #include "aircraft/CarController.h"
 #include "aircraft/CarSeat.h"
@@ -24,9 +27,6 @@ using namespace sp::game;
 using namespace sp::content::vehicle_art;
 
 namespace {
-const Color kAmber = Color::hex(0xffb000);
-const Color kCard = Color::hex(0x14171c, 0.85f);
-const Color kConcrete = Color::hex(0x9a9a92);
 constexpr float kWheelRadius = 0.36f;
 
 // A trigger box; triggers on static objects hear bodies that move through them.
@@ -43,7 +43,7 @@ Object& build_car(World& w, Object& parent, glm::vec3 at, float yaw, const Furni
     Object& car = w.create("Car", &parent);
     car.set_position(at);
     car.set_euler({0.0f, yaw, 0.0f});
-    car.add<MeshRenderer>().set(MeshKind::CarBody, kCarRed).accent = kCabin;
+    car.add<MeshRenderer>().set(MeshKind::CarBody, palette::CarRed).accent = palette::Cabin;
     car.add<BoxCollider>(glm::vec3(1.8f, 0.66f, 4.2f), glm::vec3(0, 0.68f, 0));
     car.add<BoxCollider>(glm::vec3(1.6f, 0.56f, 2.2f), glm::vec3(0, 1.28f, -0.25f));
     car.add<RigidBody>(1200.0f);
@@ -73,10 +73,10 @@ Object& build_car(World& w, Object& parent, glm::vec3 at, float yaw, const Furni
         // The model turns about its own x axis; the tyre inside lies across it.
         Object& model = w.create(std::string(c.name) + "trans", &car);
         model.set_local_position({c.x, kWheelRadius, c.z});
-        Object& tyre = shape(w, std::string(c.name) + "Tyre", &model, MeshKind::Cylinder, kTyre, {0, 0, 0},
+        Object& tyre = shape(w, std::string(c.name) + "Tyre", &model, MeshKind::Cylinder, palette::Tyre, {0, 0, 0},
                              {2 * kWheelRadius, 0.28f, 2 * kWheelRadius});
         tyre.set_local_euler({0.0f, 0.0f, 90.0f});
-        shape(w, std::string(c.name) + "Hub", &model, MeshKind::Box, kCabin, {0, 0, 0}, {0.3f, 0.12f, 0.5f});
+        shape(w, std::string(c.name) + "Hub", &model, MeshKind::Box, palette::Cabin, {0, 0, 0}, {0.3f, 0.12f, 0.5f});
         cc.*c.model = &model;
     }
 
@@ -90,7 +90,7 @@ Object& build_car(World& w, Object& parent, glm::vec3 at, float yaw, const Furni
         Object& btn = w.create("EnterCarBtn", links.hud);
         btn.add<RectLayout>().place(Anchor::BottomRight, 200, 500, 180, 88);
         auto& bg = btn.add<Image>();
-        bg.color = kCard;
+        bg.color = palette::CardTranslucent;
         bg.corner_radius = 12;
         btn.add<Button>().bind(seat, "ToggleCar");
         Object& text = w.create("EnterCarBtnText", &btn);
@@ -98,7 +98,7 @@ Object& build_car(World& w, Object& parent, glm::vec3 at, float yaw, const Furni
         auto& l = text.add<Label>();
         l.text = "ENTER CAR";
         l.font_size = 24;
-        l.color = kAmber;
+        l.color = palette::Amber;
         btn.set_active(false);
         seat.enterButton = &btn;
         seat.enterLabel = &l;
@@ -116,10 +116,10 @@ void build_water_hazard(Object& arena) {
 // the warning zone the view cuts to a camera on the ground watching it, with a warning sound.
 void build_fly_by(World& w, Object& arena, const FurnitureLinks& links) {
     Object& plane = w.create("PlaneC", &arena);
-    plane.set_tag("PlaneC");
+    plane.set_tag(tags::PlaneC);
     plane.set_position({-220.0f, 70.0f, -20.0f});
     plane.set_euler({0.0f, 90.0f, 0.0f});
-    plane.add<MeshRenderer>().set(MeshKind::Jet, kJetGrey).accent = kMarking;
+    plane.add<MeshRenderer>().set(MeshKind::Jet, palette::JetGrey).accent = palette::Marking;
     plane.add<BoxCollider>(glm::vec3(12.0f, 2.0f, 14.0f));
     plane.add<RigidBody>(1.0f).set_kinematic(true);
     plane.add<Plane>();
@@ -146,7 +146,7 @@ void build_fly_by(World& w, Object& arena, const FurnitureLinks& links) {
         auto& text = notice.add<Label>();
         text.text = "ENEMY AIRCRAFT IN THE AREA";
         text.font_size = 24;
-        text.color = kAmber;
+        text.color = palette::Amber;
         notice.add<ShownFor>().seconds = 4.0f;
         notice.set_active(false);
         canvas.Canvas = &notice;
@@ -164,8 +164,8 @@ void build_climb(World& w, Object& arena) {
 
 void build_movers(World& w, Object& arena) {
     // A radar on the second building's roof.
-    shape(w, "RadarMast", &arena, MeshKind::Cylinder, kConcrete, {-15.0f, 8.0f, 65.0f}, {0.3f, 2.0f, 0.3f});
-    Object& dish = shape(w, "Radar", &arena, MeshKind::Box, kCabin, {-15.0f, 9.2f, 65.0f}, {2.4f, 0.9f, 0.2f});
+    shape(w, "RadarMast", &arena, MeshKind::Cylinder, palette::Concrete, {-15.0f, 8.0f, 65.0f}, {0.3f, 2.0f, 0.3f});
+    Object& dish = shape(w, "Radar", &arena, MeshKind::Box, palette::Cabin, {-15.0f, 9.2f, 65.0f}, {2.4f, 0.9f, 0.2f});
     auto& spin = dish.add<SimpleRotator>();
     spin.direction = {0.0f, 6.0f, 0.0f};
 
@@ -174,8 +174,8 @@ void build_movers(World& w, Object& arena) {
     plane.set_position({150.0f, 140.0f, -200.0f});
     plane.set_euler({0.0f, -30.0f, 0.0f});
     plane.add<Plane>();
-    shape(w, "Plane0Body", &plane, MeshKind::Jet, Color::hex(0xdfe3e6), {0, 0, 0}, glm::vec3(0.6f));
-    Object& prop = shape(w, "Plane0Propeller", &plane, MeshKind::Box, Color::hex(0x2b2d30), {0, 0, 4.4f}, {0.1f, 2.2f, 0.15f});
+    shape(w, "Plane0Body", &plane, MeshKind::Jet, palette::LightPlane, {0, 0, 0}, glm::vec3(0.6f));
+    Object& prop = shape(w, "Plane0Propeller", &plane, MeshKind::Box, palette::GunMetal, {0, 0, 4.4f}, {0.1f, 2.2f, 0.15f});
     prop.add<WingsRotate>();
 
     // Paragliders drifting down over the far side.
@@ -183,8 +183,8 @@ void build_movers(World& w, Object& arena) {
         Object& p = w.create("Paraglaider" + std::to_string(i), &arena);
         p.set_position({-70.0f + i * 130.0f, 260.0f + i * 40.0f, 120.0f});
         p.add<Paraglaider>();
-        shape(w, "Canopy", &p, MeshKind::Sphere, i == 0 ? kAmber : kMarking, {0, 6, 0}, {7.0f, 1.2f, 2.6f});
-        shape(w, "Pilot", &p, MeshKind::Box, Color::hex(0x3a3c40), {0, 0, 0}, {0.5f, 1.2f, 0.4f});
+        shape(w, "Canopy", &p, MeshKind::Sphere, i == 0 ? palette::Amber : palette::Marking, {0, 6, 0}, {7.0f, 1.2f, 2.6f});
+        shape(w, "Pilot", &p, MeshKind::Box, palette::Rotor, {0, 0, 0}, {0.5f, 1.2f, 0.4f});
     }
 }
 }  // namespace

@@ -1,6 +1,9 @@
 #include "content/level_aircraft.h"
 
 #include "content/vehicle_art.h"
+#include "names/layers.h"
+#include "names/palette.h"
+#include "names/tags.h"
 
 #include "aircraft/ExplosionEffect.h"
 #include "aircraft/F16Behaviour.h"
@@ -21,14 +24,13 @@ using namespace sp::game;
 using namespace sp::content::vehicle_art;
 
 namespace {
-constexpr int kEnemyLayer = 13;
 // Two crossed blades on a hub; the hub is what the helicopter spins.
 Object& rotor(World& w, const std::string& name, Object& parent, glm::vec3 at, float span, bool vertical) {
     Object& hub = w.create(name, &parent);
     hub.set_local_position(at);
     for (int i = 0; i < 2; ++i) {
         glm::vec3 blade = vertical ? glm::vec3(0.05f, span, 0.18f) : glm::vec3(span, 0.06f, 0.35f);
-        Object& b = shape(w, name + "Blade" + std::to_string(i), &hub, MeshKind::Box, kRotor, {0, 0, 0}, blade);
+        Object& b = shape(w, name + "Blade" + std::to_string(i), &hub, MeshKind::Box, palette::Rotor, {0, 0, 0}, blade);
         b.set_local_euler(vertical ? glm::vec3(i * 90.0f, 0, 0) : glm::vec3(0, i * 90.0f, 0));
     }
     return hub;
@@ -36,23 +38,23 @@ Object& rotor(World& w, const std::string& name, Object& parent, glm::vec3 at, f
 
 Object& rocket_body(World& w, const std::string& name, Object* parent, float length) {
     Object& r = w.create(name, parent);
-    shape(w, "Body", &r, MeshKind::Rocket, kDark, {0, 0, 0}, glm::vec3(length));
-    r.find_child("Body")->get<MeshRenderer>()->accent = kMarking;
+    shape(w, "Body", &r, MeshKind::Rocket, palette::GunMetal, {0, 0, 0}, glm::vec3(length));
+    r.find_child("Body")->get<MeshRenderer>()->accent = palette::Marking;
     // A see-through smoke trail streaming behind.
-    shape(w, "Trail", &r, MeshKind::Box, kTrail, {0, 0, -length * 2.6f}, {0.12f * length, 0.12f * length, 4.0f * length});
+    shape(w, "Trail", &r, MeshKind::Box, palette::SmokeTrail, {0, 0, -length * 2.6f}, {0.12f * length, 0.12f * length, 4.0f * length});
     return r;
 }
 
 Object& wreck(World& w, Object* parent, MeshKind kind) {
     Object& o = w.create(kind == MeshKind::HelicopterHull ? kHelicopterWreckTemplate : kJetWreckTemplate, parent);
-    o.add<MeshRenderer>().set(kind, kBurnt).accent = kBurnt;
+    o.add<MeshRenderer>().set(kind, palette::Wreck).accent = palette::Wreck;
     auto& bang = o.add<ExplosionEffect>();
     bang.radius = 8.0f;
     bang.removeObject = false;
     // The burnt shell falls where the aircraft broke up, smokes a while and clears away.
     o.add<BoxCollider>(kind == MeshKind::HelicopterHull ? glm::vec3(2.4f, 2.2f, 5.0f) : glm::vec3(2.0f, 1.4f, 13.0f));
     o.add<RigidBody>(1500.0f);
-    shape(w, "Smoke", &o, MeshKind::Sphere, Color::hex(0x4a4a4a, 0.5f), {0, 1.5f, 0}, glm::vec3(4.0f));
+    shape(w, "Smoke", &o, MeshKind::Sphere, palette::Smoke, {0, 1.5f, 0}, glm::vec3(4.0f));
     w.destroy(o, 12.0f);
     return o;
 }
@@ -84,11 +86,11 @@ void register_aircraft_templates() {
 
 Object& build_helicopter(World& w, Object& group, const std::string& name, const HeliSpec& spec, Object* player) {
     Object& heli = w.create(name, &group);
-    heli.set_layer(kEnemyLayer);
+    set_layer(heli, Layer::Soldiers);
     heli.set_position(spec.position);
     heli.set_euler({0.0f, spec.yaw, 0.0f});
-    auto& look = heli.add<MeshRenderer>().set(MeshKind::HelicopterHull, kHeliGreen);
-    look.accent = kDark;
+    auto& look = heli.add<MeshRenderer>().set(MeshKind::HelicopterHull, palette::HeliGreen);
+    look.accent = palette::GunMetal;
     heli.add<BoxCollider>(glm::vec3(2.4f, 2.2f, 5.0f), glm::vec3(0, 0, 0.6f));
     heli.add<BoxCollider>(glm::vec3(0.8f, 1.6f, 6.0f), glm::vec3(0, 0.5f, -4.2f));  // tail boom and fin
     auto& sound = heli.add<AudioSource>();
@@ -123,10 +125,10 @@ Object& build_helicopter(World& w, Object& group, const std::string& name, const
 
 Object& build_jet(World& w, Object& group, const std::string& name, const JetSpec& spec, Object* player) {
     Object& jet = w.create(name, &group);
-    jet.set_layer(kEnemyLayer);
+    set_layer(jet, Layer::Soldiers);
     jet.set_position(spec.position);
-    auto& look = jet.add<MeshRenderer>().set(MeshKind::Jet, kJetGrey);
-    look.accent = kMarking;
+    auto& look = jet.add<MeshRenderer>().set(MeshKind::Jet, palette::JetGrey);
+    look.accent = palette::Marking;
     auto& sound = jet.add<AudioSource>();
     sound.set_clip("jet_whoosh");
     sound.loop = true;

@@ -17,14 +17,26 @@
 #include "framework/weapon_behaviour.h"
 #include "framework/weapon_inventory.h"
 #include "framework/weapon_zoom.h"
+#include "names/layers.h"
+#include "names/tags.h"
+#include "names/palette.h"
 
 namespace sp::fw {
+
+MeshKind gun_model(const WeaponStats& s) {
+    // The shot sound names the gun's class.
+    if (s.sound == "shot_pistol") return MeshKind::Pistol;
+    if (s.sound == "shot_smg") return MeshKind::Smg;
+    if (s.sound == "shot_lmg") return MeshKind::Lmg;
+    if (s.sound == "shot_sniper") return MeshKind::Sniper;
+    return MeshKind::Rifle;
+}
 
 PlayerController& build_player(World& world, const PlayerSetup& setup) {
     world.begin_build();
     Object& root = world.create("FPS Player");
-    root.set_tag("Player");
-    root.set_layer(9);
+    root.set_tag(tags::Player);
+    set_layer(root, Layer::Player);
     root.set_position(setup.position);
     root.set_euler({0.0f, setup.yaw, 0.0f});
     auto& input = root.add<PlayerInput>();
@@ -35,7 +47,7 @@ PlayerController& build_player(World& world, const PlayerSetup& setup) {
     root.add<AudioSource>().spatial_blend = 0.0f;
 
     Object& lean = world.create("Lean", &root);
-    lean.set_layer(20);
+    set_layer(lean, Layer::PlayerLean);
     lean.add<SphereCollider>(0.25f);
     lean.add<LeanCollider>();
     movement.leanObj = &lean;
@@ -53,9 +65,22 @@ PlayerController& build_player(World& world, const PlayerSetup& setup) {
     const WeaponTable& table = WeaponTable::standard();
     for (const WeaponStats& s : table.weapons) {
         Object& w = world.create(s.name, &weapons);
-        w.set_local_scale(s.kind == WeaponKind::Grenade ? glm::vec3(0.1f) : glm::vec3(0.05f, 0.08f, 0.42f));
-        w.add<MeshRenderer>().set(s.kind == WeaponKind::Grenade ? MeshKind::Sphere : MeshKind::Box, Color::hex(0x2b2d30));
-        w.add<WeaponBehaviour>().weaponIndex = s.index;
+        auto& behaviour = w.add<WeaponBehaviour>();
+        behaviour.weaponIndex = s.index;
+        if (s.kind == WeaponKind::Grenade) {
+            w.set_local_scale(glm::vec3(0.1f));
+            w.add<MeshRenderer>().set(MeshKind::Sphere, palette::GrenadeBody);
+        } else {
+            MeshKind model = gun_model(s);
+            // Held a little smaller than life, so the gun frames the view rather than fills it.
+            w.set_local_scale(glm::vec3(0.7f));
+            w.set_local_position({0.0f, 0.03f, 0.12f});
+            auto& look = w.add<MeshRenderer>().set(model, palette::GunBody);
+            look.accent = palette::Amber;
+            GunMuzzle muzzle = gun_muzzle(model);
+            behaviour.muzzlePoint = muzzle.point;
+            behaviour.muzzleFlashSize = muzzle.flash_size;
+        }
         w.add<AudioSource>().spatial_blend = 0.0f;
     }
     // Last, so it finds every weapon above when it is created.
@@ -68,14 +93,14 @@ PlayerController& build_player(World& world, const PlayerSetup& setup) {
         Object& flashImage = world.create("DamageFlashImage", &hud);
         flashImage.add<RectLayout>().stretch();
         auto& red = flashImage.add<Image>();
-        red.color = Color::hex(0xe0453a, 0.0f);
+        red.color = palette::with_alpha(palette::Red, 0.0f);
         red.raycast_target = false;
         flashImage.set_active(false);
         flash.flashImage = &flashImage;
         Object& cross = world.create("Crosshair", &hud);
         cross.add<RectLayout>().place(Anchor::Center, 0, 0, 6, 6);
         auto& dot = cross.add<Image>();
-        dot.color = Color::hex(0xf2f2f2, 0.9f);
+        dot.color = palette::with_alpha(palette::Text, 0.9f);
         dot.raycast_target = false;
         controller.crosshairObj = &cross;
     }

@@ -12,6 +12,7 @@
 #include "engine/physics/physics_types.h"
 #include "framework/hit.h"
 #include "framework/weapon_stats.h"
+#include "names/layers.h"
 
 namespace sp::fw {
 
@@ -31,6 +32,9 @@ public:
     int ammo = 0;         // spare
     bool reloading = false;
     int shotsFired = 0;   // since creation
+    // The barrel's end in the weapon object's own space, and the flash that suits the gun.
+    glm::vec3 muzzlePoint{0.0f, 0.0f, 0.6f};
+    float muzzleFlashSize = 0.35f;
 
     // Melee swing: the delay counts down from `meleeSwingTime`; the blow lands part-way.
     float meleeSwingDelay = 0.0f;
@@ -40,7 +44,7 @@ public:
     float meleeSwingTime = 0.5f;
 
     // What the shot trace can hit: everything but the player's own layers (9, 20) and 2.
-    LayerMask hitMask = ~(layer_bit(2) | layer_bit(9) | layer_bit(20));
+    LayerMask hitMask = mask_except({Layer::IgnoreRays, Layer::Player, Layer::PlayerLean});
     float throwSpeed = 14.0f;  // grenades
 
     void Reload();

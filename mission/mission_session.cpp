@@ -1,12 +1,11 @@
 #include "mission/mission_session.h"
 
+#include <stdexcept>
+
 #include "engine/core/world.h"
 #include "engine/session/registry.h"
-#include "engine/store/store.h"
-#include "frontend/LevelSelection.h"
-#include "frontend/MainUI.h"
-#include "frontend/pref_keys.h"
 #include "mission/level_table.h"
+#include "mission/mission_start.h"
 
 namespace sp::game {
 
@@ -16,27 +15,26 @@ int whole(const session::CommandContext& c, const std::string& field) {
     if (!v.is_number_integer()) throw session::ScriptError("\"" + field + "\" must be a whole number");
     return v.get<int>();
 }
+
+MissionChoice choice_of(const session::CommandContext& c) {
+    if (c.command.value("tdm", false))
+        return MissionChoice::team_deathmatch(c.command.contains("env") ? whole(c, "env") : 0);
+    if (c.command.value("practice", false)) return MissionChoice::practice();
+    return MissionChoice::campaign(whole(c, "level"));
+}
 }  // namespace
 
 void install_mission_session_commands() {
     session::Registry::instance().add_command(
         "mission", {{"level", "tdm", "env", "practice"}, [](session::CommandContext& c) {
-                        Store& store = c.world.store();
-                        bool tdm = c.command.value("tdm", false);
-                        if (tdm) {
-                            keys::write(store, keys::LastLevel, kTeamDeathmatch);
-                            keys::write(store, keys::index, c.command.contains("env") ? whole(c, "env") : 0);
-                        } else if (c.command.value("practice", false)) {
-                            keys::write(store, keys::LastLevel, kPracticeMission);
-                            LevelSelection::selectedLvlIdx = 1;
-                        } else {
-                            int level = whole(c, "level");
-                            if (level < 1 || level > kLevelCount) throw session::ScriptError("\"level\" must be 1 to 18");
-                            keys::write(store, keys::LastLevel, level);
-                            LevelSelection::selectedLvlIdx = level;
+                        bool started;
+                        try {
+                            started = start_mission(c.world, choice_of(c));
+                        } catch (const std::invalid_argument&) {
+                            throw session::ScriptError(std::string("\"level\" must be 1 to ") +
+                                                       std::to_string(kLevelCount));
                         }
-                        MainUI::Record(c.world).MultiplayerMode = tdm;
-                        c.world.load_scene(2);
+                        if (!started) throw session::ScriptError("this build has no mission scene");
                     }});
 }
 

@@ -24,8 +24,8 @@ public:
     void release();
 
 private:
-    std::array<std::vector<GpuPart>, static_cast<std::size_t>(MeshKind::kCount)> uploaded_;
-    std::array<bool, static_cast<std::size_t>(MeshKind::kCount)> ready_{};
+    std::array<std::vector<GpuPart>, kMeshKindCount> uploaded_;
+    std::array<bool, kMeshKindCount> ready_{};
 };
 
 }  // namespace sp

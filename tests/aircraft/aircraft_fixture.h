@@ -13,6 +13,8 @@
 #include "engine/physics/collider.h"
 #include "framework/hit.h"
 #include "framework/player_controller.h"
+#include "names/layers.h"
+#include "names/tags.h"
 #include "tests/support/blocks.h"
 #include "tests/support/test_world.h"
 
@@ -57,15 +59,15 @@ struct AircraftTest : ::testing::Test {
 
     Object& ground() {
         Object& g = sp::testing::box(*w, "Ground", {0, -0.5f, 0}, {2000, 1, 2000});
-        g.set_tag("Terrain");
+        g.set_tag(tags::Terrain);
         return g;
     }
 
     // A standing player: a capsule tagged "Player" whose centre is `at`.
     fw::PlayerController& player(glm::vec3 at) {
         Object& p = w->create("Player");
-        p.set_tag("Player");
-        p.set_layer(9);
+        p.set_tag(tags::Player);
+        set_layer(p, Layer::Player);
         p.set_position(at);
         p.add<CapsuleCollider>(0.4f, 1.8f);
         return p.add<fw::PlayerController>();

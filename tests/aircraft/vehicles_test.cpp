@@ -10,6 +10,7 @@
 #include "content/arena_furniture.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/rigid_body.h"
+#include "names/tags.h"
 #include "tests/aircraft/aircraft_fixture.h"
 
 namespace sp::game::testing {
@@ -97,13 +98,13 @@ TEST_F(AircraftTest, OnlyAPlaneTaggedPlaneCSwitchesTheCamerasAndLeavingSwitchesB
         p.add<Plane>();
         return p;
     };
-    flier("Other", "Untagged");
+    flier("Other", tags::Untagged);
     w.seconds(1.0f);  // 90 units on: inside the zone
     EXPECT_TRUE(normal.active_self());
     EXPECT_FALSE(cut_in.active_self());
     EXPECT_FALSE(siren.is_playing());
 
-    flier("PlaneC", "PlaneC");
+    flier("PlaneC", tags::PlaneC);
     w.seconds(1.0f);
     EXPECT_FALSE(normal.active_self());
     EXPECT_TRUE(cut_in.active_self());
