@@ -87,7 +87,10 @@ void CarSeat::on_frame() {
     if (driving_ && (!player || player->dead())) leave();
     bool offer = in_play() && (driving_ || within_reach());
     show(enterButton, offer);
-    if (Label* l = enterLabel.get()) l->set_text(driving_ ? "LEAVE CAR" : "ENTER CAR");
+    if (Label* l = enterLabel.get(); l && offer) {
+        const char* caption = driving_ ? "LEAVE CAR" : "ENTER CAR";
+        if (l->text != caption) l->set_text(caption);
+    }
 }
 
 void CarSeat::on_late_frame() {

@@ -35,8 +35,8 @@ class MissileWarhead : public Component {
     SP_COMPONENT(MissileWarhead)
 public:
     float speed = 70.0f;
-    float damage = 25.0f;  // at the blast centre
-    float radius = 6.0f;
+    float damage = 20.0f;  // at the blast centre
+    float radius = 5.0f;
     float lifetime = 8.0f;
 
     void on_frame() override;
