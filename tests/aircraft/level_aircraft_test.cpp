@@ -7,7 +7,11 @@
 
 #include "content/level_data.h"
 #include "engine/core/paths.h"
+#include "aircraft/F16Behaviour.h"
+#include "aircraft/HeliBehaviour.h"
+#include "combat/EnemyDamage.h"
 #include "tests/combat/mission_session_run.h"
+#include "tests/mission/mission_world.h"
 
 namespace sp::game::testing {
 namespace {
@@ -70,6 +74,23 @@ TEST(LevelAircraft, BadEntriesNameTheLevelAndTheField) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
         }
     }
+}
+
+TEST(LevelAircraft, JetsAreDestructibleOnlyWhereTheLevelSaysAndAircraftAttackThePlayer) {
+    sp::testing::MissionWorld m(15);
+    const auto& levels = content::shipped_campaign().levels;
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        for (std::size_t k = 0; k < levels[i].aircraft.jets.size(); ++k) {
+            Object& jet = m.get("Enemy" + std::to_string(i) + "_Jet" + std::to_string(k));
+            SCOPED_TRACE(jet.name());
+            EXPECT_EQ(jet.get<EnemyDamage>() != nullptr, levels[i].aircraft.jets[k].hitPoints.has_value());
+            ASSERT_NE(jet.get<F16Behaviour>(), nullptr);
+            EXPECT_EQ(jet.get<F16Behaviour>()->playerPos.get(), &m.get("FPS Player"));
+        }
+    Object& heli = m.get("Enemy1_Helicopter0");
+    ASSERT_NE(heli.get<HeliBehaviour>(), nullptr);
+    EXPECT_EQ(heli.get<HeliBehaviour>()->wayPoints.size(), levels[1].aircraft.helicopters[0].waypoints.size());
+    EXPECT_FLOAT_EQ(heli.get<EnemyDamage>()->hitpoints, static_cast<float>(levels[1].aircraft.helicopters[0].hitPoints));
 }
 
 TEST(LevelAircraft, ScriptedSessionWinsLevelTwoByDestroyingTheHelicopterLast) {
