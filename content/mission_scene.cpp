@@ -6,6 +6,8 @@
 #include "aircraft/SmoothMouseLook.h"
 #include "combat/soldier_body.h"
 #include "content/ad_links.h"
+#include "content/arena_furniture.h"
+#include "content/level_aircraft.h"
 #include "content/level_data.h"
 #include "content/mission_tdm.h"
 #include "content/sound_players.h"
@@ -477,6 +479,7 @@ void build_mission(World& w) {
     Player player = build_player(w);
     Object& levels = w.create("Levels");
     LevelObjects objects = build_level_objects(w, data, levels);
+    build_level_aircraft(w, data, objects, player.root);
 
     Object& controller = w.create("GameController");
     auto& gc = controller.add<GameController>();
@@ -494,6 +497,7 @@ void build_mission(World& w) {
     attach_level_completion(w, gc);
     build_head_shot_panel(w, *gc.HUD);
     build_team_deathmatch(w, gc, arena);
+    build_arena_furniture(w, arena, {player.root, &player.look->object(), gc.HUD.get(), gc.MainCanvas.get()});
     // The start report; the level's own group is the controller's, so it names no groups.
     w.create("MainMenu").add<MainMenu>();
     Object& death_sound = w.create("dieEnemySound");
@@ -505,6 +509,7 @@ void build_mission(World& w) {
 void register_mission_scene() {
     // Read now, so bad level data stops start-up with its message rather than a later load.
     shipped_campaign();
+    register_aircraft_templates();
     SceneRegistry::instance().add(scenes::Mission.index, scenes::Mission.name, build_mission);
     // Scripted sessions start this scene the way the menu does.
     install_mission_session_commands();

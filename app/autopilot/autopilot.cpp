@@ -73,6 +73,7 @@ Autopilot& Autopilot::ensure(World& world) {
 void Autopilot::on_scene_unloading(World& world) {
     release(world);
     target_.reset();
+    aircraft_.reset();
     guide_.reset();
     guideAgent_.reset();
     started_ = false;
@@ -232,7 +233,8 @@ void Autopilot::before_frame(World& world) {
     press_start(world);
     if (gc->isTDM ? !gc->MultiCheck : gc->ObjCheck) return;
     fw::PlayerController* player = world.find_component<fw::PlayerController>();
-    auto* look = world.find_component<game::SmoothMouseLook>();
+    // Found hidden too: a camera cut hides the player's view for a moment, not the player.
+    auto* look = world.find_component<game::SmoothMouseLook>(true);
     if (!player || player->dead() || !look || !player->movement) {
         release(world);
         return;
@@ -248,9 +250,10 @@ void Autopilot::before_frame(World& world) {
         return;
     }
 
-    glm::vec3 goal = target->position();
+    bool flying = is_aircraft(*target);
+    glm::vec3 goal = flying ? AircraftTracker::ground_below(*target, feet.y) : target->position();
     float distance = glm::length(flat(goal - feet));
-    bool advance = !visible_ || distance > engageRange;
+    bool advance = !visible_ || distance > (flying ? aircraft_.engageRange : engageRange);
     glm::vec3 direction(0.0f);
     if (advance) {
         direction = walk_direction(world, feet, goal);
@@ -273,7 +276,7 @@ void Autopilot::before_frame(World& world) {
         lastProgressTime_ = now;
     }
 
-    if (visible_) aim(world, *player, *look, eye, aim_point(*target));
+    if (visible_) aim(world, *player, *look, eye, flying ? aircraft_.aim_point(*target, now) : aim_point(*target));
     else if (glm::length(direction) > 1e-3f) aim(world, *player, *look, eye, eye + glm::normalize(direction) * 10.0f);
     move(world, *player, direction, advance && !visible_);
 }

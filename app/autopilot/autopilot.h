@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "app/autopilot/aircraft_targeting.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 
@@ -79,6 +80,7 @@ private:
     int shotsSeen_ = 0;
     int roundsFired_ = 0;
     int roundsOnSoldiers_ = 0;
+    AircraftTracker aircraft_;
 };
 
 }  // namespace sp::app

@@ -6,9 +6,9 @@
 
 #include "app/autopilot/autopilot.h"
 #include "app/autopilot/autopilot_run.h"
+#include "app/options.h"
 #include "framework/weapon_behaviour.h"
 #include "tests/combat/mission_wiring.h"
-#include "app/options.h"
 #include "tests/support/test_world.h"
 
 namespace sp::app {
@@ -47,6 +47,17 @@ TEST(AutopilotLevel, WinsLevelsOneToEightWithTheStartingWeaponAndDefaultSeed) {
         EXPECT_GT(r.roundsOnSoldiers * 4, r.roundsFired);
         EXPECT_GT(r.health, 0.0f);
     }
+}
+
+TEST(AutopilotLevel, BringsDownLevelTwosHelicopterAndWinsWithTheDefaultSeed) {
+    sp::testing::TestWorld tw;
+    World& w = *tw;
+    w.random().reseed(Options{}.seed);
+    game::testing::wire_mission_combat(w);
+    AutopilotReport r = play_level(w, 2, tw.dt, 200.0);
+    ASSERT_EQ(r.result, "won") << format_report(r);
+    EXPECT_EQ(r.kills, 4);  // three soldiers and the helicopter
+    EXPECT_EQ(w.find_any("Enemy1_Helicopter0"), nullptr);
 }
 
 TEST(AutopilotLevel, ReportNamesResultTimeKillsHeadShotsCoinsAndUnlocks) {

@@ -62,7 +62,9 @@ TEST(LevelCatalogue, EveryLevelActivatesItsGroupStartPointObjectiveAndPanel) {
         EXPECT_EQ(m.text("Obj2"), std::string("Total Time ") + r.clock);
         EXPECT_EQ(m.text("timer"), r.clock) << "the clock shows its own limit during play";
         EXPECT_EQ(m.events_named("User has Started " + std::to_string(r.level) + " Level"), 1);
-        EXPECT_EQ(m.gc().Enemy[r.level - 1]->children().size(), data.levels[r.level - 1].enemies.size());
+        const auto& spec = data.levels[r.level - 1];
+        EXPECT_EQ(m.gc().Enemy[r.level - 1]->children().size(),
+                  spec.enemies.size() + spec.aircraft.helicopters.size() + spec.aircraft.jets.size());
     }
 }
 
