@@ -1,6 +1,7 @@
 #include "combat/install.h"
 
 #include "combat/CharacterDamage.h"
+#include "combat/EnemyDamage.h"
 #include "combat/soldier_body.h"
 #include "combat/tdm/tdm_soldiers.h"
 #include "engine/core/object.h"
@@ -10,6 +11,8 @@ namespace sp::game {
 
 void install_combat() {
     SoldierProbe::alive = [](Object& o) {
+        // Aircraft are aimed at like soldiers while they fly.
+        if (EnemyDamage* e = o.get_in_parent<EnemyDamage>()) return !e->dead();
         CharacterDamage* cd = o.get_in_parent<CharacterDamage>();
         return cd && !cd->ragdollActive;
     };

@@ -127,6 +127,7 @@ CampaignData parse_campaign(const json& data, const std::string& file) {
         if (!enemies.is_array() || enemies.empty()) w.fail("enemies", "must list at least one soldier");
         for (std::size_t k = 0; k < enemies.size(); ++k)
             spec.enemies.push_back(soldier(w, enemies[k], "enemies[" + std::to_string(k) + "]", out.arena.size));
+        spec.aircraft = parse_level_aircraft(l, file, expected, out.arena.size);
         out.levels.push_back(std::move(spec));
     }
     return out;
@@ -178,6 +179,7 @@ Object& spawn_soldier(World& world, Object& group, const std::string& name, cons
 
 void build_arena(World& world, const ArenaSpec& arena, Object& parent) {
     Object& ground = block(world, "Ground", parent, {0, -0.2f, 0}, {arena.size, 0.2f, arena.size}, palette::Sand);
+    ground.set_tag(tags::Terrain);  // where rockets burst
     ground.add<NavSurface>();
     // The water is a shallow trigger the hazard code watches; soldiers walk around it.
     Object& water = world.create("Water", &parent);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/ui/widgets.h"
+#include "content/aircraft_data.h"
 
 namespace sp {
 class World;
@@ -45,6 +46,7 @@ struct LevelSpec {
     int level = 0;
     glm::vec3 start{0.0f};
     std::vector<SoldierSpec> enemies;
+    LevelAircraft aircraft;  // created after the soldiers, which reset the enemy count
 };
 
 struct CampaignData {

@@ -102,6 +102,20 @@ void SoldierBrain::ClearTarget() {
     targetVisible = false;
 }
 
+void SoldierBrain::Alert(Object& foe, float foeEyeHeight) {
+    if (target && target.get() != &foe && targetVisible) return;
+    target = &foe;
+    targetBrain.reset();
+    targetEyeHeight = foeEyeHeight;
+    knownTarget_ = target;
+    lastSeenTargetPos = foe.position();
+    lastSeenTime = world().time().time;
+    if (state == BrainState::Idle || state == BrainState::Patrol || state == BrainState::Follow) {
+        state = BrainState::Chase;
+        move();
+    }
+}
+
 Routine SoldierBrain::think() {
     // Soldiers built together should not all think on the same frame.
     co_await seconds(world().random().range(0.0f, thinkInterval));

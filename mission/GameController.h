@@ -91,6 +91,9 @@ public:
     bool playerRestartPending = false;
     int playerDeaths = 0;
     bool victorySequenceStarted = false;
+    // The last enemy fell in time: the victory is on its way, so the clock stops and can no
+    // longer end the mission in the 2 s before it arrives.
+    bool classicVictoryDecided = false;
 
     void on_create() override;
     void on_start() override;

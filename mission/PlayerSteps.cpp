@@ -64,7 +64,12 @@ void AimAndAutofire(fw::PlayerController& player) {
         if (hit && aimed_soldier(*hit->object)) show_bar(*hit->object);
         return;
     }
-    if (!hit || !player.input) return;  // no hit: the flag keeps its value
+    if (!player.input) return;
+    // A ray into the sky stops the weapon too: autofire never spends rounds on nothing.
+    if (!hit) {
+        player.input->fireHold = false;
+        return;
+    }
     Object& o = *hit->object;
     bool fire;
     if (SoldierProbe::holdFire && SoldierProbe::holdFire(o)) fire = false;

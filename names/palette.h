@@ -67,4 +67,17 @@ inline constexpr Color Bark = rgb(0x5a4632);
 inline constexpr Color Coconut = rgb(0x6b4a2a);
 inline constexpr Color Fire = rgb(0xff7a1f);
 
+// Machines: aircraft, the car, what they leave behind.
+inline constexpr Color HeliGreen = rgb(0x5f6648);
+inline constexpr Color JetGrey = rgb(0x8d96a0);
+inline constexpr Color LightPlane = rgb(0xdfe3e6);
+inline constexpr Color CarRed = rgb(0xc94f3a);
+inline constexpr Color Cabin = rgb(0xd8d8d0);
+inline constexpr Color Tyre = rgb(0x1e1e1e);
+inline constexpr Color Rotor = rgb(0x3a3c40);
+inline constexpr Color Marking = Red;  // fins, wing tips
+inline constexpr Color Wreck = rgb(0x3a3631);
+inline constexpr Color SmokeTrail = with_alpha(LightPlane, 0.45f);
+inline constexpr Color Smoke = rgb(0x4a4a4a, 0.5f);
+
 }  // namespace sp::palette

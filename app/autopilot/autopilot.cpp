@@ -19,6 +19,7 @@
 #include "framework/player_controller.h"
 #include "framework/player_input.h"
 #include "framework/player_movement.h"
+#include "framework/weapon_behaviour.h"
 #include "mission/GameController.h"
 #include "names/layers.h"
 #include "names/tags.h"
@@ -72,10 +73,13 @@ Autopilot& Autopilot::ensure(World& world) {
 void Autopilot::on_scene_unloading(World& world) {
     release(world);
     target_.reset();
+    aircraft_.reset();
     guide_.reset();
     guideAgent_.reset();
     started_ = false;
     guideGoal_ = glm::vec3(1e9f);
+    countedWeapon_.reset();
+    roundsFired_ = roundsOnSoldiers_ = 0;
 }
 
 void Autopilot::release(World& world) {
@@ -199,7 +203,23 @@ void Autopilot::move(World& world, fw::PlayerController& player, const glm::vec3
     wroteAxes_ = true;
 }
 
+void Autopilot::count_rounds() {
+    // Looked at before each frame, so the shot of the frame before is counted once.
+    fw::WeaponBehaviour* weapon = fw::WeaponBehaviour::current.get();
+    if (weapon != countedWeapon_.get()) {
+        countedWeapon_ = weapon;
+        shotsSeen_ = weapon ? weapon->shotsFired : 0;
+        return;
+    }
+    if (!weapon || weapon->shotsFired == shotsSeen_) return;
+    roundsFired_ += weapon->shotsFired - shotsSeen_;
+    shotsSeen_ = weapon->shotsFired;
+    const auto& hit = weapon->lastHit();
+    if (hit && hit->object && on_layer(*hit->object, Layer::Soldiers)) ++roundsOnSoldiers_;
+}
+
 void Autopilot::before_frame(World& world) {
+    count_rounds();
     if (!on || world.time().scale <= 0.0f) {
         release(world);
         return;
@@ -213,7 +233,8 @@ void Autopilot::before_frame(World& world) {
     press_start(world);
     if (gc->isTDM ? !gc->MultiCheck : gc->ObjCheck) return;
     fw::PlayerController* player = world.find_component<fw::PlayerController>();
-    auto* look = world.find_component<game::SmoothMouseLook>();
+    // Found hidden too: a camera cut hides the player's view for a moment, not the player.
+    auto* look = world.find_component<game::SmoothMouseLook>(true);
     if (!player || player->dead() || !look || !player->movement) {
         release(world);
         return;
@@ -229,9 +250,10 @@ void Autopilot::before_frame(World& world) {
         return;
     }
 
-    glm::vec3 goal = target->position();
+    bool flying = is_aircraft(*target);
+    glm::vec3 goal = flying ? AircraftTracker::ground_below(*target, feet.y) : target->position();
     float distance = glm::length(flat(goal - feet));
-    bool advance = !visible_ || distance > engageRange;
+    bool advance = !visible_ || distance > (flying ? aircraft_.engageRange : engageRange);
     glm::vec3 direction(0.0f);
     if (advance) {
         direction = walk_direction(world, feet, goal);
@@ -254,7 +276,7 @@ void Autopilot::before_frame(World& world) {
         lastProgressTime_ = now;
     }
 
-    if (visible_) aim(world, *player, *look, eye, aim_point(*target));
+    if (visible_) aim(world, *player, *look, eye, flying ? aircraft_.aim_point(*target, now) : aim_point(*target));
     else if (glm::length(direction) > 1e-3f) aim(world, *player, *look, eye, eye + glm::normalize(direction) * 10.0f);
     move(world, *player, direction, advance && !visible_);
 }

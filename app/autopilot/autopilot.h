@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "app/autopilot/aircraft_targeting.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 
@@ -47,6 +48,9 @@ public:
     Object* target() const { return target_.get(); }
     bool target_visible() const { return visible_; }
     bool started() const { return started_; }
+    // Rounds the player's weapons fired while it played, and those that struck a soldier.
+    int roundsFired() const { return roundsFired_; }
+    int roundsOnSoldiers() const { return roundsOnSoldiers_; }
 
 private:
     void release(World& world);
@@ -57,6 +61,7 @@ private:
              const glm::vec3& point);
     glm::vec3 walk_direction(World& world, const glm::vec3& feet, const glm::vec3& goal);
     void move(World& world, fw::PlayerController& player, const glm::vec3& direction, bool run);
+    void count_rounds();
 
     Ref<Object> target_;
     bool visible_ = false;
@@ -71,6 +76,11 @@ private:
     bool wroteAxes_ = false;
     std::vector<Object*> enemies_;  // this frame's live enemies, in a buffer kept across frames
     std::vector<Button*> buttons_;
+    Ref<Component> countedWeapon_;
+    int shotsSeen_ = 0;
+    int roundsFired_ = 0;
+    int roundsOnSoldiers_ = 0;
+    AircraftTracker aircraft_;
 };
 
 }  // namespace sp::app

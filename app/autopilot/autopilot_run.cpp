@@ -1,5 +1,7 @@
 #include "app/autopilot/autopilot_run.h"
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <sstream>
 
@@ -13,6 +15,7 @@
 #include "engine/core/world.h"
 #include "engine/session/registry.h"
 #include "engine/store/store.h"
+#include "framework/player_controller.h"
 #include "names/store_keys.h"
 #include "mission/CountDownTimer.h"
 #include "mission/GameController.h"
@@ -58,6 +61,11 @@ AutopilotReport play_level(World& world, int level, float dt, double limit) {
     if (game::CountDownTimer* clock = game::CountDownTimer::instance.get()) report.timeLeft = clock->totalTime;
     report.kills = game::CharacterDamage::EnemyCountForKills;
     report.headShots = game::LocationDamage::HeadShotCounter;
+    if (Autopilot* pilot = Autopilot::of(world)) {
+        report.roundsFired = pilot->roundsFired();
+        report.roundsOnSoldiers = pilot->roundsOnSoldiers();
+    }
+    if (auto* player = world.find_component<fw::PlayerController>(true)) report.health = player->hitPoints;
     report.coinsPaid = keys::read(store, keys::TotalGoldValue) - coins_before;
     for (int n = 2; n <= kLastUnlock; ++n)
         if (locked[n] && keys::read(store, keys::complete(n)) != 0) report.unlocked.push_back(n);
@@ -70,6 +78,8 @@ std::string format_report(const AutopilotReport& r) {
     out << "  time left: " << game::clock_text(r.timeLeft) << "\n";
     out << "  kills: " << r.kills << "\n";
     out << "  head shots: " << r.headShots << "\n";
+    out << "  rounds fired: " << r.roundsFired << " (on soldiers: " << r.roundsOnSoldiers << ")\n";
+    out << "  health left: " << static_cast<int>(std::ceil(std::max(0.0f, r.health))) << "\n";
     out << "  coins paid: " << r.coinsPaid << "\n";
     out << "  levels unlocked:";
     if (r.unlocked.empty()) out << " none";

@@ -16,6 +16,7 @@ namespace {
 using json = nlohmann::json;
 
 const std::set<std::string> kTarget = {"object", "component", "tag", "all"};
+const std::string kFireControl = "Fire";
 
 std::set<std::string> with_target(std::set<std::string> extra) {
     extra.insert(kTarget.begin(), kTarget.end());
@@ -37,7 +38,7 @@ const std::map<std::string, std::set<std::string>>& builtin_fields() {
         {"hold", {"key", "frames"}},
         {"look", {"x", "y", "frames"}},
         {"call", with_target({"method"})},
-        {"damage", with_target({"amount", "player", "explosion"})},
+        {"damage", with_target({"amount", "player", "explosion", "distance"})},
         {"hurt_player", {"amount"}},
         {"set", {"key", "int", "float", "string"}},
         {"memory", {"mb"}},
@@ -83,7 +84,11 @@ void Runner::frames(int n, const std::function<void()>& before_each) {
         Input& in = world_.input();
         in.begin_frame();
         if (!key_events_.empty()) {
-            for (auto& [key, down] : key_events_.front()) down ? in.key_down(key) : in.key_up(key);
+            for (auto& [key, down] : key_events_.front()) {
+                // The fire control is a finger or a mouse button, not a key: it is held as an axis.
+                if (key == kFireControl) in.set_axis(kFireControl, down ? 1.0f : 0.0f);
+                else down ? in.key_down(key) : in.key_up(key);
+            }
             key_events_.pop_front();
         }
         if (before_each) before_each();

@@ -197,7 +197,7 @@ TEST(Completion, HeadShotBonusFollowsTheTable) {
     };
     const Case cases[] = {
         {0, 1100, "previous"}, {1, 1300, "200"},      {3, 1700, "600"},      {6, 2300, "1200"},
-        {7, 1100, "previous"}, {-1, 1100, "previous"},
+        {7, 2300, "1200"},     {9, 2300, "1200"},     {-1, 1100, "previous"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("head shots " + std::to_string(c.head_shots));

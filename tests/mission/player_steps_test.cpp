@@ -105,10 +105,15 @@ TEST(AimAndAutofire, AutofireHoldsFireOnlyOnLiveEnemies) {
     }
 }
 
-TEST(AimAndAutofire, NoHitKeepsTheFlagAndManualFireOnlyShowsTheBar) {
+TEST(AimAndAutofire, NoHitClearsTheFlagAndManualFireOnlyShowsTheBar) {
     AimWorld on(2);
-    EXPECT_TRUE(on.fire_after(true));
+    EXPECT_FALSE(on.fire_after(true)) << "a ray into the sky stops autofire";
     EXPECT_FALSE(on.fire_after(false));
+    // One glance at a soldier, then away: the weapon stops once the ray meets nothing.
+    Object& soldier = on.target("LiveSoldier", "Untagged", Layer::Soldiers);
+    EXPECT_TRUE(on.fire_after(false));
+    soldier.set_active(false);
+    EXPECT_FALSE(on.fire_after(true));
 
     AimWorld off(1);
     ASSERT_FALSE(game::AutofireEnabler::autofire);
