@@ -119,7 +119,9 @@ const char* kScript = R"({"do":"memory","mb":2048}
 )";
 
 TEST(AnalyticsCatalogue, EveryEventGoesOutUnderItsNameOnItsChannels) {
-    auto s = run_session(kScript);
+    ScriptRun run = run_script_session(kScript);
+    ASSERT_EQ(run.code, 0) << run.errors;
+    const auto& s = run.snaps;
     ASSERT_EQ(s.size(), 1u);
     std::map<std::string, int> custom, eventlog;
     for (auto& e : s[0]["events"]) (e["service"] == "custom" ? custom : eventlog)[e["name"]]++;

@@ -10,7 +10,7 @@ using Names = std::vector<std::string>;
 // A new player's first run: consent, profile, the loading screen, the menu, classic mode,
 // level 1, the shop, the mission won, NEXT into level 2.
 TEST(FirstRunSession, FromTheFirstLaunchToTheSecondLevel) {
-    auto s = run_session(R"({"do":"memory","mb":2048}
+    ScriptRun run = run_script_session(R"({"do":"memory","mb":2048}
 {"do":"launch"}
 {"do":"frames","n":3}
 {"do":"snapshot"}
@@ -46,6 +46,8 @@ TEST(FirstRunSession, FromTheFirstLaunchToTheSecondLevel) {
 {"do":"seconds","s":5}
 {"do":"snapshot"}
 )");
+    ASSERT_EQ(run.code, 0) << run.errors;
+    const auto& s = run.snaps;
     ASSERT_EQ(s.size(), 11u);
     const Names startup = {"PrivacyPanel", "ProfilePanel", "LoadingPanel"};
     const Names menu = {"MainMenu", "ModeSelection", "LevelSelectionP", "GunSelection", "Loading"};
