@@ -41,10 +41,14 @@ void PlayerProfileScript::AssignValues() {
     if (playerName) playerName->set_text(keys::read(store, keys::PlayerName));
 }
 
+Ref<Object> PlayerProfileScript::picture(int index) const {
+    return index >= 0 && std::size_t(index) < imgs_profile.size() ? imgs_profile[index] : Ref<Object>{};
+}
+
 void PlayerProfileScript::step_picture(int by) {
-    show(imgs_profile.size() > std::size_t(imageNumber) ? imgs_profile[imageNumber] : Ref<Object>{}, false);
+    show(picture(imageNumber), false);
     imageNumber += by;
-    show(imgs_profile.size() > std::size_t(imageNumber) ? imgs_profile[imageNumber] : Ref<Object>{}, true);
+    show(picture(imageNumber), true);
 }
 
 // No wrap-around: the row stops at its last picture and at its first.
@@ -64,8 +68,8 @@ void PlayerProfileScript::selectCountry(Image& _imgOfFlag) {
 
 void PlayerProfileScript::confirmProfile() {
     Store& store = world().store();
-    const Image* picture = std::size_t(imageNumber) < imgs_profile.size() ? image_of(imgs_profile[imageNumber]) : nullptr;
-    keys::write(store, keys::SelectedPicName, picture ? picture->sprite : "");
+    const Image* shown = image_of(picture(imageNumber));
+    keys::write(store, keys::SelectedPicName, shown ? shown->sprite : "");
     if (keys::read(store, keys::SelectedFlagName, kNoFlag) == kNoFlag && !allFlags.empty())
         keys::write(store, keys::SelectedFlagName, allFlags[0]);
     std::string name = nameField && !nameField->text.empty() ? nameField->text : generated_name(world().random());

@@ -39,8 +39,6 @@ public:
     void selectCountry(Image& _imgOfFlag);
     void confirmProfile();
 
-    int picture_index() const { return imageNumber; }
-
     static void register_operations(OperationTable& t) {
         SP_OP(t, PlayerProfileScript, AssignValues);
         SP_OP(t, PlayerProfileScript, goRight);
@@ -49,6 +47,7 @@ public:
     }
 
 private:
+    Ref<Object> picture(int index) const;
     void step_picture(int by);
     int imageNumber = 0;
 };
