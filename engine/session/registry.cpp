@@ -1,5 +1,10 @@
 #include "engine/session/registry.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iomanip>
+#include <sstream>
+
 #include "engine/core/world.h"
 
 namespace sp::session {
@@ -21,10 +26,55 @@ std::string require_string(const CommandContext& c, const std::string& field) {
     return v.get<std::string>();
 }
 
-double require_number(const CommandContext& c, const std::string& field) {
+namespace {
+std::string bounds(long double lo, long double hi) {
+    auto text = [](long double v) {
+        std::ostringstream out;
+        out << std::setprecision(12) << v;
+        return out.str();
+    };
+    return text(lo) + " to " + text(hi);
+}
+}  // namespace
+
+double require_number(const CommandContext& c, const std::string& field, double lo, double hi) {
     const auto& v = require(c, field);
     if (!v.is_number()) throw ScriptError("\"" + field + "\" must be a number");
-    return v.get<double>();
+    double d = v.get<double>();
+    if (!std::isfinite(d) || d < lo || d > hi) throw ScriptError("\"" + field + "\" must be " + bounds(lo, hi));
+    return d;
+}
+
+long long require_whole(const CommandContext& c, const std::string& field, long long lo, long long hi) {
+    const auto& v = require(c, field);
+    if (!v.is_number_integer()) throw ScriptError("\"" + field + "\" must be a whole number");
+    bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::max(hi, 0LL)) &&
+                                             (lo <= 0 || v.get<std::uint64_t>() >= static_cast<std::uint64_t>(lo))
+                                       : v.get<std::int64_t>() >= lo && v.get<std::int64_t>() <= hi;
+    if (!fits) throw ScriptError("\"" + field + "\" must be a whole number from " + bounds(lo, hi));
+    return v.is_number_unsigned() ? static_cast<long long>(v.get<std::uint64_t>()) : v.get<std::int64_t>();
+}
+
+int require_int(const CommandContext& c, const std::string& field, int lo, int hi) {
+    return static_cast<int>(require_whole(c, field, lo, hi));
+}
+
+std::uint64_t require_unsigned(const CommandContext& c, const std::string& field) {
+    const auto& v = require(c, field);
+    if (!v.is_number_unsigned())
+        throw ScriptError("\"" + field + "\" must be a whole number from 0 to " + std::to_string(UINT64_MAX));
+    return v.get<std::uint64_t>();
+}
+
+int require_frames(const CommandContext& c, const std::string& field, int lo) {
+    return static_cast<int>(require_whole(c, field, lo, std::min<long long>(c.max_frames, INT_MAX)));
+}
+
+bool optional_flag(const CommandContext& c, const std::string& field, bool fallback) {
+    auto it = c.command.find(field);
+    if (it == c.command.end()) return fallback;
+    if (!it->is_boolean()) throw ScriptError("\"" + field + "\" must be true or false");
+    return it->get<bool>();
 }
 
 std::vector<Object*> resolve_targets(const CommandContext& c) {
