@@ -1,10 +1,8 @@
 #include "engine/session/registry.h"
 
 #include <algorithm>
-#include <cmath>
-#include <iomanip>
-#include <sstream>
 
+#include "engine/core/data_file.h"
 #include "engine/core/world.h"
 
 namespace sp::session {
@@ -26,33 +24,20 @@ std::string require_string(const CommandContext& c, const std::string& field) {
     return v.get<std::string>();
 }
 
-namespace {
-std::string bounds(long double lo, long double hi) {
-    auto text = [](long double v) {
-        std::ostringstream out;
-        out << std::setprecision(12) << v;
-        return out.str();
-    };
-    return text(lo) + " to " + text(hi);
-}
-}  // namespace
-
 double require_number(const CommandContext& c, const std::string& field, double lo, double hi) {
     const auto& v = require(c, field);
     if (!v.is_number()) throw ScriptError("\"" + field + "\" must be a number");
-    double d = v.get<double>();
-    if (!std::isfinite(d) || d < lo || d > hi) throw ScriptError("\"" + field + "\" must be " + bounds(lo, hi));
-    return d;
+    auto d = number_in(v, lo, hi);
+    if (!d) throw ScriptError("\"" + field + "\" must be " + range_text(lo, hi));
+    return *d;
 }
 
 long long require_whole(const CommandContext& c, const std::string& field, long long lo, long long hi) {
     const auto& v = require(c, field);
     if (!v.is_number_integer()) throw ScriptError("\"" + field + "\" must be a whole number");
-    bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::max(hi, 0LL)) &&
-                                             (lo <= 0 || v.get<std::uint64_t>() >= static_cast<std::uint64_t>(lo))
-                                       : v.get<std::int64_t>() >= lo && v.get<std::int64_t>() <= hi;
-    if (!fits) throw ScriptError("\"" + field + "\" must be a whole number from " + bounds(lo, hi));
-    return v.is_number_unsigned() ? static_cast<long long>(v.get<std::uint64_t>()) : v.get<std::int64_t>();
+    auto n = whole_in(v, lo, hi);
+    if (!n) throw ScriptError("\"" + field + "\" must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+    return *n;
 }
 
 int require_int(const CommandContext& c, const std::string& field, int lo, int hi) {

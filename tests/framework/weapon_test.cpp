@@ -300,7 +300,7 @@ TEST(WeaponTable, BadDataIsReportedByLineOrKeyAndOtherEntriesStillLoad) {
     }
     WeaponTable broken = WeaponTable::parse("{\n  \"weapons\": [\n    {oops}\n  ]\n}\n", "w.json");
     ASSERT_FALSE(broken.ok());
-    EXPECT_EQ(broken.errors.front(), "w.json line 3: not valid JSON");
+    EXPECT_EQ(broken.errors.front(), "w.json: not valid JSON at line 3");
     EXPECT_EQ(broken.at(kGrenadeIndex).name, "Frag Grenade") << "stand-in values keep play going";
     WeaponTable spoiled = WeaponTable::parse(R"({"weapons":[{"index":6,"name":"Pistol","fireRate":-1}]})", "w.json");
     EXPECT_FLOAT_EQ(spoiled.at(kPistolIndex).fireRate, WeaponTable::fallback().at(kPistolIndex).fireRate)

@@ -41,7 +41,7 @@ TEST(LevelData, BadDataNamesTheFileTheLevelAndTheField) {
         {"missing hit points", [](json& d) { d["levels"][3]["enemies"][0].erase("hitPoints"); },
          "levels.json: level 4: field \"enemies[0].hitPoints\" is missing"},
         {"negative hit points", [](json& d) { d["levels"][0]["enemies"][0]["hitPoints"] = -5; },
-         "level 1: field \"enemies[0].hitPoints\" must be a positive whole number"},
+         "level 1: field \"enemies[0].hitPoints\" must be a whole number from 1 to 1000000"},
         {"unknown weapon", [](json& d) { d["levels"][17]["enemies"][0]["weapon"] = "Banana"; },
          "level 18: field \"enemies[0].weapon\" must name a soldier weapon"},
         {"start outside", [](json& d) { d["levels"][6]["start"] = {0, 0, 500}; },
