@@ -262,6 +262,12 @@ public:
             return nullptr;
         }
         sqlite3_busy_timeout(db, 500);
+        // A connection learns that the file keeps a log only once it has read it; until then
+        // a checkpoint does nothing.
+        if (sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            return nullptr;
+        }
         return std::unique_ptr<Syncer>(new Syncer(db, std::move(report)));
     }
     ~Syncer() {
