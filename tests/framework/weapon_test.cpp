@@ -289,6 +289,9 @@ TEST(WeaponTable, BadDataIsReportedByLineOrKeyAndOtherEntriesStillLoad) {
         {[](auto& j) { j["weapons"][1]["kind"] = "bow"; }, "weapons[1].kind must be \"gun\" or \"grenade\""},
         {[](auto& j) { j["weapons"][1]["index"] = 0; }, "weapons[1].index 0 is listed twice"},
         {[](auto& j) { j["weapons"].erase(7); }, "weapons: no entry with index 7"},
+        {[](auto& j) { j["weapons"][1]["fireRate"] = 1e30; }, "weapons[1].fireRate must be above 0 and at most 60"},
+        {[](auto& j) { j["weapons"][1]["magazine"] = 4294967297LL; }, "weapons[1].magazine must be a whole number from 1 to 10000"},
+        {[](auto& j) { j["weapons"][1]["index"] = 4294967297LL; }, "weapons[1].index must be a whole number from 0 to 7"},
     };
     for (const Case& c : cases) {
         nlohmann::json j = good;
