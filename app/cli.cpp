@@ -15,8 +15,8 @@
 #include "engine/core/text.h"
 #include "engine/render/window_host.h"
 #include "engine/store/store.h"
-#include "frontend/LevelSelection.h"
-#include "frontend/pref_keys.h"
+#include "mission/mission_start.h"
+#include "names/scenes.h"
 
 namespace sp::app {
 
@@ -48,15 +48,11 @@ int run_script(World& world, const Options& o) {
 // Starts where the options say: a mission directly, or the start-up scene.
 void enter(World& world, const Options& o) {
     if (o.level > 0 || o.practice) {
-        keys::write(world.store(), keys::LastLevel, o.practice ? 100 : o.level);
-        game::LevelSelection::selectedLvlIdx = o.practice ? 1 : o.level;
-        if (SceneRegistry::instance().by_index(2)) {
-            world.load_scene(2);
-            return;
-        }
+        auto choice = o.practice ? game::MissionChoice::practice() : game::MissionChoice::campaign(o.level);
+        if (game::start_mission(world, choice)) return;
         log::warn("no mission scene in this build yet; starting at the start-up scene");
     }
-    world.load_scene(0);
+    world.load_scene(scenes::Startup.index);
 }
 
 int run_headless(World& world, const Options& o) {

@@ -19,6 +19,7 @@
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
+#include "names/layers.h"
 
 namespace sp {
 namespace {
@@ -47,7 +48,7 @@ struct Arena {
         }
         for (int i = 0; i < 40; ++i) {
             Object& o = world.create("soldier");
-            o.set_layer(13);
+            set_layer(o, Layer::Soldiers);
             o.set_position({rng.range(-40.0f, 40.0f), 1.0f, rng.range(-40.0f, 40.0f)});
             o.add<RigidBody>(80.0f).set_kinematic(true);
             o.add<CapsuleCollider>(0.4f, 1.8f);
@@ -64,14 +65,14 @@ struct Arena {
 
     void ragdoll(const glm::vec3& at) {
         Object& pelvis = world.create("pelvis");
-        pelvis.set_layer(13);
+        set_layer(pelvis, Layer::Soldiers);
         pelvis.set_position(at);
         limbs.push_back(&pelvis.add<RigidBody>(15.0f));
         pelvis.add<BoxCollider>(glm::vec3(0.4f, 0.3f, 0.25f));
         Object* parent = &pelvis;
         for (int i = 0; i < 4; ++i) {
             Object& part = world.create("part", parent);
-            part.set_layer(13);
+            set_layer(part, Layer::Soldiers);
             part.set_local_position({0, 0.45f, 0});
             limbs.push_back(&part.add<RigidBody>(8.0f));
             part.add<CapsuleCollider>(0.12f, 0.45f);
@@ -221,7 +222,7 @@ void PhysicsSphereCast(benchmark::State& state) {
     btDiscreteDynamicsWorld& bt = a.physics.bullet();
     compare(state, "sphere cast", 1.25, 64,
             [&](int i) {
-                auto hit = a.physics.sphere_cast(a.ray_from[i % 16], 0.2f, kShot, 200.0f, layer_bit(13));
+                auto hit = a.physics.sphere_cast(a.ray_from[i % 16], 0.2f, kShot, 200.0f, mask_of(Layer::Soldiers));
                 benchmark::DoNotOptimize(hit);
             },
             [&](int i) {
@@ -229,7 +230,7 @@ void PhysicsSphereCast(benchmark::State& state) {
                 btSphereShape sphere(0.2f);
                 btCollisionWorld::ClosestConvexResultCallback cb(from, to);
                 cb.m_collisionFilterGroup = -1;
-                cb.m_collisionFilterMask = static_cast<int>(layer_bit(13));
+                cb.m_collisionFilterMask = static_cast<int>(mask_of(Layer::Soldiers));
                 bt.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
                                    btTransform(btQuaternion::getIdentity(), to), cb);
                 benchmark::DoNotOptimize(cb.m_hitCollisionObject);

@@ -26,8 +26,9 @@
 #include "framework/weapon_behaviour.h"
 #include "framework/weapon_inventory.h"
 #include "frontend/MainUI.h"
-#include "frontend/pref_keys.h"
+#include "names/store_keys.h"
 #include "mission/GameController.h"
+#include "names/tags.h"
 
 namespace sp::game {
 
@@ -208,7 +209,7 @@ void CharacterDamage::ApplyDamage(float damage, const glm::vec3& attackDir, cons
                                   Object* attacker, bool isPlayer, bool isExplosion, RigidBody* hitBody,
                                   float bodyForce) {
     if (Blood) Blood->Play();
-    object().set_tag(object().name() == kSquadMateName ? "OtherPlayers" : "DeadEnemy");
+    object().set_tag(object().name() == kSquadMateName ? tags::OtherPlayers : tags::DeadEnemy);
     retaliate(attacker, isPlayer, isExplosion);
 
     float remaining = hitPoints - damage;
@@ -321,7 +322,7 @@ void CharacterDamage::push_corpse(Object& corpse) {
 void CharacterDamage::RagDollDie(RigidBody* hitBody, float bodyForce) {
     if (!dieSound.empty()) fw::play_at_point(world(), dieSound, object().position(), 1.0f, 1.0f, 1.0f, 1.0f, 500.0f);
     Enemykilld(world());
-    object().set_tag("DeadEnemy");
+    object().set_tag(tags::DeadEnemy);
     for (auto* bar : {&healthofEnemyBar, &healthofEnemyBarBG})
         if (*bar) {
             show_bar(*bar, 0.0f);

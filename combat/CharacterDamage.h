@@ -13,6 +13,7 @@
 #include "engine/physics/physics_types.h"
 #include "engine/ui/widgets.h"
 #include "framework/hit.h"
+#include "names/layers.h"
 
 namespace sp {
 class World;
@@ -116,7 +117,7 @@ private:
     glm::vec3 attackerPos2{0.0f};
     glm::vec3 attackDir2{0.0f};
     bool explosionCheck = false;
-    LayerMask raymask = layer_bit(13);
+    LayerMask raymask = mask_of(Layer::Soldiers);
 };
 
 }  // namespace sp::game

@@ -10,6 +10,7 @@
 #include "engine/physics/rigid_body.h"
 #include "framework/soldier_brain.h"
 #include "framework/sound.h"
+#include "names/tags.h"
 
 namespace sp::game {
 
@@ -30,7 +31,7 @@ Object* first_tagged(World& world, const std::string& tag) {
 void LocationDamage::on_create() {
     instance = this;
     HeadShotCounter = 0;
-    HeadShotPanel = first_tagged(world(), "HeadShotPnl");
+    HeadShotPanel = first_tagged(world(), tags::HeadShotPanel);
 }
 
 void LocationDamage::on_enable() {

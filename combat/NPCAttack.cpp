@@ -20,14 +20,11 @@
 #include "framework/player_movement.h"
 #include "framework/props.h"
 #include "framework/soldier_brain.h"
+#include "names/layers.h"
 
 namespace sp::game {
 
 namespace {
-constexpr int kPropLayer = 0;
-constexpr int kPlayerLayer = 9;
-constexpr int kSoldierLayer = 13;
-constexpr int kLeanLayer = 20;
 constexpr float kTracerDistance = -3.0f;
 constexpr float kShotVolume = 0.8f;
 constexpr float kFlashShare = 0.33f;
@@ -160,23 +157,23 @@ void NPCAttack::strike(const RaycastHit& h) {
         float step = world().time().fixed_delta;
         h.rigid_body->add_force_at_position(force * targetDir / (step * 100.0f), h.point);
     }
-    const int layer = target.layer();
-    if (layer != kLeanLayer && layer != kPlayerLayer && impacts)
+    const Layer layer = static_cast<Layer>(target.layer());
+    if (layer != Layer::PlayerLean && layer != Layer::Player && impacts)
         impacts->Impact(h.collider, h.point, true, isMeleeAttack, h.normal);
     damageAmt = world().random().range(damage, 2.0f * damage);
 
     Ref<Object> alive(&target);
     switch (layer) {
-        case kPropLayer:
+        case Layer::Props:
             fw::damage_prop(target, damageAmt);
             break;
-        case kPlayerLayer:
-        case kLeanLayer:
+        case Layer::Player:
+        case Layer::PlayerLean:
             if (auto* player = target.get<fw::PlayerController>()) player->ApplyDamage(damageAmt, &object(), isMeleeAttack);
             if (alive)
                 if (auto* lean = target.get<fw::LeanCollider>()) lean->ApplyDamage(damageAmt);
             break;
-        case kSoldierLayer: {
+        case Layer::Soldiers: {
             const glm::vec3 from = object().position();
             if (auto* cd = target.get<CharacterDamage>())
                 cd->ApplyDamage(damageAmt, glm::vec3(0.0f), from, &object(), false, false, nullptr, 0.0f);

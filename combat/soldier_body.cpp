@@ -21,16 +21,13 @@
 #include "framework/animator.h"
 #include "framework/body_remover.h"
 #include "framework/soldier_brain.h"
+#include "names/layers.h"
+#include "names/tags.h"
+#include "names/palette.h"
 
 namespace sp::game {
 
 namespace {
-constexpr int kSoldierLayer = 13;
-const Color kKhaki = Color::hex(0xb8a475);
-const Color kArmband = Color::hex(0xe0453a);
-const Color kDarkKhaki = Color::hex(0x6e6247);
-const Color kRifle = Color::hex(0x2b2b2b);
-const Color kFlash = Color::hex(0xffd24a);
 
 enum class Shape { Box, Sphere };
 
@@ -78,10 +75,10 @@ const std::map<std::string, WeaponProfile>& weapon_profiles() {
 
 Object& make_part(World& world, Object& parent, const PartSpec& p, Color color, bool dynamic) {
     Object& o = world.create(p.name, &parent);
-    o.set_layer(kSoldierLayer);
+    set_layer(o, Layer::Soldiers);
     o.set_local_position(p.center);
     o.set_local_scale(p.size);
-    auto& look = o.add<MeshRenderer>().set(p.mesh, p.accent ? kArmband : color);
+    auto& look = o.add<MeshRenderer>().set(p.mesh, p.accent ? palette::Armband : color);
     (void)look;
     if (p.shape == Shape::Sphere) o.add<SphereCollider>(0.5f);
     else o.add<BoxCollider>(glm::vec3(1.0f));
@@ -113,12 +110,12 @@ Object& health_bar(World& world, Object& soldier, const char* name, Color color,
 }
 
 void build_corpse(World& world, Object& root) {
-    root.set_layer(kSoldierLayer);
-    root.set_tag("DeadEnemy");
+    set_layer(root, Layer::Soldiers);
+    root.set_tag(tags::DeadEnemy);
     std::map<std::string, Object*> parts;
     for (const PartSpec& p : kParts) {
-        Object& part = make_part(world, root, p, kDarkKhaki, true);
-        part.set_tag("DeadEnemy");
+        Object& part = make_part(world, root, p, palette::DeadKhaki, true);
+        part.set_tag(tags::DeadEnemy);
         parts[p.name] = &part;
     }
     for (const PartSpec& p : kParts)
@@ -150,7 +147,7 @@ struct Core {
 
 // The root's components, in the order the brain expects to find them; the limbs come after.
 Core equip_core(World& world, Object& slot, const SoldierLoadout& loadout) {
-    slot.set_layer(kSoldierLayer);
+    set_layer(slot, Layer::Soldiers);
     if (auto* drawn = slot.get<MeshRenderer>()) drawn->visible = false;  // the parts draw the body
 
     auto& brain = slot.add<fw::SoldierBrain>();
@@ -172,17 +169,17 @@ Core equip_core(World& world, Object& slot, const SoldierLoadout& loadout) {
     Object& rifle = world.create("Rifle", &slot);
     rifle.set_local_position({0.22f, 1.2f, 0.35f});
     rifle.set_local_scale({0.06f, 0.09f, 0.75f});
-    rifle.add<MeshRenderer>().set(MeshKind::Box, kRifle);
+    rifle.add<MeshRenderer>().set(MeshKind::Box, palette::GunMetal);
     health.gunObj = &rifle;
     Object& flash = world.create("MuzzleFlash", &slot);
     flash.set_local_position({0.22f, 1.22f, 0.78f});
     flash.set_local_scale(glm::vec3(0.18f));
-    auto& flash_look = flash.add<MeshRenderer>().set(MeshKind::Sphere, kFlash);
+    auto& flash_look = flash.add<MeshRenderer>().set(MeshKind::Sphere, palette::MuzzleFlash);
     flash_look.visible = false;
     gun.muzzleFlash = &flash_look;
 
-    health.healthofEnemyBarBG = &health_bar(world, slot, "healthofEnemyBarBG", Color::hex(0x14171c), 0.01f);
-    health.healthofEnemyBar = &health_bar(world, slot, "healthofEnemyBar", Color::hex(0xe0453a), 0.0f);
+    health.healthofEnemyBarBG = &health_bar(world, slot, "healthofEnemyBarBG", palette::Card, 0.01f);
+    health.healthofEnemyBar = &health_bar(world, slot, "healthofEnemyBar", palette::Red, 0.0f);
     return {&brain, &health, &gun};
 }
 }  // namespace
@@ -206,7 +203,7 @@ CharacterDamage& equip_campaign_soldier(World& world, Object& slot, const Soldie
     Core core = equip_core(world, slot, loadout);
     std::map<std::string, Object*> parts;
     for (const PartSpec& p : kParts) {
-        Object& part = make_part(world, slot, p, kKhaki, false);
+        Object& part = make_part(world, slot, p, palette::Khaki, false);
         auto& zone = part.add<LocationDamage>();
         zone.AIComponent = core.brain;
         zone.damageMultiplier = p.multiplier;
@@ -226,7 +223,7 @@ CharacterDamage& equip_single_body_soldier(World& world, Object& slot, const Sol
     world.begin_build();
     Core core = equip_core(world, slot, loadout);
     if (auto* drawn = slot.get<MeshRenderer>()) drawn->visible = true;
-    else slot.add<MeshRenderer>().set(MeshKind::Soldier, kKhaki).accent = kArmband;
+    else slot.add<MeshRenderer>().set(MeshKind::Soldier, palette::Khaki).accent = palette::Armband;
     slot.add<CapsuleCollider>(0.35f, 1.8f).set_center({0.0f, 0.9f, 0.0f});
     slot.add<RigidBody>(70.0f).set_kinematic(true);
     core.health->deadReplacement = kSoldierCorpseTemplate;
@@ -237,10 +234,10 @@ CharacterDamage& equip_single_body_soldier(World& world, Object& slot, const Sol
 
 Object& build_head_shot_panel(World& world, Object& parent) {
     Object& panel = world.create("HeadShotPanel", &parent);
-    panel.set_tag("HeadShotPnl");
+    panel.set_tag(tags::HeadShotPanel);
     panel.add<RectLayout>().place(Anchor::Center, 0, -150, 360, 64);
     Image& card = panel.add<Image>();
-    card.color = Color::hex(0x14171c, 0.85f);
+    card.color = palette::CardTranslucent;
     card.corner_radius = 12.0f;
     card.raycast_target = false;
     Object& text = world.create("HeadShotText", &panel);
@@ -248,7 +245,7 @@ Object& build_head_shot_panel(World& world, Object& parent) {
     Label& label = text.add<Label>();
     label.text = "HEAD SHOT!";
     label.font_size = 40.0f;
-    label.color = Color::hex(0xffb000);
+    label.color = palette::Amber;
     panel.set_active(false);
     return panel;
 }

@@ -12,6 +12,9 @@
 #include "engine/physics/collider.h"
 #include "engine/core/paths.h"
 #include "mission/level_table.h"
+#include "names/layers.h"
+#include "names/tags.h"
+#include "names/palette.h"
 
 namespace sp::content {
 
@@ -154,13 +157,6 @@ const CampaignData& shipped_campaign() {
 
 namespace {
 constexpr float kPlayerCentreHeight = 0.9f;
-const Color kSand = Color::hex(0xc8b27d);
-const Color kConcrete = Color::hex(0x9a9a92);
-const Color kBuilding = Color::hex(0xb5a58a);
-const Color kRoof = Color::hex(0x6e604c);
-const Color kWater = Color::hex(0x2f6f9f);
-const Color kKhaki = Color::hex(0x8f8456);
-const Color kArmband = Color::hex(0xe0453a);
 
 // A solid box standing on the ground: the centre given is its footprint's centre.
 Object& block(World& world, const std::string& name, Object& parent, glm::vec3 center, glm::vec3 size, Color color) {
@@ -178,34 +174,34 @@ Object& spawn_soldier(World& world, Object& group, const std::string& name, cons
     Object& o = world.create(name, &group);
     o.set_position(s.position);
     o.set_euler({0.0f, s.yaw, 0.0f});
-    o.set_layer(13);
-    auto& body = o.add<MeshRenderer>().set(MeshKind::Soldier, kKhaki);
-    body.accent = kArmband;
+    set_layer(o, Layer::Soldiers);
+    auto& body = o.add<MeshRenderer>().set(MeshKind::Soldier, palette::Khaki);
+    body.accent = palette::Armband;
     game::equip_campaign_soldier(world, o, {static_cast<float>(s.hitPoints), s.weapon});
     return o;
 }
 }  // namespace
 
 void build_arena(World& world, const ArenaSpec& arena, Object& parent) {
-    Object& ground = block(world, "Ground", parent, {0, -0.2f, 0}, {arena.size, 0.2f, arena.size}, kSand);
+    Object& ground = block(world, "Ground", parent, {0, -0.2f, 0}, {arena.size, 0.2f, arena.size}, palette::Sand);
     ground.add<NavSurface>();
     // The water is a shallow trigger the hazard code watches; soldiers walk around it.
     Object& water = world.create("Water", &parent);
-    water.set_tag("Water");
+    water.set_tag(tags::Water);
     water.set_position(arena.water.center + glm::vec3(0, 0.02f, 0));
     water.set_local_scale({arena.water.size.x, 1.0f, arena.water.size.z});
-    water.add<MeshRenderer>().set(MeshKind::Plane, kWater);
+    water.add<MeshRenderer>().set(MeshKind::Plane, palette::Water);
     water.add<BoxCollider>(glm::vec3(1.0f, 1.0f, 1.0f), glm::vec3(0.0f, 0.5f, 0.0f)).set_trigger(true);
     for (std::size_t i = 0; i < arena.buildings.size(); ++i) {
         const Box& b = arena.buildings[i];
-        Object& house = block(world, "Building" + std::to_string(i), parent, b.center, b.size, kBuilding);
+        Object& house = block(world, "Building" + std::to_string(i), parent, b.center, b.size, palette::Building);
         Object& roof = world.create("Roof" + std::to_string(i), &house);
         roof.set_local_position({0, 0.55f, 0});
         roof.set_local_scale({1.06f, 0.1f, 1.06f});
-        roof.add<MeshRenderer>().set(MeshKind::Box, kRoof);
+        roof.add<MeshRenderer>().set(MeshKind::Box, palette::Roof);
     }
     for (std::size_t i = 0; i < arena.cover.size(); ++i)
-        block(world, "Cover" + std::to_string(i), parent, arena.cover[i].center, arena.cover[i].size, kConcrete);
+        block(world, "Cover" + std::to_string(i), parent, arena.cover[i].center, arena.cover[i].size, palette::Concrete);
 }
 
 LevelObjects build_level_objects(World& world, const CampaignData& data, Object& parent) {

@@ -31,6 +31,8 @@
 #include "mission/level_table.h"
 #include "mission/mission_session.h"
 #include "services/ads/ad_manager.h"
+#include "names/scenes.h"
+#include "names/palette.h"
 
 namespace sp::content {
 
@@ -38,10 +40,6 @@ using namespace sp::game;
 
 namespace {
 
-const Color kCard = Color::hex(0x14171c, 0.85f);
-const Color kText = Color::hex(0xf2f2f2);
-const Color kAmber = Color::hex(0xffb000);
-const Color kRed = Color::hex(0xe0453a);
 constexpr float kTitle = 40, kLabel = 24, kSmall = 16;
 
 void register_sprites() {
@@ -57,7 +55,7 @@ Object& node(World& w, const std::string& name, Object& parent, Anchor a, float 
 }
 
 Label& label(World& w, const std::string& name, Object& parent, Anchor a, float x, float y, float width,
-             float height, const std::string& text, float size = kLabel, Color color = kText) {
+             float height, const std::string& text, float size = kLabel, Color color = palette::Text) {
     Object& o = node(w, name, parent, a, x, y, width, height);
     Label& l = o.add<Label>();
     l.text = text;
@@ -79,12 +77,12 @@ Image& image(World& w, const std::string& name, Object& parent, Anchor a, float 
 Button& button(World& w, const std::string& name, Object& parent, Anchor a, float x, float y, float width,
                float height, const std::string& caption, Component& target, const std::string& op,
                bool primary = false) {
-    Image& bg = image(w, name, parent, a, x, y, width, height, primary ? kAmber : Color::hex(0x2a2f38, 0.95f));
+    Image& bg = image(w, name, parent, a, x, y, width, height, primary ? palette::Amber : palette::with_alpha(palette::SecondaryButton, 0.95f));
     bg.corner_radius = 12;
     Button& b = bg.object().add<Button>();
     b.bind(target, op);
     Label& text = label(w, name + "Text", bg.object(), Anchor::Center, 0, 0, width, height, caption, kLabel,
-                        primary ? Color::hex(0x14171c) : kText);
+                        primary ? palette::Card : palette::Text);
     text.object().get<RectLayout>()->stretch();
     return b;
 }
@@ -92,7 +90,7 @@ Button& button(World& w, const std::string& name, Object& parent, Anchor a, floa
 // A dark card with a title; hidden until its moment comes.
 Object& panel(World& w, const std::string& name, Object& parent, const std::string& title, float width = 640,
               float height = 420) {
-    Image& card = image(w, name, parent, Anchor::Center, 0, 0, width, height, kCard);
+    Image& card = image(w, name, parent, Anchor::Center, 0, 0, width, height, palette::CardTranslucent);
     card.corner_radius = 18;
     label(w, name + "Title", card.object(), Anchor::Top, 0, 28, width - 160, 56, title, kTitle);
     card.object().set_active(false);
@@ -101,8 +99,8 @@ Object& panel(World& w, const std::string& name, Object& parent, const std::stri
 
 // Coin balance at the card's top right.
 Label& coins(World& w, const std::string& name, Object& card) {
-    image(w, name + "Coin", card, Anchor::TopRight, 132, 24, 32, 32, kAmber, "Coin");
-    return label(w, name, card, Anchor::TopRight, 24, 22, 100, 36, "0", kLabel, kAmber);
+    image(w, name + "Coin", card, Anchor::TopRight, 132, 24, 32, 32, palette::Amber, "Coin");
+    return label(w, name, card, Anchor::TopRight, 24, 22, 100, 36, "0", kLabel, palette::Amber);
 }
 
 Object& canvas(World& w, const std::string& name, int order) {
@@ -166,10 +164,10 @@ void build_hud(World& w, GameController& gc, Player& p) {
     hud.add<RectLayout>().stretch();
     gc.HUD = &hud;
 
-    Image& classic_bar = image(w, "Classic_Bar", hud, Anchor::Top, 0, 0, 1280, 120, Color::hex(0x14171c, 0.45f));
+    Image& classic_bar = image(w, "Classic_Bar", hud, Anchor::Top, 0, 0, 1280, 120, palette::with_alpha(palette::Card, 0.45f));
     classic_bar.object().get<RectLayout>()->span_width();
     gc.Classic_Bar = &classic_bar.object();
-    Image& tdm_bar = image(w, "TDM_Bar", hud, Anchor::Top, 0, 0, 1280, 120, Color::hex(0x14171c, 0.45f));
+    Image& tdm_bar = image(w, "TDM_Bar", hud, Anchor::Top, 0, 0, 1280, 120, palette::with_alpha(palette::Card, 0.45f));
     tdm_bar.object().get<RectLayout>()->span_width();
     gc.TDM_Bar = &tdm_bar.object();
 
@@ -178,7 +176,7 @@ void build_hud(World& w, GameController& gc, Player& p) {
     auto& timer = clock.add<CountDownTimer>();
     timer.totalTime = 120.0f;  // the practice mission's limit
     timer.timer = &label(w, "timer", clock, Anchor::Center, 0, 0, 200, 56, "02:00", kTitle);
-    gc.ObjText = &label(w, "ObjText", hud, Anchor::Top, 0, 80, 700, 32, "", kLabel, kAmber);
+    gc.ObjText = &label(w, "ObjText", hud, Anchor::Top, 0, 80, 700, 32, "", kLabel, palette::Amber);
 
     Label& lvl = label(w, "_Level", hud, Anchor::TopLeft, 136, 36, 180, 32,
                        "LEVEL " + std::to_string(std::max(1, LevelSelection::selectedLvlIdx)), kLabel);
@@ -190,12 +188,12 @@ void build_hud(World& w, GameController& gc, Player& p) {
     Object& counters = node(w, "obj0", hud, Anchor::TopRight, 24, 24, 260, 80);
     gc.TotalEnemies = &label(w, "TotalEnemies", counters, Anchor::TopRight, 0, 0, 120, 40, "0", kLabel);
     label(w, "TotalEnemiesCaption", counters, Anchor::TopRight, 120, 0, 140, 40, "Enemies", kSmall);
-    gc.EnemiesLeft = &label(w, "EnemiesLeft", counters, Anchor::TopRight, 0, 40, 120, 40, "0", kLabel, kRed);
+    gc.EnemiesLeft = &label(w, "EnemiesLeft", counters, Anchor::TopRight, 0, 40, 120, 40, "0", kLabel, palette::Red);
     label(w, "EnemiesLeftCaption", counters, Anchor::TopRight, 120, 40, 140, 40, "Kills", kSmall);
 
     Object& pause_group = node(w, "obj1", hud, Anchor::TopLeft, 24, 24, 88, 88);
     Button& pause_btn = button(w, "PauseBtn", pause_group, Anchor::TopLeft, 0, 0, 88, 88, "", gc, "pauseGame");
-    image(w, "PauseIcon", pause_btn.object(), Anchor::Center, 0, 0, 56, 56, kText, "IconPause").raycast_target = false;
+    image(w, "PauseIcon", pause_btn.object(), Anchor::Center, 0, 0, 56, 56, palette::Text, "IconPause").raycast_target = false;
 
     // The play controls: joystick, look pad and the fire, reload, jump, crouch and switch buttons.
     Object& fire_group = w.create("obj2", &hud);
@@ -207,10 +205,10 @@ void build_hud(World& w, GameController& gc, Player& p) {
         fire.set_name("FireBtn" + std::to_string(i));
         gc.FireBtn.push_back(&fire);
     }
-    Image& autofire = image(w, "AutoFire", fire_group, Anchor::BottomRight, 80, 390, 96, 96, kText, "AutoOn");
+    Image& autofire = image(w, "AutoFire", fire_group, Anchor::BottomRight, 80, 390, 96, 96, palette::Text, "AutoOn");
     autofire.object().add<Button>().bind(gc, "AutoFireBtn_Click");
     gc.AutoFire = &autofire;
-    gc.AutoFireChild = &image(w, "AutoFireChild", autofire.object(), Anchor::Center, 0, 0, 48, 48, kText,
+    gc.AutoFireChild = &image(w, "AutoFireChild", autofire.object(), Anchor::Center, 0, 0, 48, 48, palette::Text,
                               "ClickedOn");
     gc.Auto_On = "AutoOn";
     gc.Auto_Off = "AutoOff";
@@ -218,7 +216,7 @@ void build_hud(World& w, GameController& gc, Player& p) {
     gc.Clicked_Off = "ClickedOff";
 
     Object& weapon_group = node(w, "obj3", hud, Anchor::Bottom, 0, 24, 300, 110);
-    gc.ShowSelectedGun = &image(w, "ShowSelectedGun", weapon_group, Anchor::Center, 0, 0, 220, 90, kText, "Weapon0");
+    gc.ShowSelectedGun = &image(w, "ShowSelectedGun", weapon_group, Anchor::Center, 0, 0, 220, 90, palette::Text, "Weapon0");
     gc.Gun = {"Weapon0", "Weapon1", "Weapon2", "Weapon3", "Weapon4"};
 
     Object& tail = w.create("obj4", &hud);
@@ -236,17 +234,17 @@ void build_hud(World& w, GameController& gc, Player& p) {
     }
 
     // Pick-up hint: the image is switched on by pick-ups and off again 3 s later.
-    Image& pick = image(w, "PickUpText", hud, Anchor::Bottom, 0, 230, 360, 48, kCard);
+    Image& pick = image(w, "PickUpText", hud, Anchor::Bottom, 0, 230, 360, 48, palette::CardTranslucent);
     pick.corner_radius = 10;
     pick.enabled_flag = false;
     Label& pick_text = label(w, "PickUpTextLabel", pick.object(), Anchor::Center, 0, 0, 360, 48, "Tap to pick up");
     pick_text.enabled_flag = false;
     gc.PickUpText = &pick.object();
 
-    Image& cross = image(w, "Crosshair", hud, Anchor::Center, 0, 0, 48, 48, kText, "Crosshair");
+    Image& cross = image(w, "Crosshair", hud, Anchor::Center, 0, 0, 48, 48, palette::Text, "Crosshair");
     cross.raycast_target = false;
     p.controller->crosshairObj = &cross.object();
-    Image& vic_img = image(w, "VictoryEffectImage", hud_canvas, Anchor::Center, 0, -40, 520, 120, Color::hex(0x3fbf5f, 0.5f));
+    Image& vic_img = image(w, "VictoryEffectImage", hud_canvas, Anchor::Center, 0, -40, 520, 120, palette::with_alpha(palette::Green, 0.5f));
     vic_img.object().set_active(false);
     p.controller->victoryEffectImage = &vic_img.object();
     Label& vic_text = label(w, "VictoryEffectLabel", hud_canvas, Anchor::Center, 0, -40, 520, 120, "MISSION COMPLETE", kTitle);
@@ -262,7 +260,7 @@ void build_hud(World& w, GameController& gc, Player& p) {
         *field = &o;
     }
     Label& start_count = label(w, "CountDownTimerForMultiplayerStart", *gc.MultiplayerModePanel, Anchor::Center, 0, 160,
-                               200, 80, "", kTitle, kAmber);
+                               200, 80, "", kTitle, palette::Amber);
     start_count.object().add<CountDownTimerForMultiplayerStart>().timer = &start_count;
 }
 
@@ -279,7 +277,7 @@ void build_briefing(World& w, GameController& gc) {
         checker.Obj.push_back(&label(w, names[i], card, Anchor::Top, 0, 110 + i * 52.0f, 600, 44, "", kLabel));
     for (int i = 0; i < kLevelCount; ++i) {
         Label& l = label(w, "_Obj" + std::to_string(i), card, Anchor::Top, 0, 270, 600, 40,
-                         "Mission " + std::to_string(i + 1), kSmall, kAmber);
+                         "Mission " + std::to_string(i + 1), kSmall, palette::Amber);
         l.object().set_active(false);
         checker._Obj.push_back(&l.object());
     }
@@ -289,7 +287,7 @@ void build_briefing(World& w, GameController& gc) {
 // Pause, game over, completion, loading and victory screens, and the death overlay.
 void build_panels(World& w, GameController& gc) {
     Object& ui = canvas(w, "PanelsCanvas", 10);
-    Image& death = image(w, "gameOverEffect", ui, Anchor::Center, 0, 0, 1280, 720, Color::hex(0xe0453a, 0.35f));
+    Image& death = image(w, "gameOverEffect", ui, Anchor::Center, 0, 0, 1280, 720, palette::with_alpha(palette::Red, 0.35f));
     death.object().get<RectLayout>()->stretch();
     death.raycast_target = false;
     death.object().set_active(false);
@@ -321,7 +319,7 @@ void build_panels(World& w, GameController& gc) {
     Object& over = panel(w, "GameOverPanel", ui, "");
     gc.GameOverPanel = &over;
     gc.gameOverText = over.find_child("GameOverPanelTitle")->get<Label>();
-    gc.gameOverText->color = kRed;
+    gc.gameOverText->color = palette::Red;
     gc.TotalgoldOver = &coins(w, "TotalgoldOver", over);
     button(w, "RestartBtn", over, Anchor::Bottom, 0, 40, 240, 88, "RESTART", gc, "Restart", true);
     button(w, "HomeBtn", over, Anchor::BottomLeft, 40, 40, 160, 88, "HOME", gc, "Menu");
@@ -330,14 +328,14 @@ void build_panels(World& w, GameController& gc) {
     gc.LevelCompletePanel = &complete;
     gc.Totalgold = &coins(w, "Totalgold", complete);
     label(w, "HeadShotsCaption", complete, Anchor::Top, -80, 130, 260, 40, "Head shot bonus", kLabel);
-    gc.Head_Shots = &label(w, "Head_Shots", complete, Anchor::Top, 140, 130, 160, 40, "0", kLabel, kAmber);
+    gc.Head_Shots = &label(w, "Head_Shots", complete, Anchor::Top, 140, 130, 160, 40, "0", kLabel, palette::Amber);
     Button& next = button(w, "nextbtn", complete, Anchor::Bottom, 0, 40, 220, 88, "NEXT", gc, "Next", true);
     gc.nextbtn = &next.object();
     // The doubled-reward offer; the completion screen's code binds it to its request.
-    Image& x2 = image(w, "x2Btn", complete, Anchor::Top, 0, 200, 260, 72, Color::hex(0x3fbf5f));
+    Image& x2 = image(w, "x2Btn", complete, Anchor::Top, 0, 200, 260, 72, palette::Green);
     x2.corner_radius = 12;
     x2.object().add<Button>();
-    label(w, "x2BtnText", x2.object(), Anchor::Center, 0, 0, 260, 72, "x2 REWARD", kLabel, Color::hex(0x14171c));
+    label(w, "x2BtnText", x2.object(), Anchor::Center, 0, 0, 260, 72, "x2 REWARD", kLabel, palette::Card);
     gc.x2Btn = &x2.object();
     button(w, "HomeBtn", complete, Anchor::BottomLeft, 40, 40, 160, 88, "HOME", gc, "Menu");
     button(w, "RestartBtn", complete, Anchor::BottomRight, 40, 40, 160, 88, "RESTART", gc, "Restart");
@@ -399,7 +397,7 @@ void build_mission(World& w) {
 void register_mission_scene() {
     // Read now, so bad level data stops start-up with its message rather than a later load.
     shipped_campaign();
-    SceneRegistry::instance().add(2, "Mission", build_mission);
+    SceneRegistry::instance().add(scenes::Mission.index, scenes::Mission.name, build_mission);
     // Scripted sessions start this scene the way the menu does.
     install_mission_session_commands();
 }

@@ -6,8 +6,11 @@
 #include "engine/ui/widgets.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/MainUI.h"
-#include "frontend/pref_keys.h"
+#include "names/store_keys.h"
 #include "services/ads/ad_manager.h"
+#include "names/scenes.h"
+#include "mission/level_table.h"
+#include "names/palette.h"
 
 namespace sp::content {
 
@@ -20,10 +23,11 @@ class TitleCard : public Component {
 public:
     void Play() {
         int level = 1;
-        for (int n = 2; n <= 18; ++n)
+        for (int n = 2; n <= game::kLevelCount; ++n)
             if (keys::read(world().store(), keys::complete(n)) == 1) level = n;
         game::MainUI::Record(world()).Game(level);
-        if (game::LevelSelection::selectedLvlIdx == level && SceneRegistry::instance().by_index(2)) world().load_scene(2);
+        if (game::LevelSelection::selectedLvlIdx == level && SceneRegistry::instance().by_index(scenes::Mission.index))
+            world().load_scene(scenes::Mission.index);
     }
     static void register_operations(OperationTable& t) { SP_OP(t, TitleCard, Play); }
 };
@@ -35,35 +39,35 @@ void build_title_card(World& world) {
     auto& card = canvas.add<TitleCard>();
     Object& bg = world.create("Background", &canvas);
     bg.add<RectLayout>().stretch();
-    bg.add<Image>().color = Color::hex(0x14171c);
+    bg.add<Image>().color = palette::Card;
     Object& title = world.create("TitleText", &canvas);
     title.add<RectLayout>().place(Anchor::Center, 0, -80, 800, 80);
     auto& label = title.add<Label>();
     label.text = "STRIKEPOINT";
     label.font_size = 40;
-    label.color = Color::hex(0xffb000);
+    label.color = palette::Amber;
     Object& play = world.create("PlayBtn", &canvas);
     play.add<RectLayout>().place(Anchor::Center, 0, 40, 260, 88);
     auto& img = play.add<Image>();
-    img.color = Color::hex(0xffb000);
+    img.color = palette::Amber;
     img.corner_radius = 12;
     play.add<Button>().bind(card, "Play");
     Object& text = world.create("PlayBtnText", &play);
     text.add<RectLayout>().stretch();
     auto& t = text.add<Label>();
     t.text = "PLAY";
-    t.color = Color::hex(0x14171c);
+    t.color = palette::Card;
 }
 
 }  // namespace
 
 void register_startup_scene() {
-    SceneRegistry::instance().add(0, "Startup", [](World& world) {
+    SceneRegistry::instance().add(scenes::Startup.index, scenes::Startup.name, [](World& world) {
         // The ad manager lives for the whole run from the first scene that holds it.
         link_ad_rewards(world.create("AdManager").add<game::AdManager>());
         build_title_card(world);
     });
-    SceneRegistry::instance().add(1, "Menu", build_title_card);
+    SceneRegistry::instance().add(scenes::Menu.index, scenes::Menu.name, build_title_card);
 }
 
 }  // namespace sp::content

@@ -24,6 +24,8 @@
 #include "framework/soldier_registry.h"
 #include "squad/soldier_builder.h"
 #include "squad/squad_captain.h"
+#include "names/scenes.h"
+#include "names/palette.h"
 
 namespace sp::content {
 
@@ -77,7 +79,7 @@ void spawner(World& w, const char* name, const char* templ, int count, std::init
 }
 
 void props(World& w) {
-    const Color crate = Color::hex(0x8a6a3f), concrete = Color::hex(0x8f8f88);
+    const Color crate = palette::Crate, concrete = palette::Concrete;
     // Cover between the two ends.
     solid(w, "Wall0", {-8, 1.0f, 0}, {8, 2, 1}, MeshKind::Box, concrete);
     solid(w, "Wall1", {9, 1.0f, 4}, {6, 2, 1}, MeshKind::Box, concrete);
@@ -85,7 +87,7 @@ void props(World& w) {
     solid(w, "Crate1", {-4, 0.75f, 10}, {1.5f, 1.5f, 1.5f}, MeshKind::Box, crate);
     for (int i = 0; i < 3; ++i) {
         Object& b = solid(w, "Barrel" + std::to_string(i), {-2.0f + 1.2f * i, 0.6f, 2.5f}, {0.8f, 1.2f, 0.8f},
-                          MeshKind::Cylinder, Color::hex(0xb3352b));
+                          MeshKind::Cylinder, palette::Barrel);
         b.add<fw::ExplosiveProp>();
     }
     Object& breakable = solid(w, "BreakableCrate", {6, 0.5f, -3}, {1, 1, 1}, MeshKind::Box, crate);
@@ -94,15 +96,15 @@ void props(World& w) {
     Object& mine = w.create("Mine");
     mine.set_position({-12, 0.05f, 8});
     mine.set_local_scale({0.5f, 0.1f, 0.5f});
-    mine.add<MeshRenderer>().set(MeshKind::Cylinder, Color::hex(0x3a3f2a));
+    mine.add<MeshRenderer>().set(MeshKind::Cylinder, palette::Mine);
     mine.add<BoxCollider>(glm::vec3(2.0f, 4.0f, 2.0f)).set_trigger(true);
     mine.add<fw::Mine>();
 
-    solid(w, "Tree", {12, 2.0f, -12}, {0.4f, 4.0f, 0.4f}, MeshKind::Cylinder, Color::hex(0x5a4632));
+    solid(w, "Tree", {12, 2.0f, -12}, {0.4f, 4.0f, 0.4f}, MeshKind::Cylinder, palette::Bark);
     Object& fruit = w.create("Coconut");
     fruit.set_position({12.4f, 3.6f, -12});
     fruit.set_local_scale(glm::vec3(0.3f));
-    fruit.add<MeshRenderer>().set(MeshKind::Sphere, Color::hex(0x6b4a2a));
+    fruit.add<MeshRenderer>().set(MeshKind::Sphere, palette::Coconut);
     fruit.add<SphereCollider>(0.5f);
     fruit.add<RigidBody>(0.8f).set_kinematic(true);
     fruit.add<fw::FallingFruit>();
@@ -110,7 +112,7 @@ void props(World& w) {
     Object& fire = w.create("Fire");
     fire.set_position({14, 0.5f, 14});
     fire.set_local_scale({3, 1, 3});
-    fire.add<MeshRenderer>().set(MeshKind::Box, Color::hex(0xff7a1f, 0.35f));
+    fire.add<MeshRenderer>().set(MeshKind::Box, palette::with_alpha(palette::Fire, 0.35f));
     fire.add<BoxCollider>().set_trigger(true);
     fire.add<fw::DamageZone>();
 }
@@ -153,7 +155,7 @@ void build_test_arena(World& w) {
     Object& ground = w.create("Ground");
     ground.set_position({0, -0.5f, 0});
     ground.set_local_scale({70, 1, 70});
-    ground.add<MeshRenderer>().set(MeshKind::Box, Color::hex(0x6f7d4f));
+    ground.add<MeshRenderer>().set(MeshKind::Box, palette::Grass);
     ground.add<BoxCollider>();
     ground.add<NavSurface>();
     w.create("NPC Manager").add<fw::SoldierRegistry>();
@@ -173,7 +175,7 @@ void register_test_arena() {
     TemplateRegistry::instance().add("ArenaMate", [](World& w, Object* parent) -> Object& {
         return arena_soldier(w, parent, false);
     });
-    SceneRegistry::instance().add(kTestArenaIndex, "TestArena", build_test_arena);
+    SceneRegistry::instance().add(scenes::TestArena.index, scenes::TestArena.name, build_test_arena);
 }
 
 }  // namespace sp::content

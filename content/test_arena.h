@@ -9,9 +9,7 @@ class World;
 
 namespace sp::content {
 
-inline constexpr int kTestArenaIndex = 9;
-
-// Scene "TestArena" under build index 9, and the soldier templates it spawns.
+// The test arena scene (scenes::TestArena), and the soldier templates it spawns.
 void register_test_arena();
 void build_test_arena(World& world);
 

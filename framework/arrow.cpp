@@ -5,6 +5,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "names/tags.h"
 
 namespace sp::fw {
 
@@ -16,7 +17,7 @@ void Arrow::Release() {
         rb->wake_up();
     }
     if (auto* box = o.get<BoxCollider>()) box->set_trigger(false);
-    o.set_tag("Usable");
+    o.set_tag(tags::Usable);
     falling = true;
 }
 

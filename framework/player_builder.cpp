@@ -17,14 +17,17 @@
 #include "framework/weapon_behaviour.h"
 #include "framework/weapon_inventory.h"
 #include "framework/weapon_zoom.h"
+#include "names/layers.h"
+#include "names/tags.h"
+#include "names/palette.h"
 
 namespace sp::fw {
 
 PlayerController& build_player(World& world, const PlayerSetup& setup) {
     world.begin_build();
     Object& root = world.create("FPS Player");
-    root.set_tag("Player");
-    root.set_layer(9);
+    root.set_tag(tags::Player);
+    set_layer(root, Layer::Player);
     root.set_position(setup.position);
     root.set_euler({0.0f, setup.yaw, 0.0f});
     auto& input = root.add<PlayerInput>();
@@ -35,7 +38,7 @@ PlayerController& build_player(World& world, const PlayerSetup& setup) {
     root.add<AudioSource>().spatial_blend = 0.0f;
 
     Object& lean = world.create("Lean", &root);
-    lean.set_layer(20);
+    set_layer(lean, Layer::PlayerLean);
     lean.add<SphereCollider>(0.25f);
     lean.add<LeanCollider>();
     movement.leanObj = &lean;
@@ -54,7 +57,7 @@ PlayerController& build_player(World& world, const PlayerSetup& setup) {
     for (const WeaponStats& s : table.weapons) {
         Object& w = world.create(s.name, &weapons);
         w.set_local_scale(s.kind == WeaponKind::Grenade ? glm::vec3(0.1f) : glm::vec3(0.05f, 0.08f, 0.42f));
-        w.add<MeshRenderer>().set(s.kind == WeaponKind::Grenade ? MeshKind::Sphere : MeshKind::Box, Color::hex(0x2b2d30));
+        w.add<MeshRenderer>().set(s.kind == WeaponKind::Grenade ? MeshKind::Sphere : MeshKind::Box, palette::GunMetal);
         w.add<WeaponBehaviour>().weaponIndex = s.index;
         w.add<AudioSource>().spatial_blend = 0.0f;
     }
@@ -68,14 +71,14 @@ PlayerController& build_player(World& world, const PlayerSetup& setup) {
         Object& flashImage = world.create("DamageFlashImage", &hud);
         flashImage.add<RectLayout>().stretch();
         auto& red = flashImage.add<Image>();
-        red.color = Color::hex(0xe0453a, 0.0f);
+        red.color = palette::with_alpha(palette::Red, 0.0f);
         red.raycast_target = false;
         flashImage.set_active(false);
         flash.flashImage = &flashImage;
         Object& cross = world.create("Crosshair", &hud);
         cross.add<RectLayout>().place(Anchor::Center, 0, 0, 6, 6);
         auto& dot = cross.add<Image>();
-        dot.color = Color::hex(0xf2f2f2, 0.9f);
+        dot.color = palette::with_alpha(palette::Text, 0.9f);
         dot.raycast_target = false;
         controller.crosshairObj = &cross;
     }

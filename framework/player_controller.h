@@ -13,6 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "framework/hit.h"
+#include "names/layers.h"
 
 namespace sp::fw {
 
@@ -67,7 +68,7 @@ public:
     float starveInterval = 3.0f;
 
     // Layers the aim ray tests (all but the player's own 9 and 20, and 2 for ignored parts).
-    std::uint32_t rayMask = ~((1u << 2) | (1u << 9) | (1u << 20));
+    LayerMask rayMask = mask_except({Layer::IgnoreRays, Layer::Player, Layer::PlayerLean});
 
     // HUD and scene objects.
     Ref<Object> crosshairObj;

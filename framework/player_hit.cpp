@@ -2,13 +2,9 @@
 
 #include "framework/player_controller.h"
 #include "framework/props.h"
+#include "names/layers.h"
 
 namespace sp::fw {
-
-namespace {
-constexpr int kSoldierLayer = 13;
-constexpr int kPropLayer = 0;
-}  // namespace
 
 bool dispatch_player_hit(PlayerController* player, const Hit& hit) {
     if (!hit.object) return false;
@@ -19,8 +15,8 @@ bool dispatch_player_hit(PlayerController* player, const Hit& hit) {
             if (rule && rule(hit)) return true;
     }
     if (!struck) return false;
-    if (struck->layer() == kSoldierLayer) return deliver_hit(*struck, hit) > 0;
-    if (struck->layer() == kPropLayer) return damage_prop(*struck, hit.damage);
+    if (on_layer(*struck, Layer::Soldiers)) return deliver_hit(*struck, hit) > 0;
+    if (on_layer(*struck, Layer::Props)) return damage_prop(*struck, hit.damage);
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics_types.h"
+#include "names/layers.h"
 
 namespace sp {
 class CapsuleCollider;
@@ -48,7 +49,7 @@ public:
     Ref<Object> leanObj;
     Ref<CapsuleCollider> capsule;
     // What the body stands on and bumps into: all but the player's own layers and 2.
-    LayerMask groundMask = ~(layer_bit(2) | layer_bit(9) | layer_bit(20));
+    LayerMask groundMask = mask_except({Layer::IgnoreRays, Layer::Player, Layer::PlayerLean});
 
     float height() const { return prone ? proneHeight : (crouched ? crouchHeight : standHeight); }
     float eyeHeight() const { return height() - eyeBelowTop; }  // above the feet

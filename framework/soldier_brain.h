@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics_types.h"
+#include "names/layers.h"
 
 namespace sp {
 class AudioSource;
@@ -42,7 +43,7 @@ public:
     glm::vec3 lastSeenTargetPos{0.0f};
     float targetEyeHeight = 0.45f;  // above the target's position, where shots at the player aim
     float eyeHeight = 1.6f;         // own eye above the own position (the feet)
-    LayerMask searchMask = layer_bit(0) | layer_bit(9) | layer_bit(13) | layer_bit(20);
+    LayerMask searchMask = mask_of({Layer::Props, Layer::Player, Layer::Soldiers, Layer::PlayerLean});
 
     Ref<Object> playerTransform;  // the player's root object
     Ref<Object> playerObj;

@@ -4,12 +4,13 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "framework/blast.h"
+#include "names/layers.h"
 
 namespace sp::fw {
 
 void ThrownGrenade::launch(const glm::vec3& velocity) {
     Object& o = object();
-    o.set_layer(2);
+    set_layer(o, Layer::IgnoreRays);
     if (!o.get<SphereCollider>()) o.add<SphereCollider>(0.08f);
     RigidBody* rb = o.get<RigidBody>();
     if (!rb) rb = &o.add<RigidBody>(0.4f);

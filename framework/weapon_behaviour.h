@@ -12,6 +12,7 @@
 #include "engine/physics/physics_types.h"
 #include "framework/hit.h"
 #include "framework/weapon_stats.h"
+#include "names/layers.h"
 
 namespace sp::fw {
 
@@ -40,7 +41,7 @@ public:
     float meleeSwingTime = 0.5f;
 
     // What the shot trace can hit: everything but the player's own layers (9, 20) and 2.
-    LayerMask hitMask = ~(layer_bit(2) | layer_bit(9) | layer_bit(20));
+    LayerMask hitMask = mask_except({Layer::IgnoreRays, Layer::Player, Layer::PlayerLean});
     float throwSpeed = 14.0f;  // grenades
 
     void Reload();

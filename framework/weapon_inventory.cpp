@@ -5,6 +5,7 @@
 #include "engine/store/store.h"
 #include "framework/player_input.h"
 #include "framework/weapon_behaviour.h"
+#include "names/store_keys.h"
 
 namespace sp::fw {
 
@@ -30,7 +31,7 @@ void WeaponInventory::on_create() {
 }
 
 int WeaponInventory::stored_choice() const {
-    int stored = world().store().get_int("SelectedWeapon", 0);
+    int stored = keys::read(world().store(), keys::SelectedWeapon);
     if (stored >= 0 && stored < kShopWeaponCount && weapon(stored)) return stored;
     log::warn("WeaponInventory: stored weapon {} is not carried here; weapon {} is used", stored, firstWeapon);
     return firstWeapon;

@@ -6,7 +6,7 @@
 #include "engine/store/store.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/SoundController.h"
-#include "frontend/pref_keys.h"
+#include "names/store_keys.h"
 #include "services/analytics/events.h"
 
 namespace sp::game {

@@ -8,7 +8,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/ui/widgets.h"
-#include "frontend/pref_keys.h"
+#include "names/store_keys.h"
 
 namespace sp::game {
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "frontend/pref_keys.h"
+#include "names/store_keys.h"
 
 namespace sp {
 class Store;

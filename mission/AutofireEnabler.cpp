@@ -4,7 +4,7 @@
 #include "engine/core/statics.h"
 #include "engine/core/world.h"
 #include "engine/store/store.h"
-#include "frontend/pref_keys.h"
+#include "names/store_keys.h"
 
 namespace sp::game {
 

@@ -3,7 +3,7 @@
 #include "engine/core/statics.h"
 #include "engine/core/world.h"
 #include "engine/store/store.h"
-#include "frontend/pref_keys.h"
+#include "names/store_keys.h"
 #include "mission/GameController.h"
 #include "mission/ad_calls.h"
 #include "mission/clock_format.h"

@@ -15,13 +15,14 @@
 #include "frontend/Prefs.h"
 #include "frontend/SoundController.h"
 #include "frontend/Vibration.h"
-#include "frontend/pref_keys.h"
+#include "names/store_keys.h"
 #include "mission/AutofireEnabler.h"
 #include "mission/ad_calls.h"
 #include "combat/CharacterDamage.h"
 #include "mission/completion/LevelCompletion.h"
 #include "mission/level_table.h"
 #include "services/analytics/events.h"
+#include "names/scenes.h"
 
 namespace sp::game {
 
@@ -44,9 +45,6 @@ SP_STATIC(GameController, Completex2Reward);
 
 namespace {
 constexpr float kFirstSensitivity = 4.0f;
-constexpr int kSceneMenu = 1;
-constexpr int kSceneMission = 2;
-
 
 Object* entry(const std::vector<Ref<Object>>& v, int i) {
     return i >= 0 && i < static_cast<int>(v.size()) ? v[i].get() : nullptr;
@@ -287,7 +285,7 @@ void GameController::Menu() {
     world().time().scale = 1.0f;
     ads::ShowSequence(world(), 0);
     ads::HideRectBanner(world());
-    load_if_present(world(), kSceneMenu);
+    load_if_present(world(), scenes::Menu.index);
 }
 
 void GameController::Next() {
@@ -297,7 +295,7 @@ void GameController::Next() {
     world().time().scale = 1.0f;
     level = LevelSelection::selectedLvlIdx + 1;
     MainUI::Record(world()).Game(level);
-    load_if_present(world(), kSceneMission);
+    load_if_present(world(), scenes::Mission.index);
 }
 
 void GameController::Restart() {

@@ -6,7 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/store/store.h"
-#include "frontend/pref_keys.h"
+#include "names/store_keys.h"
 #include "mission/CountDownTimer.h"
 #include "mission/clock_format.h"
 #include "mission/level_table.h"

@@ -11,9 +11,11 @@
 #include "framework/soldier_registry.h"
 #include "framework/weapon_behaviour.h"
 #include "frontend/MainUI.h"
-#include "frontend/pref_keys.h"
+#include "names/store_keys.h"
 #include "mission/AutofireEnabler.h"
 #include "mission/GameController.h"
+#include "names/layers.h"
+#include "names/tags.h"
 
 namespace sp::game {
 
@@ -21,8 +23,6 @@ std::function<bool(Object&)> SoldierProbe::alive;
 std::function<void(Object&)> SoldierProbe::showHealthBar;
 
 namespace {
-constexpr int kSoldierLayer = 13;
-
 bool live_soldier(Object& o) { return SoldierProbe::alive && SoldierProbe::alive(o); }
 void show_bar(Object& o) {
     if (SoldierProbe::showHealthBar) SoldierProbe::showHealthBar(o);
@@ -56,7 +56,7 @@ void AimAndAutofire(fw::PlayerController& player) {
     auto hit = physics->raycast(eye.position(), eye.forward(), range, player.rayMask);
 
     auto aimed_soldier = [&](Object& o) {
-        return hit->collider->layer() == kSoldierLayer && !o.compare_tag("deadEnemy") && live_soldier(o);
+        return on_layer(*hit->collider, Layer::Soldiers) && !o.compare_tag(tags::DeadEnemyLowerCase) && live_soldier(o);
     };
     if (!AutofireEnabler::autofire) {
         if (hit && aimed_soldier(*hit->object)) show_bar(*hit->object);
@@ -65,14 +65,14 @@ void AimAndAutofire(fw::PlayerController& player) {
     if (!hit || !player.input) return;  // no hit: the flag keeps its value
     Object& o = *hit->object;
     bool fire;
-    if (o.compare_tag("OtherPlayers")) fire = false;
-    else if (o.name() == "SoldierGoodNPC(Clone)" && o.compare_tag("Untagged")) fire = false;
+    if (o.compare_tag(tags::OtherPlayers)) fire = false;
+    else if (o.name() == "SoldierGoodNPC(Clone)" && o.compare_tag(tags::Untagged)) fire = false;
     else if (aimed_soldier(o)) {
         fire = true;
         show_bar(o);
     } else {
         Object& root = root_of(o);
-        fire = root.layer() == kSoldierLayer && !root.compare_tag("DeadEnemy");
+        fire = on_layer(root, Layer::Soldiers) && !root.compare_tag(tags::DeadEnemy);
     }
     player.input->fireHold = fire;
 }

@@ -1,6 +1,7 @@
 #include "squad/player_shot.h"
 
 #include "squad/hit_box.h"
+#include "names/tags.h"
 
 namespace sp::squad {
 
@@ -11,7 +12,7 @@ std::function<bool(const fw::Hit&)> player_shot_hook(ShotRule rule) {
         if (!box) return false;
         const Object* root = hit.object;
         while (root->parent()) root = root->parent();
-        if (!root->compare_tag("Enemy")) return false;
+        if (!root->compare_tag(tags::Enemy)) return false;
         rule(*box, hit);
         return true;
     };

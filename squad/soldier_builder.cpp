@@ -11,17 +11,20 @@
 #include "squad/hit_box.h"
 #include "squad/squad_gun.h"
 #include "squad/squad_health.h"
+#include "names/layers.h"
+#include "names/tags.h"
+#include "names/palette.h"
 
 namespace sp::squad {
 
 Object& build_soldier(World& world, const SoldierSetup& s, Object* parent) {
     world.begin_build();
     Object& root = world.create(s.name, parent);
-    root.set_layer(13);
-    root.set_tag(s.enemy ? "Enemy" : "Player");
+    set_layer(root, Layer::Soldiers);
+    root.set_tag(s.enemy ? tags::Enemy : tags::Player);
     root.set_position(s.position);
     root.set_euler({0.0f, s.yaw, 0.0f});
-    root.add<MeshRenderer>().set(MeshKind::Soldier, s.enemy ? Color::hex(0x6b5a3e) : Color::hex(0x3e5a6b));
+    root.add<MeshRenderer>().set(MeshKind::Soldier, s.enemy ? palette::Khaki : palette::SquadBlue);
     auto& body = root.add<RigidBody>(70.0f);
     body.set_kinematic(true);
     body.set_freeze_rotation(true);
@@ -42,14 +45,14 @@ Object& build_soldier(World& world, const SoldierSetup& s, Object* parent) {
     brain.health = &health;
 
     Object& torso = world.create("Body", &root);
-    torso.set_layer(13);
+    set_layer(torso, Layer::Soldiers);
     torso.set_local_position({0.0f, 0.8f, 0.0f});
     torso.add<CapsuleCollider>(0.3f, 1.4f);
     auto& torsoBox = torso.add<HitBox>();
     torsoBox.healthRef = &health;
 
     Object& head = world.create("Head", &root);
-    head.set_layer(13);
+    set_layer(head, Layer::Soldiers);
     head.set_local_position({0.0f, 1.65f, 0.0f});
     head.add<SphereCollider>(0.16f);
     auto& headBox = head.add<HitBox>();

@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/physics/physics_types.h"
 #include "framework/gunfire.h"
+#include "names/layers.h"
 
 namespace sp::fw {
 class SoldierBrain;
@@ -27,7 +28,7 @@ public:
     float reloadTime = 2.0f;
     float range = 80.0f;
     std::string sound = "shot_enemy";
-    LayerMask hitMask = layer_bit(0) | layer_bit(9) | layer_bit(13) | layer_bit(20);
+    LayerMask hitMask = mask_of({Layer::Props, Layer::Player, Layer::Soldiers, Layer::PlayerLean});
 
     int bulletsLeft = 0;
     bool reloading = false;

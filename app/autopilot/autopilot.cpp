@@ -18,12 +18,12 @@
 #include "framework/player_input.h"
 #include "framework/player_movement.h"
 #include "mission/GameController.h"
+#include "names/layers.h"
+#include "names/tags.h"
 
 namespace sp::app {
 
 namespace {
-// Layer 2 is left out of every shot and aim ray, so the guide is never in the way.
-constexpr int kIgnoredLayer = 2;
 constexpr float kGuideSpeed = 7.5f;
 constexpr float kProgressStep = 1.0f;
 constexpr float kSideStepTime = 0.8f;
@@ -44,7 +44,7 @@ glm::vec3 aim_point(Object& enemy) {
 std::vector<Object*> live_enemies(World& world) {
     std::vector<Object*> out;
     for (auto* cd : world.find_components<game::CharacterDamage>())
-        if (!cd->ragdollActive && cd->hitPoints > 0.0f && cd->object().compare_tag("OtherPlayers") == false)
+        if (!cd->ragdollActive && cd->hitPoints > 0.0f && cd->object().compare_tag(tags::OtherPlayers) == false)
             out.push_back(&cd->object());
     for (auto* e : world.find_components<game::EnemyDamage>())
         if (!e->dead()) out.push_back(&e->object());
@@ -141,7 +141,7 @@ glm::vec3 Autopilot::walk_direction(World& world, const glm::vec3& feet, const g
     if (!nav || !nav->has_mesh()) return direct;
     if (!guide_) {
         Object& g = world.create("AutopilotGuide");
-        g.set_layer(kIgnoredLayer);
+        set_layer(g, Layer::IgnoreRays);  // never in the way of a shot or aim ray
         g.set_position(feet);
         guideAgent_ = &g.add<NavAgent>(kGuideSpeed);
         guideAgent_->update_rotation = false;

@@ -12,37 +12,32 @@
 #include "engine/core/world.h"
 #include "engine/session/registry.h"
 #include "engine/store/store.h"
-#include "frontend/LevelSelection.h"
-#include "frontend/MainUI.h"
-#include "frontend/pref_keys.h"
+#include "names/store_keys.h"
 #include "mission/CountDownTimer.h"
 #include "mission/GameController.h"
 #include "mission/clock_format.h"
+#include "mission/level_table.h"
+#include "mission/mission_start.h"
 
 namespace sp::app {
 
 namespace {
-constexpr int kMissionScene = 2;
-constexpr int kLastUnlock = 19;  // completing level 18 unlocks "19"
+constexpr int kLastUnlock = game::kLevelCount + 1;  // completing the last level unlocks the next number
 }  // namespace
 
 AutopilotReport play_level(World& world, int level, float dt, double limit) {
     AutopilotReport report;
     report.level = level;
-    if (!SceneRegistry::instance().by_index(kMissionScene)) {
-        log::error("autopilot: no mission scene in this build");
-        return report;
-    }
     Store& store = world.store();
-    keys::write(store, keys::LastLevel, level);
-    game::LevelSelection::selectedLvlIdx = level;
-    if (game::MainUI::Instance) game::MainUI::Instance->MultiplayerMode = false;
     const int coins_before = keys::read(store, keys::TotalGoldValue);
     std::vector<bool> locked(kLastUnlock + 1, false);
     for (int n = 2; n <= kLastUnlock; ++n) locked[n] = keys::read(store, keys::complete(n)) == 0;
 
     Autopilot::ensure(world).on = true;
-    world.load_scene(kMissionScene);
+    if (!game::start_mission(world, game::MissionChoice::campaign(level))) {
+        log::error("autopilot: no mission scene in this build");
+        return report;
+    }
     const double start = world.time().time;
     const double unscaled_end = world.time().unscaled_time + limit;
     while (world.time().unscaled_time < unscaled_end) {

@@ -11,8 +11,7 @@
 #include "engine/device/device.h"
 #include "engine/store/store.h"
 #include "engine/ui/widgets.h"
-#include "frontend/LevelSelection.h"
-#include "frontend/pref_keys.h"
+#include "names/scenes.h"
 
 namespace sp::session {
 
@@ -31,7 +30,6 @@ const std::map<std::string, std::set<std::string>>& builtin_fields() {
     static const std::map<std::string, std::set<std::string>> f = {
         {"launch", {}},
         {"scene", {"index"}},
-        {"mission", {"level", "tdm", "env", "practice"}},
         {"frames", {"n"}},
         {"seconds", {"s"}},
         {"dt", {"s"}},
@@ -188,7 +186,7 @@ bool Runner::run_line(const std::string& line, int number) {
 
 void Runner::builtin(const std::string& name, const json& cmd, CommandContext& ctx) {
     if (name == "launch") {
-        world_.load_scene(0);
+        world_.load_scene(scenes::Startup.index);
     } else if (name == "scene") {
         int index = int_field(ctx, "index");
         try {
@@ -196,21 +194,6 @@ void Runner::builtin(const std::string& name, const json& cmd, CommandContext& c
         } catch (const std::invalid_argument& e) {
             throw ScriptError(e.what());
         }
-    } else if (name == "mission") {
-        Store& store = world_.store();
-        if (cmd.value("tdm", false)) {
-            keys::write(store, keys::LastLevel, 1000);
-            keys::write(store, keys::index, cmd.contains("env") ? int_field(ctx, "env") : 0);
-        } else if (cmd.value("practice", false)) {
-            keys::write(store, keys::LastLevel, 100);
-            game::LevelSelection::selectedLvlIdx = 1;
-        } else {
-            int level = int_field(ctx, "level");
-            if (level < 1 || level > 18) throw ScriptError("\"level\" must be 1 to 18");
-            keys::write(store, keys::LastLevel, level);
-            game::LevelSelection::selectedLvlIdx = level;
-        }
-        if (SceneRegistry::instance().by_index(2)) world_.load_scene(2);
     } else if (name == "frames") {
         frames(require_frames(ctx, "n", 0));
     } else if (name == "seconds") {

@@ -11,6 +11,7 @@
 #include "engine/session/registry.h"
 #include "engine/store/store.h"
 #include "engine/ui/widgets.h"
+#include "names/tags.h"
 
 namespace sp::session {
 
@@ -49,7 +50,7 @@ nlohmann::json describe_object(const Object& o) {
     }
     j["scale"] = vec(o.local_scale());
     if (!under_canvas(o)) j["position"] = vec(o.position());
-    if (o.tag() != "Untagged") j["tag"] = o.tag();
+    if (o.tag() != tags::Untagged) j["tag"] = o.tag();
     return j;
 }
 

@@ -13,7 +13,7 @@
 #include "engine/ui/widgets.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/MusicController.h"
-#include "frontend/pref_keys.h"
+#include "names/store_keys.h"
 #include "frontend/SoundController.h"
 #include "mission/GameController.h"
 #include "mission/ad_calls.h"
@@ -21,6 +21,7 @@
 #include "mission/completion/reward_table.h"
 #include "services/ads/ad_manager.h"
 #include "services/analytics/events.h"
+#include "names/palette.h"
 
 namespace sp::game {
 
@@ -183,7 +184,7 @@ LevelCompletion& attach_level_completion(World& world, GameController& gc) {
                 o.add<RectLayout>().place(Anchor::Top, 0, y, 320, 48);
                 Label& l = o.add<Label>();
                 l.font_size = 40.0f;
-                l.color = Color::hex(0xffb000);
+                l.color = palette::Amber;
                 return l;
             };
             counter.txt = &make_label("txt", 280);

@@ -5,6 +5,7 @@
 
 #include "engine/ui/widgets.h"
 #include "services/adkit/ad_kits.h"
+#include "names/palette.h"
 
 namespace sp::game::adkit {
 
@@ -32,20 +33,20 @@ void AdOverlay::build() {
     World& w = world();
     panel_ = &w.create("AdPanel", &object());
     panel_->add<RectLayout>().stretch();
-    panel_->add<Image>().color = Color::hex(0x0b0d10, 0.97f);
+    panel_->add<Image>().color = palette::with_alpha(palette::Backdrop, 0.97f);
     panel_->add<Button>().bind(*this, "TapAd");
     text(w, "AdPanelTitle", *panel_, Anchor::Top, 60, 40, AdScreen::kPanelTitle);
     source_ = &text(w, "AdPanelSource", *panel_, Anchor::Center, -20, 24, "");
     countdown_ = &text(w, "AdPanelCountdown", *panel_, Anchor::Bottom, 60, 24, "");
     close_ = &node(w, "AdCloseBtn", *panel_, Anchor::TopRight, 32, 32, 200, 88);
     auto& img = close_->add<Image>();
-    img.color = Color::hex(0xffb000);
+    img.color = palette::Amber;
     img.corner_radius = 12;
     close_->add<Button>().bind(*this, "Close");
     Object& caption = w.create("AdCloseBtnText", close_);
     caption.add<RectLayout>().stretch();
     close_text_ = &caption.add<Label>();
-    close_text_->color = Color::hex(0x14171c);
+    close_text_->color = palette::Card;
     panel_->set_active(false);
 }
 
@@ -76,7 +77,7 @@ void AdOverlay::sync() {
     while (banners_.size() < s.banners.size()) {
         Object& b = world().create("AdBanner" + std::to_string(banners_.size()), &object());
         b.add<RectLayout>();
-        b.add<Image>().color = Color::hex(0x2a2f38);
+        b.add<Image>().color = palette::SecondaryButton;
         Object& caption = world().create("AdBannerText" + std::to_string(banners_.size()), &b);
         caption.add<RectLayout>().stretch();
         caption.add<Label>().font_size = 16;

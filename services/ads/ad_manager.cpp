@@ -8,8 +8,9 @@
 #include "engine/device/device.h"
 #include "engine/store/store.h"
 #include "frontend/LevelSelection.h"
-#include "frontend/pref_keys.h"
+#include "names/store_keys.h"
 #include "services/analytics/events.h"
+#include "names/tags.h"
 
 namespace sp::game {
 
@@ -343,7 +344,7 @@ void AdManager::RewardedAdReward() {
     if (links.Completex2Reward && *links.Completex2Reward && counter.total) {
         doubled = true;
         send_custom_event(world(), events::coins_earned_by_ad(LevelSelection::selectedLvlIdx));
-        if (Object* x2 = world().find_with_tag("x2"))
+        if (Object* x2 = world().find_with_tag(tags::DoubleReward))
             if (auto* button = x2->get<Button>()) button->interactable = counterfordoubler < 3 || counterfordoubler > 5;
         int reward = *counter.total;
         if (links.x2Reward) *links.x2Reward = reward;

@@ -7,6 +7,7 @@
 #include "app/session/runner.h"
 #include "engine/core/statics.h"
 #include "engine/store/store.h"
+#include "names/scenes.h"
 #include "tests/app/session_fixture.h"
 
 namespace sp::session {
@@ -99,7 +100,7 @@ TEST(SessionRunner, KeyGoesDownNextFrameAndUpTheFrameAfter) {
         void on_frame() override { held.push_back(world().input().key("Escape") ? 1 : 0); }
     };
     auto world = app::make_world(test_options());
-    world->load_scene(0);
+    world->load_scene(scenes::Startup.index);
     auto& w = world->create("Watcher").add<Watcher>();
     std::ostringstream out, err;
     Runner runner(*world, out, err, 1.0f / 60.0f);

@@ -18,6 +18,7 @@
 #include "mission/GameController.h"
 #include "tests/combat/mission_wiring.h"
 #include "tests/support/test_world.h"
+#include "names/scenes.h"
 
 namespace sp::game::testing {
 namespace {
@@ -123,7 +124,7 @@ TEST(LevelVictory, CloseHeadShotAddsItsBonusToTheLevelReward) {
     wire_mission_combat(w);
     w.store().set_int("LastLevel", 1);
     LevelSelection::selectedLvlIdx = 1;
-    w.load_scene(2);
+    w.load_scene(scenes::Mission.index);
     tw.frames(2);
     w.find_any("StartMissionBtn")->get<Button>()->click();
     tw.frames(2);

@@ -8,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/physics_types.h"
 #include "tests/combat/combat_fixture.h"
+#include "names/layers.h"
 
 namespace sp::game::testing {
 namespace {
@@ -159,7 +160,7 @@ struct EnemyDamageTest : CombatTest {
         (void)wreck;
         w->begin_build();
         Object& o = w->create(name);
-        o.set_layer(13);
+        set_layer(o, Layer::Soldiers);
         o.set_position({0, 10, 0});
         auto& e = o.add<EnemyDamage>();
         e.hitpoints = hp;

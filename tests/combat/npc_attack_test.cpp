@@ -10,6 +10,7 @@
 #include "framework/impact_effects.h"
 #include "framework/player_movement.h"
 #include "tests/combat/combat_fixture.h"
+#include "names/layers.h"
 
 namespace sp::game::testing {
 namespace {
@@ -120,7 +121,7 @@ TEST_F(GunfireTest, ShotsOnThePlayerDealTenToTwentyWithoutAnImpactMark) {
         float before = player_->hitPoints;
         gun->FireOneShot();
         ASSERT_TRUE(gun->hit_object());
-        ASSERT_EQ(gun->last_struck()->layer() == 9 || gun->last_struck()->layer() == 20, true);
+        ASSERT_TRUE(on_layer(*gun->last_struck(), Layer::Player) || on_layer(*gun->last_struck(), Layer::PlayerLean));
         dealt.push_back(before - player_->hitPoints);
         player_->hitPoints = 100.0f;
     }

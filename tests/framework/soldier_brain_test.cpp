@@ -6,6 +6,7 @@
 #include "framework/soldier_brain.h"
 #include "framework/soldier_registry.h"
 #include "tests/framework/fixture.h"
+#include "names/layers.h"
 
 namespace sp::fw::testing {
 namespace {
@@ -24,7 +25,7 @@ struct BrainTest : FrameworkTest {
     SoldierBrain& soldier(const glm::vec3& at, float yaw, int faction = 2) {
         w->begin_build();
         Object& o = w->create("Soldier");
-        o.set_layer(13);
+        set_layer(o, Layer::Soldiers);
         o.set_position(at);
         o.set_euler({0, yaw, 0});
         o.add<RigidBody>(70.0f).set_kinematic(true);

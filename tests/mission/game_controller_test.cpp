@@ -6,6 +6,7 @@
 #include "mission/ad_calls.h"
 #include "combat/CharacterDamage.h"
 #include "tests/mission/mission_world.h"
+#include "names/scenes.h"
 
 namespace sp::testing {
 namespace {
@@ -172,7 +173,7 @@ TEST(GameControllerNavigation, RestartReportsAndReloadsTheSameMission) {
     m.step();
     EXPECT_EQ(m.events_named("lvl_3_Restarted"), 1);
     EXPECT_FALSE(game::MainUI::isNextPressed);
-    EXPECT_EQ(m->scene_index(), 2);
+    EXPECT_EQ(m->scene_index(), scenes::Mission.index);
     EXPECT_NE(&m.gc().object(), old_controller) << "a fresh scene";
     EXPECT_EQ(m.gc().level, 3);
     EXPECT_TRUE(m.gc().ObjCheck);
@@ -194,7 +195,7 @@ TEST(GameControllerNavigation, NextAsksTheMenuRecordForTheFollowingLevel) {
         EXPECT_EQ(game::LevelSelection::selectedLvlIdx, c.expected);
         EXPECT_EQ(m->store().get_int("LastLevel", 0), c.expected);
         EXPECT_EQ(m.events_named("lvl_Level6_Selected"), c.unlocked ? 1 : 0);
-        EXPECT_EQ(m->scene_index(), 2);
+        EXPECT_EQ(m->scene_index(), scenes::Mission.index);
         EXPECT_EQ(m.gc().level, c.expected) << "the mission scene loads again";
         EXPECT_FALSE(m.gc().isTDM);
     }

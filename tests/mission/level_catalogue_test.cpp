@@ -6,6 +6,7 @@
 #include "mission/OjbectiveCanvas.h"
 #include "mission/level_table.h"
 #include "tests/mission/mission_world.h"
+#include "names/tags.h"
 
 namespace sp::testing {
 namespace {
@@ -127,9 +128,9 @@ TEST(ObjectiveCanvas, OnlyThePlaneLeavingTheVolumeSwitchesTheView) {
     zone.Canvas = &canvas;
     zone.Camera = &camera;
     Object& player = w->create("FPS Player");
-    player.set_tag("Player");
+    player.set_tag(tags::Player);
     Object& plane = w->create("Plane");
-    plane.set_tag("PlaneC");
+    plane.set_tag(tags::PlaneC);
     auto& player_box = player.add<BoxCollider>();
     auto& plane_box = plane.add<BoxCollider>();
     w.frames(1);

@@ -11,6 +11,7 @@
 #include "mission/GameController.h"
 #include "services/ads/ad_manager.h"
 #include "tests/support/test_world.h"
+#include "names/scenes.h"
 
 namespace sp::testing {
 
@@ -21,7 +22,7 @@ struct MissionWorld : TestWorld {
         world->store().set_int("LastLevel", last_level);
         game::LevelSelection::selectedLvlIdx = selected != -2 ? selected : (last_level == 100 ? 1 : last_level);
         if (prepare) prepare(world->store());
-        world->load_scene(2);
+        world->load_scene(scenes::Mission.index);
     }
 
     game::GameController& gc() { return *game::GameController::instance; }

@@ -7,6 +7,7 @@
 #include "mission/AutofireEnabler.h"
 #include "mission/PlayerSteps.h"
 #include "tests/mission/mission_world.h"
+#include "names/layers.h"
 
 namespace sp::testing {
 namespace {
@@ -54,13 +55,13 @@ struct AimWorld : MissionWorld {
         SoldierProbe::showHealthBar = nullptr;
     }
     // A target 8 m in front of the view; returns the object the ray meets.
-    Object& target(const std::string& name, const std::string& tag, int layer, Object* parent = nullptr) {
+    Object& target(const std::string& name, const std::string& tag, Layer layer, Object* parent = nullptr) {
         Object& eye = get("MainCamera");
         Object& root = parent ? *parent : world->create(name + "Root");
         root.set_position(eye.position() + eye.forward() * 8.0f);
         Object& o = world->create(name, &root);
         o.set_tag(tag);
-        o.set_layer(layer);
+        set_layer(o, layer);
         o.add<BoxCollider>(glm::vec3(2.0f));
         step();
         return o;
@@ -76,26 +77,26 @@ TEST(AimAndAutofire, AutofireHoldsFireOnlyOnLiveEnemies) {
     struct Case {
         const char* name;
         const char* tag;
-        int layer;
+        Layer layer;
         const char* root_tag;
-        int root_layer;
+        Layer root_layer;
         bool fire;
         bool bar;
     };
     const Case cases[] = {
-        {"LiveSoldier", "Untagged", 13, "Untagged", 0, true, true},
-        {"LiveSoldierMate", "OtherPlayers", 13, "Untagged", 13, false, false},
-        {"SoldierGoodNPC(Clone)", "Untagged", 13, "Untagged", 13, false, false},
-        {"LiveHitZone", "deadEnemy", 13, "Untagged", 13, true, false},  // a hit limb: the body still counts
-        {"Corpse", "Untagged", 13, "DeadEnemy", 13, false, false},
-        {"Crate", "Untagged", 0, "Untagged", 0, false, false},
+        {"LiveSoldier", "Untagged", Layer::Soldiers, "Untagged", Layer::Props, true, true},
+        {"LiveSoldierMate", "OtherPlayers", Layer::Soldiers, "Untagged", Layer::Soldiers, false, false},
+        {"SoldierGoodNPC(Clone)", "Untagged", Layer::Soldiers, "Untagged", Layer::Soldiers, false, false},
+        {"LiveHitZone", "deadEnemy", Layer::Soldiers, "Untagged", Layer::Soldiers, true, false},  // a hit limb: the body still counts
+        {"Corpse", "Untagged", Layer::Soldiers, "DeadEnemy", Layer::Soldiers, false, false},
+        {"Crate", "Untagged", Layer::Props, "Untagged", Layer::Props, false, false},
     };
     for (const Case& c : cases) {
         AimWorld a(2);
         ASSERT_TRUE(game::AutofireEnabler::autofire);
         Object& root = a->create(std::string(c.name) + "Body");
         root.set_tag(c.root_tag);
-        root.set_layer(c.root_layer);
+        set_layer(root, c.root_layer);
         a.target(c.name, c.tag, c.layer, &root);
         a.bars.clear();
         SCOPED_TRACE(c.name);
@@ -111,11 +112,11 @@ TEST(AimAndAutofire, NoHitKeepsTheFlagAndManualFireOnlyShowsTheBar) {
 
     AimWorld off(1);
     ASSERT_FALSE(game::AutofireEnabler::autofire);
-    off.target("LiveSoldier", "Untagged", 13);
+    off.target("LiveSoldier", "Untagged", Layer::Soldiers);
     EXPECT_FALSE(off.fire_after(false)) << "firing stays with the buttons";
     EXPECT_FALSE(off.bars.empty());
     off.bars.clear();
-    off.target("Corpse", "deadEnemy", 13);
+    off.target("Corpse", "deadEnemy", Layer::Soldiers);
     off.get("LiveSoldierRoot").set_active(false);
     off.step();
     EXPECT_TRUE(off.bars.empty()) << "a dead-tagged part shows nothing";

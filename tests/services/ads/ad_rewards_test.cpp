@@ -3,6 +3,7 @@
 #include "engine/analytics/analytics.h"
 #include "engine/ui/widgets.h"
 #include "frontend/LevelSelection.h"
+#include "names/tags.h"
 
 namespace sp::game::testing {
 namespace {
@@ -26,7 +27,7 @@ struct AdRewards : AdWorld {
         Object& panel = w->create("LevelCompletePanel");
         scoreText = &w->create("ScoreText", &panel).add<Label>();
         Object& x2 = w->create("x2Btn", &panel);
-        x2.set_tag("x2");
+        x2.set_tag(tags::DoubleReward);
         x2Button = &x2.add<Button>();
         link_mission();
         w.seconds(1.0f);  // the rewarded video loaded at setup

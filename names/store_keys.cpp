@@ -1,4 +1,4 @@
-#include "frontend/pref_keys.h"
+#include "names/store_keys.h"
 
 namespace sp::keys {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/store/sqlite_store.h"
 #include "frontend/Prefs.h"
-#include "frontend/pref_keys.h"
+#include "names/store_keys.h"
 #include "tests/engine/store/store_fixtures.h"
 #include "tests/support/test_world.h"
 

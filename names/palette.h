@@ -1,0 +1,48 @@
+#pragma once
+// The game's colours, one value per named colour, so every scene looks like one game.
+
+#include "engine/ui/widgets.h"
+
+namespace sp::palette {
+
+constexpr Color rgb(unsigned hex, float alpha = 1.0f) {
+    return {((hex >> 16) & 0xff) / 255.0f, ((hex >> 8) & 0xff) / 255.0f, (hex & 0xff) / 255.0f, alpha};
+}
+constexpr Color with_alpha(Color c, float alpha) { return {c.r, c.g, c.b, alpha}; }
+
+// Interface.
+inline constexpr Color Card = rgb(0x14171c);
+inline constexpr float kCardAlpha = 0.85f;
+inline constexpr Color CardTranslucent = with_alpha(Card, kCardAlpha);
+inline constexpr Color Text = rgb(0xf2f2f2);
+inline constexpr Color Amber = rgb(0xffb000);  // primary buttons and coins
+inline constexpr Color Green = rgb(0x3fbf5f);  // success
+inline constexpr Color Red = rgb(0xe0453a);    // danger and damage
+inline constexpr Color SecondaryButton = rgb(0x2a2f38);
+inline constexpr Color Backdrop = rgb(0x0b0d10);  // behind a full-screen ad
+
+// World.
+inline constexpr Color Sand = rgb(0xc8b27d);
+inline constexpr Color Concrete = rgb(0x9a9a92);
+inline constexpr Color Building = rgb(0xb5a58a);
+inline constexpr Color Roof = rgb(0x6e604c);
+inline constexpr Color Water = rgb(0x2f6f9f);
+inline constexpr Color Grass = rgb(0x6f7d4f);
+
+// Soldiers and their kit.
+inline constexpr Color Khaki = rgb(0xb8a475);
+inline constexpr Color DeadKhaki = rgb(0x6e6247);  // dead bodies darken
+inline constexpr Color Armband = Red;
+inline constexpr Color SquadBlue = rgb(0x3e5a6b);
+inline constexpr Color GunMetal = rgb(0x2b2d30);
+inline constexpr Color MuzzleFlash = rgb(0xffd24a);
+
+// Props.
+inline constexpr Color Crate = rgb(0x8a6a3f);
+inline constexpr Color Barrel = rgb(0xb3352b);
+inline constexpr Color Mine = rgb(0x3a3f2a);
+inline constexpr Color Bark = rgb(0x5a4632);
+inline constexpr Color Coconut = rgb(0x6b4a2a);
+inline constexpr Color Fire = rgb(0xff7a1f);
+
+}  // namespace sp::palette
