@@ -19,7 +19,8 @@ void StoreNoticeSystem::after_frame(World& world) {
     root.add<Canvas>().order = kNoticeOrder;
     root.add<RectLayout>().stretch();
     Object& card = world.create("StoreNoticeCard", &root);
-    card.add<RectLayout>().place(Anchor::Top, 0, 120, 760, 88);
+    // Low on the screen, clear of the top bar and of every panel's title and primary button.
+    card.add<RectLayout>().place(Anchor::Bottom, 0, 24, 640, 64);
     auto& image = card.add<Image>();
     image.color = Color::hex(0xe0453a, 0.92f);
     image.corner_radius = 12;

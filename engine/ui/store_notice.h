@@ -1,6 +1,6 @@
 #pragma once
 // Tells the player, once, that progress could not be saved: a card on a top canvas kept across
-// scenes, shown the first frame after the store reports a failed write, until it is tapped.
+// scenes, shown the frame the store reports a failed write, until it is tapped.
 
 #include "engine/core/world.h"
 
