@@ -7,6 +7,7 @@
 
 #include "app/autopilot/autopilot.h"
 #include "app/autopilot/autopilot_run.h"
+#include "app/autopilot/campaign_run.h"
 #include "app/host.h"
 #include "app/options.h"
 #include "app/session/runner.h"
@@ -15,6 +16,7 @@
 #include "engine/core/text.h"
 #include "engine/render/window_host.h"
 #include "engine/store/store.h"
+#include "engine/ui/layout.h"
 #include "mission/mission_start.h"
 #include "names/scenes.h"
 
@@ -104,6 +106,10 @@ int run(int argc, char** argv) {
         set_content_dir(o.content_dir);
     }
     bool headless = o.headless || !o.script.empty() || !has_display();
+    // Headless runs lay the interface out for the window size asked for (snapshots report it).
+    if (headless) set_ui_window_size(glm::vec2(o.width, o.height));
+    // The campaign run starts from a fresh store and must never touch the player's own.
+    if (o.campaign) o.memory_store = true;
     std::unique_ptr<World> world;
     try {
         world = make_world(o, !headless);
@@ -114,7 +120,8 @@ int run(int argc, char** argv) {
     try {
         if (!o.script.empty()) return run_script(*world, o);
         int code = 0;
-        if (headless && o.autopilot) code = run_autopilot(*world, o, std::cout);
+        if (headless && o.autopilot && o.campaign) code = run_campaign(*world, o, std::cout);
+        else if (headless && o.autopilot) code = run_autopilot(*world, o, std::cout);
         else if (headless) code = run_headless(*world, o);
         else code = run_window(*world, o);
         // Progress that could not be saved is a failed run, whatever the run itself did.

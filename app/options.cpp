@@ -13,7 +13,7 @@ namespace sp::app {
 const char* usage() {
     return "usage: strikepoint [--headless] [--script FILE|-] [--dt SECONDS] [--seed N]\n"
            "                   [--data-dir DIR] [--content-dir DIR] [--frames N] [--level N | --practice]\n"
-           "                   [--autopilot] [--screenshot FILE.png] [--fullscreen] [--size WxH]\n";
+           "                   [--autopilot [--campaign]] [--screenshot FILE.png] [--fullscreen] [--size WxH]\n";
 }
 
 Options parse_options(int argc, char** argv) {
@@ -58,6 +58,7 @@ Options parse_options(int argc, char** argv) {
         else if (a == "--level") o.level = static_cast<int>(whole(i, a, 1, 18));
         else if (a == "--practice") o.practice = true;
         else if (a == "--autopilot") o.autopilot = true;
+        else if (a == "--campaign") o.campaign = true;
         else if (a == "--screenshot") o.screenshot = value(i, a);
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--size") {

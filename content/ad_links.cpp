@@ -13,6 +13,10 @@ void link_ad_rewards(game::AdManager& ads) {
     ads.links.TotalGold = &GameController::TotalGold;
     ads.links.isLevelComplete = &GameController::isLevelComplete;
     ads.links.scoreCounter = game::score_counter_link;
+    ads.links.missionCoinLabel = []() -> Label* {
+        GameController* gc = GameController::instance.get();
+        return gc ? gc->Totalgold.get() : nullptr;
+    };
 }
 
 }  // namespace sp::content

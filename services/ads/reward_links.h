@@ -22,6 +22,7 @@ struct RewardLinks {
     const bool* isLevelComplete = nullptr;  // a victory screen is up
     std::function<ScoreCounterLink()> scoreCounter;  // the running mission's counter, if any
     std::function<Label*()> menuCoinLabel;           // the main menu's coin label, if shown
+    std::function<Label*()> missionCoinLabel;        // the completion screen's coin label
 };
 
 }  // namespace sp::game
