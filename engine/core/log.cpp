@@ -9,6 +9,8 @@
 namespace sp::log {
 namespace {
 
+constexpr std::size_t kKeptLines = 2000;
+
 class KeepSink : public spdlog::sinks::base_sink<std::mutex> {
 public:
     std::vector<std::string> take() {
@@ -22,8 +24,9 @@ public:
 
 protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
-        // Bounded so a long headless run cannot grow without limit between snapshots.
-        if (lines_.size() >= 10000) lines_.erase(lines_.begin(), lines_.begin() + 1000);
+        // Bounded so a long run that never takes them (a window, the autopilot) holds a few
+        // hundred kilobytes at most; a snapshot takes them far more often than this.
+        if (lines_.size() >= kKeptLines) lines_.erase(lines_.begin(), lines_.begin() + kKeptLines / 10);
         auto level = spdlog::level::to_string_view(msg.level);
         lines_.push_back(std::string(level.data(), level.size()) + ": " +
                          std::string(msg.payload.data(), msg.payload.size()));

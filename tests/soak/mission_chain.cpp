@@ -42,8 +42,6 @@ int main(int argc, char** argv) {
         int level = (m - 1) % 18 + 1;
         sp::app::AutopilotReport report = sp::app::play_level(*world, level, options.dt);
         won += report.result == "won";
-        // The kept log lines are a snapshot's "since the previous snapshot"; nobody takes them here.
-        if (std::getenv("SP_SOAK_KEEP_LOG") == nullptr) sp::log::clear_lines();
         if (m == 10) {
             after_tenth = rss_kb();
             std::printf("after mission 10: RSS %.1f MB\n", after_tenth / 1024.0);
