@@ -1,9 +1,11 @@
 #include "combat/install.h"
 
 #include "combat/CharacterDamage.h"
+#include "combat/LocationDamage.h"
 #include "combat/soldier_body.h"
 #include "engine/core/object.h"
 #include "mission/PlayerSteps.h"
+#include "mission/combat_tally.h"
 
 namespace sp::game {
 
@@ -18,6 +20,10 @@ void install_combat() {
         for (auto* bar : {&cd->healthofEnemyBar, &cd->healthofEnemyBarBG})
             if (*bar) (*bar)->set_active(true);
     };
+    CombatTally::countedKills = [] { return CharacterDamage::EnemyCountForKills; };
+    CombatTally::enemiesInLevel = [] { return CharacterDamage::totalEnemies; };
+    CombatTally::headShots = [] { return LocationDamage::HeadShotCounter; };
+    CombatTally::resetCountedKills = [] { CharacterDamage::EnemyCountForKills = 0; };
     register_soldier_templates();
 }
 

@@ -18,11 +18,11 @@
 #include "names/store_keys.h"
 #include "mission/AutofireEnabler.h"
 #include "mission/ad_calls.h"
-#include "combat/CharacterDamage.h"
 #include "mission/completion/LevelCompletion.h"
 #include "mission/level_table.h"
 #include "services/analytics/events.h"
 #include "names/scenes.h"
+#include "mission/combat_tally.h"
 
 namespace sp::game {
 
@@ -100,7 +100,7 @@ void GameController::on_create() {
     } else {
         show(MultiplayerModePanel, false);
     }
-    CharacterDamage::EnemyCountForKills = 0;
+    CombatTally::reset_kills();
     ads::ResetDoublerCounter();
 }
 
@@ -268,8 +268,8 @@ void GameController::LevelCompShowAds() {
 void GameController::ShowAds() { ads::ShowRectBanner(world()); }
 
 void GameController::PrintConsoleFunc() {
-    if (TotalEnemies) TotalEnemies->set_text(isTDM ? "30" : std::to_string(CharacterDamage::totalEnemies));
-    if (EnemiesLeft) EnemiesLeft->set_text(std::to_string(CharacterDamage::EnemyCountForKills));
+    if (TotalEnemies) TotalEnemies->set_text(isTDM ? "30" : std::to_string(CombatTally::enemies()));
+    if (EnemiesLeft) EnemiesLeft->set_text(std::to_string(CombatTally::kills()));
 }
 
 // ------------------------------------------------------------------ leaving
