@@ -4,11 +4,14 @@
 
 #include "engine/core/object.h"
 #include "engine/ui/widgets.h"
+#include "engine/core/statics.h"
 
 namespace sp {
 
 namespace {
+// The window sets it from its aspect; tests start from the reference width again.
 float screen_width = kReferenceWidth;
+const bool screen_width_registered = register_static("RectLayout.screenWidth", screen_width);
 
 glm::vec2 anchor_point(Anchor a) {
     switch (a) {

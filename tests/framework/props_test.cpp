@@ -7,6 +7,7 @@
 #include "framework/object_pool.h"
 #include "framework/props.h"
 #include "tests/framework/fixture.h"
+#include "tests/support/scoped_template.h"
 
 namespace sp::fw::testing {
 namespace {
@@ -162,7 +163,7 @@ TEST_F(PropsTest, DamageZoneHurtsWhatStandsInItEveryInterval) {
 }
 
 TEST_F(PropsTest, PoolHandsOutHiddenCopiesAndTakesThemBack) {
-    TemplateRegistry::instance().add("PropsTestPuff", [](World& world, Object* parent) -> Object& {
+    sp::testing::ScopedTemplate puff("PropsTestPuff", [](World& world, Object* parent) -> Object& {
         return world.create("Puff", parent);
     });
     w->begin_build();
