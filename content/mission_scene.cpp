@@ -305,7 +305,7 @@ void build_panels(World& w, GameController& gc) {
     s.min_value = 1.0f;
     s.max_value = 10.0f;
     s.set_value_silently(4.0f);
-    s.on_value_changed.push_back(UiBinding{Ref<Component>(&gc), "ChangeSensitivity", false});
+    s.bind(gc, "ChangeSensitivity");
     gc.sensitivitySlider = &s;
     button(w, "ResetSensitivityBtn", pause, Anchor::TopRight, 40, 100, 130, 64, "RESET", gc, "ResetSensitivity");
     label(w, "MusicCaption", pause, Anchor::TopLeft, 40, 200, 200, 40, "Music", kLabel);
