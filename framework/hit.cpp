@@ -5,8 +5,9 @@
 
 namespace sp::fw {
 
-int deliver_hit(Object& target, const Hit& hit) {
+int deliver_hit(Object& target, const Hit& hit, HitTakers only) {
     std::vector<Damageable*> takers = target.get_all<Damageable>();
+    std::erase_if(takers, [only](Damageable* d) { return !(only & takers_of({d->hit_order()})); });
     std::stable_sort(takers.begin(), takers.end(),
                      [](Damageable* a, Damageable* b) { return a->hit_order() < b->hit_order(); });
     // Refs, so a taker that destroys a sibling component mid-hit is skipped, not touched.
