@@ -6,12 +6,14 @@
 
 #include "app/autopilot/autopilot.h"
 #include "app/autopilot/autopilot_run.h"
+#include "app/autopilot/campaign_run.h"
 #include "app/host.h"
 #include "app/options.h"
 #include "app/session/runner.h"
 #include "engine/core/log.h"
 #include "engine/render/window_host.h"
 #include "engine/store/store.h"
+#include "engine/ui/layout.h"
 #include "mission/mission_start.h"
 #include "names/scenes.h"
 
@@ -87,6 +89,10 @@ int run(int argc, char** argv) {
         return 0;
     }
     bool headless = o.headless || !o.script.empty() || !has_display();
+    // Headless runs lay the interface out for the window size asked for (snapshots report it).
+    if (headless) set_ui_window_size(glm::vec2(o.width, o.height));
+    // The campaign run starts from a fresh store and must never touch the player's own.
+    if (o.campaign) o.memory_store = true;
     std::unique_ptr<World> world;
     try {
         world = make_world(o, !headless);
@@ -96,6 +102,7 @@ int run(int argc, char** argv) {
     }
     try {
         if (!o.script.empty()) return run_script(*world, o);
+        if (headless && o.autopilot && o.campaign) return run_campaign(*world, o, std::cout);
         if (headless && o.autopilot) return run_autopilot(*world, o, std::cout);
         if (headless) return run_headless(*world, o);
         return run_window(*world, o);

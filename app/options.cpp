@@ -9,7 +9,7 @@ namespace sp::app {
 const char* usage() {
     return "usage: strikepoint [--headless] [--script FILE|-] [--dt SECONDS] [--seed N]\n"
            "                   [--data-dir DIR] [--frames N] [--level N | --practice]\n"
-           "                   [--autopilot] [--screenshot FILE.png] [--fullscreen] [--size WxH]\n";
+           "                   [--autopilot [--campaign]] [--screenshot FILE.png] [--fullscreen] [--size WxH]\n";
 }
 
 Options parse_options(int argc, char** argv) {
@@ -45,6 +45,7 @@ Options parse_options(int argc, char** argv) {
             if (o.level < 1 || o.level > 18) throw std::invalid_argument("--level must be 1 to 18");
         } else if (a == "--practice") o.practice = true;
         else if (a == "--autopilot") o.autopilot = true;
+        else if (a == "--campaign") o.campaign = true;
         else if (a == "--screenshot") o.screenshot = value(i, a);
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--size") {

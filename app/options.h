@@ -17,6 +17,7 @@ struct Options {
     int level = 0;           // 0: start at the start-up scene
     bool practice = false;
     bool autopilot = false;
+    bool campaign = false;   // with --autopilot: the whole campaign through the menu and shop
     std::string screenshot;
     bool fullscreen = false;
     int width = 1280;        // window size in screen points (--size WxH)

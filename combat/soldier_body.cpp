@@ -30,6 +30,7 @@ namespace sp::game {
 namespace {
 
 enum class Shape { Box, Sphere };
+enum class Paint { Uniform, Trousers, Skin, Accent };
 
 struct PartSpec {
     const char* name;
@@ -40,17 +41,17 @@ struct PartSpec {
     float mass;
     float multiplier;
     bool head;
-    bool accent;  // the armband
+    Paint paint;
 };
 
 // Capsule torso, sphere head, box limbs.
 const PartSpec kParts[] = {
-    {"Chest", Shape::Box, MeshKind::Capsule, {0.0f, 1.17f, 0.0f}, {0.44f, 0.33f, 0.26f}, 20.0f, kChestMultiplier, false, false},
-    {"Head", Shape::Sphere, MeshKind::Sphere, {0.0f, 1.62f, 0.0f}, {0.28f, 0.28f, 0.28f}, 5.0f, kHeadMultiplier, true, false},
-    {"ArmL", Shape::Box, MeshKind::Box, {-0.31f, 1.17f, 0.0f}, {0.12f, 0.6f, 0.12f}, 4.0f, kArmMultiplier, false, true},
-    {"ArmR", Shape::Box, MeshKind::Box, {0.31f, 1.17f, 0.0f}, {0.12f, 0.6f, 0.12f}, 4.0f, kArmMultiplier, false, false},
-    {"LegL", Shape::Box, MeshKind::Box, {-0.12f, 0.42f, 0.0f}, {0.16f, 0.84f, 0.16f}, 8.0f, kLegMultiplier, false, false},
-    {"LegR", Shape::Box, MeshKind::Box, {0.12f, 0.42f, 0.0f}, {0.16f, 0.84f, 0.16f}, 8.0f, kLegMultiplier, false, false},
+    {"Chest", Shape::Box, MeshKind::Capsule, {0.0f, 1.17f, 0.0f}, {0.44f, 0.33f, 0.26f}, 20.0f, kChestMultiplier, false, Paint::Uniform},
+    {"Head", Shape::Sphere, MeshKind::Sphere, {0.0f, 1.62f, 0.0f}, {0.28f, 0.28f, 0.28f}, 5.0f, kHeadMultiplier, true, Paint::Skin},
+    {"ArmL", Shape::Box, MeshKind::Box, {-0.31f, 1.17f, 0.0f}, {0.12f, 0.6f, 0.12f}, 4.0f, kArmMultiplier, false, Paint::Accent},
+    {"ArmR", Shape::Box, MeshKind::Box, {0.31f, 1.17f, 0.0f}, {0.12f, 0.6f, 0.12f}, 4.0f, kArmMultiplier, false, Paint::Uniform},
+    {"LegL", Shape::Box, MeshKind::Box, {-0.12f, 0.42f, 0.0f}, {0.16f, 0.84f, 0.16f}, 8.0f, kLegMultiplier, false, Paint::Trousers},
+    {"LegR", Shape::Box, MeshKind::Box, {0.12f, 0.42f, 0.0f}, {0.16f, 0.84f, 0.16f}, 8.0f, kLegMultiplier, false, Paint::Trousers},
 };
 
 struct WeaponProfile {
@@ -73,18 +74,49 @@ const std::map<std::string, WeaponProfile>& weapon_profiles() {
     return profiles;
 }
 
-Object& make_part(World& world, Object& parent, const PartSpec& p, Color color, bool dynamic) {
+Color part_color(const PartSpec& p, const SoldierLook& look) {
+    switch (p.paint) {
+        case Paint::Uniform: return look.uniform;
+        case Paint::Trousers: return look.trousers;
+        case Paint::Skin: return palette::Skin;
+        case Paint::Accent: return look.accent;
+    }
+    return look.uniform;
+}
+
+// Shapes that only dress a part (no collider): they move with it, ragdoll included.
+void dress(World& world, Object& part, const char* name, MeshKind mesh, glm::vec3 at, glm::vec3 scale, Color color) {
+    Object& o = world.create(name, &part);
+    set_layer(o, Layer::Soldiers);
+    o.set_local_position(at);
+    o.set_local_scale(scale);
+    o.add<MeshRenderer>().set(mesh, color);
+}
+
+// `look` empty: a corpse, every part darkened.
+Object& make_part(World& world, Object& parent, const PartSpec& p, const SoldierLook* look, bool dynamic) {
     Object& o = world.create(p.name, &parent);
     set_layer(o, Layer::Soldiers);
     o.set_local_position(p.center);
     o.set_local_scale(p.size);
-    auto& look = o.add<MeshRenderer>().set(p.mesh, p.accent ? palette::Armband : color);
-    (void)look;
+    o.add<MeshRenderer>().set(p.mesh, look ? part_color(p, *look) : palette::DeadUniform);
+    if (p.head) {
+        // Helmet and its band, in the head's own (unit sphere) space.
+        dress(world, o, "Helmet", MeshKind::Sphere, {0, 0.22f, -0.02f}, {1.12f, 0.7f, 1.15f}, look ? look->trousers : palette::DeadUniform);
+        dress(world, o, "HelmetBand", MeshKind::Cylinder, {0, 0.12f, -0.02f}, {1.16f, 0.14f, 1.18f}, look ? look->accent : palette::DeadUniform);
+    }
     if (p.shape == Shape::Sphere) o.add<SphereCollider>(0.5f);
     else o.add<BoxCollider>(glm::vec3(1.0f));
     auto& body = o.add<RigidBody>(p.mass);
     body.set_kinematic(!dynamic);
     return o;
+}
+
+MeshKind soldier_gun(const std::string& weapon) {
+    if (weapon == "MP5") return MeshKind::Smg;
+    if (weapon == "LMG") return MeshKind::Lmg;
+    if (weapon == "Sniper") return MeshKind::Sniper;
+    return MeshKind::Rifle;
 }
 
 // Joins every limb to the chest at the point where they meet.
@@ -114,7 +146,7 @@ void build_corpse(World& world, Object& root) {
     root.set_tag(tags::DeadEnemy);
     std::map<std::string, Object*> parts;
     for (const PartSpec& p : kParts) {
-        Object& part = make_part(world, root, p, palette::DeadKhaki, true);
+        Object& part = make_part(world, root, p, nullptr, true);
         part.set_tag(tags::DeadEnemy);
         parts[p.name] = &part;
     }
@@ -166,14 +198,17 @@ Core equip_core(World& world, Object& slot, const SoldierLoadout& loadout) {
     slot.add<fw::BodyRemover>();
     health.removeBody = true;
 
+    // The gun of the soldier's weapon, held at the hip, its flash at the barrel's end.
+    MeshKind model = soldier_gun(loadout.weapon);
+    GunMuzzle muzzle = gun_muzzle(model);
+    const glm::vec3 hands{0.22f, 1.12f, 0.2f};
     Object& rifle = world.create("Rifle", &slot);
-    rifle.set_local_position({0.22f, 1.2f, 0.35f});
-    rifle.set_local_scale({0.06f, 0.09f, 0.75f});
-    rifle.add<MeshRenderer>().set(MeshKind::Box, palette::GunMetal);
+    rifle.set_local_position(hands);
+    rifle.add<MeshRenderer>().set(model, palette::GunMetal).accent = loadout.look.accent;
     health.gunObj = &rifle;
     Object& flash = world.create("MuzzleFlash", &slot);
-    flash.set_local_position({0.22f, 1.22f, 0.78f});
-    flash.set_local_scale(glm::vec3(0.18f));
+    flash.set_local_position(hands + muzzle.point);
+    flash.set_local_scale(glm::vec3(muzzle.flash_size));
     auto& flash_look = flash.add<MeshRenderer>().set(MeshKind::Sphere, palette::MuzzleFlash);
     flash_look.visible = false;
     gun.muzzleFlash = &flash_look;
@@ -203,7 +238,7 @@ CharacterDamage& equip_campaign_soldier(World& world, Object& slot, const Soldie
     Core core = equip_core(world, slot, loadout);
     std::map<std::string, Object*> parts;
     for (const PartSpec& p : kParts) {
-        Object& part = make_part(world, slot, p, palette::Khaki, false);
+        Object& part = make_part(world, slot, p, &loadout.look, false);
         auto& zone = part.add<LocationDamage>();
         zone.AIComponent = core.brain;
         zone.damageMultiplier = p.multiplier;
@@ -223,7 +258,7 @@ CharacterDamage& equip_single_body_soldier(World& world, Object& slot, const Sol
     world.begin_build();
     Core core = equip_core(world, slot, loadout);
     if (auto* drawn = slot.get<MeshRenderer>()) drawn->visible = true;
-    else slot.add<MeshRenderer>().set(MeshKind::Soldier, palette::Khaki).accent = palette::Armband;
+    else slot.add<MeshRenderer>().set(MeshKind::Soldier, loadout.look.uniform).accent = loadout.look.accent;
     slot.add<CapsuleCollider>(0.35f, 1.8f).set_center({0.0f, 0.9f, 0.0f});
     slot.add<RigidBody>(70.0f).set_kinematic(true);
     core.health->deadReplacement = kSoldierCorpseTemplate;

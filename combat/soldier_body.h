@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "names/palette.h"
+
 namespace sp {
 class World;
 class Object;
@@ -15,10 +17,21 @@ namespace sp::game {
 class CharacterDamage;
 class NPCAttack;
 
+// A side's colours. The uniform is dark against the sand; the accent (armband, helmet band)
+// tells the sides apart at a glance. Team modes give each squad its own.
+struct SoldierLook {
+    Color uniform = palette::EnemyUniform;
+    Color trousers = palette::EnemyTrousers;
+    Color accent = palette::Armband;
+};
+// The player's squad: blue with white bands.
+inline SoldierLook squad_look() { return {palette::SquadBlue, palette::SquadTrousers, palette::SquadAccent}; }
+
 struct SoldierLoadout {
     float hitPoints = 100.0f;
     std::string weapon = "AK-47";  // one of the soldier weapons of the level data
     int faction = 2;
+    SoldierLook look;
 };
 
 // Damage multipliers of the player's hits by body part.

@@ -15,6 +15,10 @@ void link_ad_rewards(game::AdManager& ads) {
     ads.links.isLevelComplete = &GameController::isLevelComplete;
     ads.links.selectedLevel = &game::LevelSelection::selectedLvlIdx;
     ads.links.scoreCounter = game::score_counter_link;
+    ads.links.missionCoinLabel = []() -> Label* {
+        GameController* gc = GameController::instance.get();
+        return gc ? gc->Totalgold.get() : nullptr;
+    };
 }
 
 }  // namespace sp::content

@@ -1,6 +1,7 @@
 #include "content/install.h"
 
 #include "combat/install.h"
+#include "content/menu_scene.h"
 #include "content/mission_scene.h"
 #include "content/startup_scene.h"
 #include "content/test_arena.h"
@@ -18,6 +19,7 @@ void install(World& world) {
         game::load_ad_settings(content_path("ads.json").string());
         game::install_ad_session_commands();
         register_startup_scene();
+        register_menu_scene();
         game::install_combat();
         register_mission_scene();
         // A small arena of the shooter framework (build index 9) for trying soldiers and props.

@@ -1,4 +1,5 @@
 #include "content/level_data.h"
+#include "content/arena_art.h"
 
 #include "combat/soldier_body.h"
 
@@ -171,6 +172,7 @@ Object& spawn_soldier(World& world, Object& group, const std::string& name, cons
     auto& body = o.add<MeshRenderer>().set(MeshKind::Soldier, palette::Khaki);
     body.accent = palette::Armband;
     game::equip_campaign_soldier(world, o, {static_cast<float>(s.hitPoints), s.weapon});
+    ground_shadow(world, o, s.position, {0.7f, 0.7f}, 1.8f);
     return o;
 }
 }  // namespace
@@ -192,9 +194,15 @@ void build_arena(World& world, const ArenaSpec& arena, Object& parent) {
         roof.set_local_position({0, 0.55f, 0});
         roof.set_local_scale({1.06f, 0.1f, 1.06f});
         roof.add<MeshRenderer>().set(MeshKind::Box, palette::Roof);
+        dress_building(world, house);
+        ground_shadow(world, parent, b.center, {b.size.x, b.size.z}, b.size.y);
     }
-    for (std::size_t i = 0; i < arena.cover.size(); ++i)
-        block(world, "Cover" + std::to_string(i), parent, arena.cover[i].center, arena.cover[i].size, palette::Concrete);
+    for (std::size_t i = 0; i < arena.cover.size(); ++i) {
+        const Box& c = arena.cover[i];
+        block(world, "Cover" + std::to_string(i), parent, c.center, c.size, palette::Concrete);
+        ground_shadow(world, parent, c.center, {c.size.x, c.size.z}, c.size.y);
+    }
+    build_scenery(world, arena, parent);
 }
 
 LevelObjects build_level_objects(World& world, const CampaignData& data, Object& parent) {

@@ -1,15 +1,19 @@
 #include "content/mission_scene.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "aircraft/SmoothMouseLook.h"
 #include "combat/soldier_body.h"
 #include "content/ad_links.h"
 #include "content/level_data.h"
+#include "content/sound_players.h"
 #include "engine/core/world.h"
 #include "engine/graphics/generated_sprites.h"
 #include "engine/graphics/lighting.h"
 #include "engine/nav/nav_world.h"
+#include "engine/ui/choice_pair.h"
+#include "engine/ui/slider_readout.h"
 #include "engine/ui/sprites.h"
 #include "engine/ui/touch_controls.h"
 #include "engine/ui/widgets.h"
@@ -18,14 +22,17 @@
 #include "framework/soldier_registry.h"
 #include "framework/weapon_inventory.h"
 #include "frontend/LevelSelection.h"
+#include "frontend/MainMenu.h"
 #include "frontend/MusicController.h"
 #include "frontend/Prefs.h"
+#include "names/store_keys.h"
 #include "frontend/SoundController.h"
 #include "mission/CountDownTimer.h"
 #include "mission/CountDownTimerForMultiplayerStart.h"
 #include "mission/GameController.h"
 #include "mission/ObjectivesChechker.h"
 #include "mission/completion/LevelCompletion.h"
+#include "mission/completion/ScoreCounterForCompleteLevel.h"
 #include "mission/PlayerSteps.h"
 #include "mission/TextBlinker.h"
 #include "mission/level_table.h"
@@ -87,20 +94,75 @@ Button& button(World& w, const std::string& name, Object& parent, Anchor a, floa
     return b;
 }
 
-// A dark card with a title; hidden until its moment comes.
-Object& panel(World& w, const std::string& name, Object& parent, const std::string& title, float width = 640,
+// A dark card with a title over a dimmed screen; hidden until its moment comes. The returned
+// object is the whole panel (what is shown and hidden); its card is the child named name + "Card".
+// Cards step aside from a large banner, so their buttons stay clear of it.
+Object& panel(World& w, const std::string& name, Object& parent, const std::string& title, float width = 600,
               float height = 420) {
-    Image& card = image(w, name, parent, Anchor::Center, 0, 0, width, height, palette::CardTranslucent);
+    Image& dim = image(w, name, parent, Anchor::Center, 0, 0, 1280, 720, palette::PanelDim);
+    dim.object().get<RectLayout>()->stretch();
+    Image& card = image(w, name + "Card", dim.object(), Anchor::Center, 0, 0, width, height, palette::CardTranslucent);
     card.corner_radius = 18;
-    label(w, name + "Title", card.object(), Anchor::Top, 0, 28, width - 160, 56, title, kTitle);
-    card.object().set_active(false);
-    return card.object();
+    card.object().get<RectLayout>()->keep_clear = true;
+    // Below the coin row, so a long title never meets the coin icon.
+    label(w, name + "Title", card.object(), Anchor::Top, 0, 60, width - 48, 56, title, kTitle);
+    dim.object().set_active(false);
+    return dim.object();
 }
+
+Object& card_of(Object& panel) { return *panel.find_child(panel.name() + "Card"); }
 
 // Coin balance at the card's top right.
 Label& coins(World& w, const std::string& name, Object& card) {
-    image(w, name + "Coin", card, Anchor::TopRight, 132, 24, 32, 32, palette::Amber, "Coin");
-    return label(w, name, card, Anchor::TopRight, 24, 22, 100, 36, "0", kLabel, palette::Amber);
+    image(w, name + "Coin", card, Anchor::TopRight, 132, 20, 32, 32, palette::Amber, "Coin");
+    Label& l = label(w, name, card, Anchor::TopRight, 24, 18, 100, 36, "0", kLabel, palette::Amber);
+    l.align = TextAlign::Left;
+    return l;
+}
+
+// Buttons side by side, centred at the card's bottom; the primary one is amber.
+struct RowButton {
+    const char* name;
+    const char* caption;
+    const char* op;
+    bool primary = false;
+    float width = 170;
+};
+std::vector<Object*> button_row(World& w, Object& card, GameController& gc, std::initializer_list<RowButton> row,
+                                float bottom = 28) {
+    constexpr float kGap = 20;
+    float total = -kGap;
+    for (const RowButton& b : row) total += b.width + kGap;
+    float x = -total / 2;
+    std::vector<Object*> out;
+    for (const RowButton& b : row) {
+        Button& made = button(w, b.name, card, Anchor::Bottom, x + b.width / 2, bottom, b.width, 88, b.caption, gc, b.op,
+                              b.primary);
+        out.push_back(&made.object());
+        x += b.width + kGap;
+    }
+    return out;
+}
+
+// A row of the settings card: a caption at the left, then its controls from x = 210.
+Label& row_caption(World& w, const std::string& name, Object& card, float y, const std::string& text) {
+    Label& l = label(w, name, card, Anchor::TopLeft, 32, y, 170, 56, text, kLabel);
+    l.align = TextAlign::Left;
+    return l;
+}
+
+void choice_row(World& w, Object& card, GameController& gc, const std::string& what, const std::string& caption,
+                float y, const char* on_op, const char* off_op, std::function<bool()> read) {
+    row_caption(w, caption + "Caption", card, y, caption);
+    Button& on = button(w, what + "OnBtn", card, Anchor::TopLeft, 210, y - 4, 120, 64, "ON", gc, on_op);
+    Button& off = button(w, what + "OffBtn", card, Anchor::TopLeft, 342, y - 4, 120, 64, "OFF", gc, off_op);
+    auto& pair = w.create(what + "Choice", &card).add<ChoicePair>();
+    pair.chosen = palette::Amber;
+    pair.chosen_text = palette::Card;
+    pair.plain = palette::with_alpha(palette::SecondaryButton, 0.95f);
+    pair.plain_text = palette::Text;
+    pair.read = std::move(read);
+    pair.attach(on.object(), off.object(), true);
 }
 
 Object& canvas(World& w, const std::string& name, int order) {
@@ -113,21 +175,7 @@ Object& canvas(World& w, const std::string& name, int order) {
 // ------------------------------------------------------------------ the scene
 
 void build_players(World& w) {
-    Object& sound = w.create("SoundController");
-    auto& sfx = sound.add<AudioSource>();
-    auto& sc = sound.add<SoundController>();
-    sc.SoundClips = {"click", "victory", "purchase_failure", "purchase_success", "counter_tick", "victory_great_job"};
-    sc.audiosource = &sfx;
-
-    Object& music = w.create("MusicController");
-    auto& src = music.add<AudioSource>();
-    src.set_clip("menu_music");
-    src.loop = true;
-    src.play_on_enable = true;
-    src.volume = 0.4f;
-    auto& mc = music.add<MusicController>();
-    mc.MusicClips = {"menu_music"};
-    mc.audiosource = &src;
+    build_sound_players(w);
 
     w.create("Prefs").add<Prefs>();
 
@@ -221,10 +269,12 @@ void build_hud(World& w, GameController& gc, Player& p) {
 
     Object& tail = w.create("obj4", &hud);
     tail.add<RectLayout>().stretch();
-    Label& fps = label(w, "fps", tail, Anchor::TopLeft, 24, 120, 180, 24, "FPS : 0", kSmall);
+    // A debug readout: small and faint, under the pause button.
+    Label& fps = label(w, "fps", tail, Anchor::TopLeft, 24, 118, 120, 18, "FPS : 0", 13, palette::DebugText);
     fps.align = TextAlign::Left;
     gc.fps = &fps;
     Object& run_hint = node(w, "TapToRunFast", tail, Anchor::Bottom, 0, 170, 420, 40);
+    run_hint.get<RectLayout>()->keep_clear = true;  // it stays up under the pause panel's banner
     run_hint.add<Label>().font_size = kLabel;
     run_hint.add<TextBlinker>();
 
@@ -293,63 +343,71 @@ void build_panels(World& w, GameController& gc) {
     death.object().set_active(false);
     gc.gameOverEffect = &death.object();
 
-    Object& pause = panel(w, "GamePausePanel", ui, "PAUSED", 760, 560);
-    gc.GamePausePanel = &pause;
+    Object& pause_panel = panel(w, "GamePausePanel", ui, "PAUSED", 600, 580);
+    Object& pause = card_of(pause_panel);
+    gc.GamePausePanel = &pause_panel;
     gc.TotalgoldPause = &coins(w, "TotalgoldPause", pause);
-    button(w, "ResumeBtn", pause, Anchor::Bottom, 0, 32, 220, 88, "RESUME", gc, "resumeGame", true);
-    button(w, "HomeBtn", pause, Anchor::BottomLeft, 40, 32, 180, 88, "HOME", gc, "Menu");
-    button(w, "RestartBtn", pause, Anchor::BottomRight, 40, 32, 180, 88, "RESTART", gc, "Restart");
-    label(w, "SensitivityCaption", pause, Anchor::TopLeft, 40, 110, 200, 40, "Sensitivity", kLabel);
-    Object& slider = node(w, "sensitivitySlider", pause, Anchor::Top, 40, 110, 300, 44);
+    row_caption(w, "SensitivityCaption", pause, 128, "Sensitivity");
+    Object& slider = node(w, "sensitivitySlider", pause, Anchor::TopLeft, 210, 134, 190, 44);
     auto& s = slider.add<Slider>();
     s.min_value = 1.0f;
     s.max_value = 10.0f;
     s.set_value_silently(4.0f);
     s.bind(gc, "ChangeSensitivity");
     gc.sensitivitySlider = &s;
-    button(w, "ResetSensitivityBtn", pause, Anchor::TopRight, 40, 100, 130, 64, "RESET", gc, "ResetSensitivity");
-    label(w, "MusicCaption", pause, Anchor::TopLeft, 40, 200, 200, 40, "Music", kLabel);
-    button(w, "MusicOnBtn", pause, Anchor::Top, -40, 188, 130, 64, "ON", gc, "MusicOn");
-    button(w, "MusicOffBtn", pause, Anchor::Top, 110, 188, 130, 64, "OFF", gc, "MusicOff");
-    label(w, "VibrationCaption", pause, Anchor::TopLeft, 40, 290, 200, 40, "Vibration", kLabel);
-    button(w, "VibOnBtn", pause, Anchor::Top, -40, 278, 130, 64, "ON", gc, "VibOn");
-    button(w, "VibOffBtn", pause, Anchor::Top, 110, 278, 130, 64, "OFF", gc, "VibOff");
-    button(w, "QuitBtn", pause, Anchor::TopRight, 40, 278, 130, 64, "QUIT", gc, "Quit");
+    auto& readout = slider.add<SliderReadout>();
+    readout.slider = &s;
+    readout.label = &label(w, "sensitivityValue", pause, Anchor::TopLeft, 404, 128, 50, 56, "4.0", kLabel, palette::Amber);
+    button(w, "ResetSensitivityBtn", pause, Anchor::TopRight, 24, 124, 110, 64, "RESET", gc, "ResetSensitivity");
+    choice_row(w, pause, gc, "Music", "Music", 208, "MusicOn", "MusicOff",
+               [&w] { return keys::read(w.store(), keys::isMusicOff) == 0; });
+    choice_row(w, pause, gc, "Vib", "Vibration", 288, "VibOn", "VibOff", nullptr);
+    button(w, "QuitBtn", pause, Anchor::TopLeft, 210, 364, 252, 64, "QUIT GAME", gc, "Quit");
+    button_row(w, pause, gc, {{"HomeBtn", "HOME", "Menu"}, {"ResumeBtn", "RESUME", "resumeGame", true, 200},
+                              {"RestartBtn", "RESTART", "Restart"}});
 
-    Object& over = panel(w, "GameOverPanel", ui, "");
-    gc.GameOverPanel = &over;
+    Object& over_panel = panel(w, "GameOverPanel", ui, "", 600, 340);
+    Object& over = card_of(over_panel);
+    gc.GameOverPanel = &over_panel;
     gc.gameOverText = over.find_child("GameOverPanelTitle")->get<Label>();
     gc.gameOverText->color = palette::Red;
     gc.TotalgoldOver = &coins(w, "TotalgoldOver", over);
-    button(w, "RestartBtn", over, Anchor::Bottom, 0, 40, 240, 88, "RESTART", gc, "Restart", true);
-    button(w, "HomeBtn", over, Anchor::BottomLeft, 40, 40, 160, 88, "HOME", gc, "Menu");
+    label(w, "GameOverHint", over, Anchor::Top, 0, 132, 520, 40, "Try the mission again, or go back home.", kSmall);
+    button_row(w, over, gc, {{"HomeBtn", "HOME", "Menu"}, {"RestartBtn", "RESTART", "Restart", true, 220}});
 
-    Object& complete = panel(w, "LevelCompletePanel", ui, "LEVEL COMPLETE", 720, 460);
-    gc.LevelCompletePanel = &complete;
+    Object& complete_panel = panel(w, "LevelCompletePanel", ui, "LEVEL COMPLETE", 600, 560);
+    Object& complete = card_of(complete_panel);
+    gc.LevelCompletePanel = &complete_panel;
     gc.Totalgold = &coins(w, "Totalgold", complete);
     label(w, "HeadShotsCaption", complete, Anchor::Top, -80, 130, 260, 40, "Head shot bonus", kLabel);
     gc.Head_Shots = &label(w, "Head_Shots", complete, Anchor::Top, 140, 130, 160, 40, "0", kLabel, palette::Amber);
-    Button& next = button(w, "nextbtn", complete, Anchor::Bottom, 0, 40, 220, 88, "NEXT", gc, "Next", true);
-    gc.nextbtn = &next.object();
+    // The reward count-up: its running figure and the final one, under their caption.
+    label(w, "RewardCaption", complete, Anchor::Top, 0, 196, 320, 32, "Reward", kSmall);
+    auto& counter = w.create("ScoreCounterForCompleteLevel").add<ScoreCounterForCompleteLevel>();
+    counter.txt = &label(w, "txt", complete, Anchor::Top, 0, 228, 320, 56, "", kTitle, palette::Amber);
+    counter.ScoreText = &label(w, "ScoreText", complete, Anchor::Top, 0, 228, 320, 56, "", kTitle, palette::Amber);
     // The doubled-reward offer; the completion screen's code binds it to its request.
-    Image& x2 = image(w, "x2Btn", complete, Anchor::Top, 0, 200, 260, 72, palette::Green);
+    Image& x2 = image(w, "x2Btn", complete, Anchor::Top, 0, 340, 260, 72, palette::Green);
     x2.corner_radius = 12;
     x2.object().add<Button>();
     label(w, "x2BtnText", x2.object(), Anchor::Center, 0, 0, 260, 72, "x2 REWARD", kLabel, palette::Card);
     gc.x2Btn = &x2.object();
-    button(w, "HomeBtn", complete, Anchor::BottomLeft, 40, 40, 160, 88, "HOME", gc, "Menu");
-    button(w, "RestartBtn", complete, Anchor::BottomRight, 40, 40, 160, 88, "RESTART", gc, "Restart");
+    std::vector<Object*> complete_row = button_row(
+        w, complete, gc, {{"HomeBtn", "HOME", "Menu"}, {"nextbtn", "NEXT", "Next", true, 200}, {"RestartBtn", "RESTART", "Restart"}});
+    gc.nextbtn = complete_row[1];
 
-    Object& last = panel(w, "classicCompletionPanel", ui, "CAMPAIGN COMPLETE");
-    button(w, "HomeBtn", last, Anchor::Bottom, 0, 40, 220, 88, "HOME", gc, "Menu", true);
-    gc.classicCompletionPanel = &last;
+    Object& last_panel = panel(w, "classicCompletionPanel", ui, "CAMPAIGN COMPLETE", 600, 340);
+    Object& last = card_of(last_panel);
+    label(w, "classicCompletionText", last, Anchor::Top, 0, 132, 520, 40, "Every level is won. Well fought, soldier.", kSmall);
+    button_row(w, last, gc, {{"HomeBtn", "HOME", "Menu", true, 220}});
+    gc.classicCompletionPanel = &last_panel;
 
-    Object& victory = panel(w, "VictoryPanel", ui, "VICTORY");
-    button(w, "HomeBtn", victory, Anchor::Bottom, 0, 40, 220, 88, "HOME", gc, "Menu", true);
-    gc.VictoryPanel = &victory;
+    Object& victory_panel = panel(w, "VictoryPanel", ui, "VICTORY", 600, 340);
+    button_row(w, card_of(victory_panel), gc, {{"HomeBtn", "HOME", "Menu", true, 220}});
+    gc.VictoryPanel = &victory_panel;
 
     Object& loading = panel(w, "LoadingPanel", ui, "LOADING...", 1280, 720);
-    loading.get<RectLayout>()->stretch();
+    card_of(loading).get<RectLayout>()->stretch();
     gc.LoadingPanel = &loading;
 }
 
@@ -388,6 +446,8 @@ void build_mission(World& w) {
     build_panels(w, gc);
     attach_level_completion(w, gc);
     build_head_shot_panel(w, *gc.HUD);
+    // The start report; the level's own group is the controller's, so it names no groups.
+    w.create("MainMenu").add<MainMenu>();
     Object& death_sound = w.create("dieEnemySound");
     death_sound.add<AudioSource>().set_clip("enemy_death");
 }

@@ -4,30 +4,20 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/widgets.h"
-#include "frontend/LevelSelection.h"
-#include "frontend/MainUI.h"
-#include "names/store_keys.h"
 #include "services/ads/ad_manager.h"
 #include "names/scenes.h"
-#include "mission/level_table.h"
 #include "names/palette.h"
 
 namespace sp::content {
 
 namespace {
 
-// Until the menu is built, the title card (the start-up scene and, for the mission's home button,
-// the menu scene) leads straight into the highest playable level of the campaign.
+// Until the start-up screens are built, the title card's PLAY leads to the menu.
 class TitleCard : public Component {
     SP_COMPONENT(TitleCard)
 public:
     void Play() {
-        int level = 1;
-        for (int n = 2; n <= game::kLevelCount; ++n)
-            if (keys::read(world().store(), keys::complete(n)) == 1) level = n;
-        game::MainUI::Record(world()).Game(level);
-        if (game::LevelSelection::selectedLvlIdx == level && SceneRegistry::instance().by_index(scenes::Mission.index))
-            world().load_scene(scenes::Mission.index);
+        if (SceneRegistry::instance().by_index(scenes::Menu.index)) world().load_scene(scenes::Menu.index);
     }
     static void register_operations(OperationTable& t) { SP_OP(t, TitleCard, Play); }
 };
@@ -67,7 +57,6 @@ void register_startup_scene() {
         link_ad_rewards(world.create("AdManager").add<game::AdManager>());
         build_title_card(world);
     });
-    SceneRegistry::instance().add(scenes::Menu.index, scenes::Menu.name, build_title_card);
 }
 
 }  // namespace sp::content

@@ -23,6 +23,15 @@
 
 namespace sp::fw {
 
+MeshKind gun_model(const WeaponStats& s) {
+    // The shot sound names the gun's class.
+    if (s.sound == "shot_pistol") return MeshKind::Pistol;
+    if (s.sound == "shot_smg") return MeshKind::Smg;
+    if (s.sound == "shot_lmg") return MeshKind::Lmg;
+    if (s.sound == "shot_sniper") return MeshKind::Sniper;
+    return MeshKind::Rifle;
+}
+
 PlayerController& build_player(World& world, const PlayerSetup& setup) {
     world.begin_build();
     Object& root = world.create("FPS Player");
@@ -56,9 +65,22 @@ PlayerController& build_player(World& world, const PlayerSetup& setup) {
     const WeaponTable& table = WeaponTable::standard();
     for (const WeaponStats& s : table.weapons) {
         Object& w = world.create(s.name, &weapons);
-        w.set_local_scale(s.kind == WeaponKind::Grenade ? glm::vec3(0.1f) : glm::vec3(0.05f, 0.08f, 0.42f));
-        w.add<MeshRenderer>().set(s.kind == WeaponKind::Grenade ? MeshKind::Sphere : MeshKind::Box, palette::GunMetal);
-        w.add<WeaponBehaviour>().weaponIndex = s.index;
+        auto& behaviour = w.add<WeaponBehaviour>();
+        behaviour.weaponIndex = s.index;
+        if (s.kind == WeaponKind::Grenade) {
+            w.set_local_scale(glm::vec3(0.1f));
+            w.add<MeshRenderer>().set(MeshKind::Sphere, palette::GrenadeBody);
+        } else {
+            MeshKind model = gun_model(s);
+            // Held a little smaller than life, so the gun frames the view rather than fills it.
+            w.set_local_scale(glm::vec3(0.7f));
+            w.set_local_position({0.0f, 0.03f, 0.12f});
+            auto& look = w.add<MeshRenderer>().set(model, palette::GunBody);
+            look.accent = palette::Amber;
+            GunMuzzle muzzle = gun_muzzle(model);
+            behaviour.muzzlePoint = muzzle.point;
+            behaviour.muzzleFlashSize = muzzle.flash_size;
+        }
         w.add<AudioSource>().spatial_blend = 0.0f;
     }
     // Last, so it finds every weapon above when it is created.

@@ -6,6 +6,9 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/graphics/mesh_renderer.h"
+#include "framework/weapon_stats.h"
+
 namespace sp {
 class World;
 }
@@ -22,5 +25,8 @@ struct PlayerSetup {
 };
 
 PlayerController& build_player(World& world, const PlayerSetup& setup = {});
+
+// The generated model of a gun's class.
+MeshKind gun_model(const WeaponStats& stats);
 
 }  // namespace sp::fw

@@ -110,8 +110,8 @@ void WeaponBehaviour::fire_shot() {
     glm::vec3 dir = glm::normalize(e->forward() + e->right() * std::tan(a) + e->up() * std::tan(b));
     lastHit_.reset();
 
-    glm::vec3 muzzle = object().position() + object().forward() * 0.6f;
-    Effects::of(w).muzzle_flash(muzzle);
+    glm::vec3 muzzle = object().transform_point(muzzlePoint);
+    Effects::of(w).muzzle_flash(muzzle, muzzleFlashSize);
     ImpactEffects* impacts = ImpactEffects::for_player(w, player());
     if (impacts) impacts->Tracer(dir, muzzle, 0.0f, 0.0f, true);
     if (auto* physics = PhysicsWorld::of(w))

@@ -32,6 +32,9 @@ public:
     int ammo = 0;         // spare
     bool reloading = false;
     int shotsFired = 0;   // since creation
+    // The barrel's end in the weapon object's own space, and the flash that suits the gun.
+    glm::vec3 muzzlePoint{0.0f, 0.0f, 0.6f};
+    float muzzleFlashSize = 0.35f;
 
     // Melee swing: the delay counts down from `meleeSwingTime`; the blow lands part-way.
     float meleeSwingDelay = 0.0f;

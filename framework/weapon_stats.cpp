@@ -45,9 +45,12 @@ public:
             return fail(field, std::string("must be ") + (strict ? "above " : "at least ") + trim(min));
         out = v;
     }
-    void whole(const char* field, int& out, int min) {
+    void whole(const char* field, int& out, int min, bool required = true) {
         auto it = e_.find(field);
-        if (it == e_.end()) return fail(field, "is missing");
+        if (it == e_.end()) {
+            if (required) fail(field, "is missing");
+            return;
+        }
         if (!it->is_number_integer()) return fail(field, "must be a whole number");
         int v = it->get<int>();
         if (v < min) return fail(field, "must be at least " + std::to_string(min));
@@ -78,7 +81,7 @@ private:
 const std::set<std::string> kFields = {"index",  "name",       "kind",      "damage", "fireRate",
                                        "range",  "magazine",   "spareAmmo", "spread", "recoil",
                                        "reloadTime", "force", "zoom", "sound", "blastRadius",
-                                       "fuseTime"};
+                                       "fuseTime", "price", "displayName", "className", "statsText"};
 }  // namespace
 
 const WeaponStats& WeaponTable::at(int index) const {
@@ -90,6 +93,9 @@ WeaponTable WeaponTable::fallback() {
     for (int i = 0; i < kWeaponCount; ++i) {
         t.weapons[i].index = i;
         t.weapons[i].name = "Weapon" + std::to_string(i);
+        t.weapons[i].displayName = t.weapons[i].name;
+        // A shop weapon whose entry failed is not given away.
+        t.weapons[i].price = i == 0 ? 0 : 100000;
     }
     t.weapons[kPistolIndex].name = "Pistol";
     WeaponStats& g = t.weapons[kGrenadeIndex];
@@ -159,6 +165,12 @@ WeaponTable WeaponTable::parse(const std::string& text, const std::string& file)
         r.number("force", w.force, 0.0f, false, false);
         r.number("zoom", w.zoom, 1.0f, false, false);
         r.text("sound", w.sound, false);
+        // The shop sells the first six and shows their own texts.
+        const bool shop = index < kShopWeaponCount;
+        r.whole("price", w.price, 0, shop);
+        r.text("displayName", w.displayName, shop);
+        r.text("className", w.className, shop);
+        r.text("statsText", w.statsText, shop);
         if (w.kind == WeaponKind::Grenade) {
             r.number("blastRadius", w.blastRadius, 0.0f, true);
             r.number("fuseTime", w.fuseTime, 0.0f, false);

@@ -28,6 +28,11 @@ struct WeaponStats {
     std::string sound = "shot_rifle";
     float blastRadius = 0.0f;    // grenades only
     float fuseTime = 0.0f;       // grenades only
+    // The shop's side (weapons 0 to 5): price in coins and the texts its card shows.
+    int price = 0;
+    std::string displayName;
+    std::string className;
+    std::string statsText;
 };
 
 inline constexpr int kWeaponCount = 8;

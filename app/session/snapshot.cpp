@@ -50,6 +50,10 @@ nlohmann::json describe_object(const Object& o) {
     }
     j["scale"] = vec(o.local_scale());
     if (!under_canvas(o)) j["position"] = vec(o.position());
+    else if (o.get<RectLayout>()) {
+        Rect r = to_window_pixels(rect_of(o));
+        j["rect"] = {rounded(r.x), rounded(r.y), rounded(r.w), rounded(r.h)};
+    }
     if (o.tag() != tags::Untagged) j["tag"] = o.tag();
     return j;
 }

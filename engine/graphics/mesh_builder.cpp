@@ -239,7 +239,72 @@ void car(MeshData& m) {
         for (float z : {-1.35f, 1.35f}) w.at({x, 0.36f, z}, {0, 0, 90}).fixed(kTyre).cylinder(0.36f, 0.28f, 16);
 }
 
+// One description builds every gun: stock, receiver, barrel, magazine, grip, extras by class.
+struct GunShape {
+    float stock;        // length behind the grip (0: none)
+    float receiver;     // receiver length ahead of the grip's back
+    float barrel;       // barrel length past the receiver
+    float barrel_r;     // barrel radius
+    float body_h;       // receiver height
+    float mag_len;      // magazine depth below the receiver (0: in the grip)
+    bool box_mag;       // a drum box at the side (machine guns)
+    bool scope;
+    bool bipod;
+    float flash;
+};
+
+GunShape gun_shape(MeshKind kind) {
+    switch (kind) {
+        case MeshKind::Pistol: return {0.0f, 0.19f, 0.03f, 0.011f, 0.035f, 0.0f, false, false, false, 0.10f};
+        case MeshKind::Smg: return {0.14f, 0.26f, 0.12f, 0.012f, 0.06f, 0.17f, false, false, false, 0.15f};
+        case MeshKind::Rifle: return {0.26f, 0.34f, 0.30f, 0.013f, 0.07f, 0.2f, false, false, false, 0.2f};
+        case MeshKind::Lmg: return {0.28f, 0.42f, 0.42f, 0.018f, 0.09f, 0.0f, true, false, true, 0.26f};
+        case MeshKind::Sniper: return {0.30f, 0.36f, 0.58f, 0.012f, 0.065f, 0.09f, false, true, true, 0.22f};
+        default: return {};
+    }
+}
+
+constexpr float kGunDrop = -0.02f;  // the bore sits this far above the grip's top
+
+void gun(MeshData& m, MeshKind kind) {
+    GunShape g = gun_shape(kind);
+    MeshPart& part = m.parts.emplace_back();
+    ShapeWriter w(part);
+    float top = kGunDrop;
+    float bore = top + g.body_h * 0.5f;
+    float back = -0.05f;
+    float front = back + g.receiver;
+    w.at({0, bore, (back + front) * 0.5f}).paint(ColorSlot::Main).box({0.045f, g.body_h, g.receiver});
+    // Barrel: a cylinder turned onto Z, with a muzzle ring at its end.
+    float muzzle = front + g.barrel;
+    w.at({0, bore + g.body_h * 0.15f, (front + muzzle) * 0.5f}, {90, 0, 0}).fixed(kGunMetal).cylinder(g.barrel_r, g.barrel, 10);
+    w.at({0, bore + g.body_h * 0.15f, muzzle - 0.015f}, {90, 0, 0}).fixed(0x17181a).cylinder(g.barrel_r * 1.6f, 0.03f, 10);
+    // Grip, slanted back.
+    w.at({0, top - 0.05f, back + 0.03f}, {-15, 0, 0}).paint(ColorSlot::Main, glm::vec3(0.8f)).box({0.035f, 0.1f, 0.04f});
+    if (g.stock > 0)
+        w.at({0, bore - 0.01f, back - g.stock * 0.5f}).paint(ColorSlot::Main, glm::vec3(0.85f)).box({0.04f, g.body_h * 1.1f, g.stock});
+    if (g.mag_len > 0)
+        w.at({0, top - g.mag_len * 0.5f, front - 0.08f}, {12, 0, 0}).fixed(kGunMetal).box({0.03f, g.mag_len, 0.05f});
+    if (g.box_mag) w.at({0.0f, top - 0.06f, front - 0.12f}).fixed(0x3b4a2f).box({0.09f, 0.11f, 0.12f});
+    if (g.scope) {
+        w.at({0, bore + g.body_h * 0.5f + 0.03f, front - 0.12f}, {90, 0, 0}).fixed(0x17181a).cylinder(0.022f, 0.28f, 12);
+        w.at({0, bore + g.body_h * 0.5f + 0.03f, front + 0.02f}, {90, 0, 0}).paint(ColorSlot::Accent).cylinder(0.024f, 0.012f, 12);
+    } else {
+        w.at({0, bore + g.body_h * 0.5f + 0.012f, front - 0.02f}).paint(ColorSlot::Accent).box({0.012f, 0.024f, 0.012f});  // sight
+    }
+    if (g.bipod)
+        for (float side : {-1.0f, 1.0f})
+            w.at({side * 0.03f, bore - 0.08f, muzzle - 0.12f}, {20, 0, side * 15}).fixed(kGunMetal).box({0.01f, 0.16f, 0.01f});
+}
+
 }  // namespace
+
+GunMuzzle gun_muzzle(MeshKind kind) {
+    GunShape g = gun_shape(kind);
+    if (g.receiver <= 0) return {};
+    float bore = kGunDrop + g.body_h * 0.5f;
+    return {{0.0f, bore + g.body_h * 0.15f, -0.05f + g.receiver + g.barrel}, g.flash};
+}
 
 const char* mesh_kind_name(MeshKind kind) {
     switch (kind) {
@@ -252,6 +317,11 @@ const char* mesh_kind_name(MeshKind kind) {
         case MeshKind::Helicopter: return "Helicopter";
         case MeshKind::Jet: return "Jet";
         case MeshKind::Car: return "Car";
+        case MeshKind::Pistol: return "Pistol";
+        case MeshKind::Smg: return "Smg";
+        case MeshKind::Rifle: return "Rifle";
+        case MeshKind::Lmg: return "Lmg";
+        case MeshKind::Sniper: return "Sniper";
     }
     return "?";
 }
@@ -274,14 +344,20 @@ MeshData build_mesh(MeshKind kind) {
         case MeshKind::Helicopter: helicopter(m); break;
         case MeshKind::Jet: jet(m); break;
         case MeshKind::Car: car(m); break;
+        case MeshKind::Pistol:
+        case MeshKind::Smg:
+        case MeshKind::Rifle:
+        case MeshKind::Lmg:
+        case MeshKind::Sniper: gun(m, kind); break;
     }
     return m;
 }
 
 const MeshData& mesh_data(MeshKind kind) {
-    static const std::array<MeshData, 9> all = [] {
-        std::array<MeshData, 9> a;
-        for (int i = 0; i < 9; ++i) a[i] = build_mesh(static_cast<MeshKind>(i));
+    constexpr int kKinds = kMeshKindCount;
+    static const std::array<MeshData, kKinds> all = [] {
+        std::array<MeshData, kKinds> a;
+        for (int i = 0; i < kKinds; ++i) a[i] = build_mesh(static_cast<MeshKind>(i));
         return a;
     }();
     return all[static_cast<int>(kind)];

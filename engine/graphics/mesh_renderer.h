@@ -2,6 +2,8 @@
 // A visible shape on an object: one of the generated meshes, coloured. Sizes come from the
 // object's scale; the unit shapes are listed with MeshKind.
 
+#include <glm/glm.hpp>
+
 #include "engine/core/component.h"
 #include "engine/ui/widgets.h"
 
@@ -17,7 +19,22 @@ enum class MeshKind {
     Helicopter,  // about 12 m long along Z, spinning rotors; accent = stripe
     Jet,         // about 14 m long along Z, nose at +Z; accent = fin and wing tips
     Car,         // about 4.2 m long along Z, wheels on y = 0; accent = cabin
+    // Hand guns at true size, grip at the origin, barrel along +Z; accent = sights and trim.
+    Pistol,
+    Smg,
+    Rifle,
+    Lmg,
+    Sniper,
 };
+
+inline constexpr int kMeshKindCount = static_cast<int>(MeshKind::Sniper) + 1;
+
+// Where a gun's barrel ends, in the mesh's own space, and a muzzle flash that suits it.
+struct GunMuzzle {
+    glm::vec3 point{0.0f, 0.0f, 0.6f};
+    float flash_size = 0.2f;
+};
+GunMuzzle gun_muzzle(MeshKind kind);
 
 const char* mesh_kind_name(MeshKind kind);
 

@@ -24,8 +24,8 @@ public:
     void release();
 
 private:
-    std::array<std::vector<GpuPart>, 9> uploaded_;
-    std::array<bool, 9> ready_{};
+    std::array<std::vector<GpuPart>, kMeshKindCount> uploaded_;
+    std::array<bool, kMeshKindCount> ready_{};
 };
 
 }  // namespace sp

@@ -170,7 +170,7 @@ bool WindowHost::pump(World& world) {
     }
 
     glm::ivec2 size = window_size();
-    if (size.x > 0 && size.y > 0) set_ui_screen_aspect(static_cast<float>(size.x) / static_cast<float>(size.y));
+    if (size.x > 0 && size.y > 0) set_ui_window_size(glm::vec2(size));
     m.input.set_window_size(size);
     m.input.begin_frame(in);
     SDL_Event e;

@@ -3,15 +3,59 @@
 #include <algorithm>
 
 #include "engine/core/object.h"
-#include "engine/ui/widgets.h"
 #include "engine/core/statics.h"
+#include "engine/ui/widgets.h"
 
 namespace sp {
 
 namespace {
-// The window sets it from its aspect; tests start from the reference width again.
 float screen_width = kReferenceWidth;
-const bool screen_width_registered = register_static("RectLayout.screenWidth", screen_width);
+glm::vec2 window_pixels{kReferenceWidth, kReferenceHeight};
+SafeArea safe_area;
+constexpr float kKeepClearGap = 16.0f;
+
+float overlap_area(const Rect& a, const Rect& b) {
+    float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0.0f;
+}
+
+float covered(const Rect& r) {
+    float sum = 0;
+    for (const Rect& k : safe_area.keep_out) sum += overlap_area(r, k);
+    return sum;
+}
+
+Rect moved_inside(Rect r, glm::vec2 by, const Rect& bounds) {
+    r.x = std::clamp(r.x + by.x, bounds.x, std::max(bounds.x, bounds.x + bounds.w - r.w));
+    r.y = std::clamp(r.y + by.y, bounds.y, std::max(bounds.y, bounds.y + bounds.h - r.h));
+    return r;
+}
+
+// The shortest move past one side of a keep-out area that stays in bounds; where no move clears
+// every area, the one that leaves least covered.
+Rect step_aside(const Rect& r, const Rect& bounds) {
+    if (covered(r) <= 0) return r;
+    Rect best = r;
+    float best_cover = covered(r), best_move = 0;
+    for (const Rect& k : safe_area.keep_out) {
+        if (overlap_area(r, k) <= 0) continue;
+        const glm::vec2 moves[] = {{k.x + k.w + kKeepClearGap - r.x, 0},
+                                   {k.x - kKeepClearGap - (r.x + r.w), 0},
+                                   {0, k.y + k.h + kKeepClearGap - r.y},
+                                   {0, k.y - kKeepClearGap - (r.y + r.h)}};
+        for (glm::vec2 m : moves) {
+            Rect c = moved_inside(r, m, bounds);
+            float cover = covered(c), move = std::abs(c.x - r.x) + std::abs(c.y - r.y);
+            if (cover < best_cover - 0.5f || (std::abs(cover - best_cover) <= 0.5f && move < best_move)) {
+                best = c;
+                best_cover = cover;
+                best_move = move;
+            }
+        }
+    }
+    return best;
+}
 
 glm::vec2 anchor_point(Anchor a) {
     switch (a) {
@@ -27,6 +71,19 @@ glm::vec2 anchor_point(Anchor a) {
     }
     return {0.5f, 0.5f};
 }
+// Tests start from a full 1280x720 screen with nothing taken.
+const bool registered = [] {
+    Statics::instance().add(
+        "UiScreen.safeArea",
+        [] { return nlohmann::json{{"top", safe_area.top}, {"bottom", safe_area.bottom}, {"keep_out", safe_area.keep_out.size()}}; },
+        [] {
+            safe_area.top = safe_area.bottom = 0;
+            safe_area.keep_out.clear();
+            window_pixels = {kReferenceWidth, kReferenceHeight};
+            screen_width = kReferenceWidth;
+        });
+    return true;
+}();
 }  // namespace
 
 RectLayout& RectLayout::place(Anchor anchor, float x, float y, float w, float h) {
@@ -64,7 +121,10 @@ void RectLayout::set_size(float w, float h) {
 }
 
 Rect RectLayout::rect() const {
-    Rect parent = object().parent() ? rect_of(*object().parent()) : ui_screen();
+    Rect parent;
+    if (object().parent()) parent = rect_of(*object().parent());
+    else if (auto* c = object().get<Canvas>(); c && !c->safe_area) parent = ui_screen();
+    else parent = ui_safe_screen();
     glm::vec2 origin{parent.x, parent.y}, size{parent.w, parent.h};
     glm::vec2 a = origin + anchor_min * size + offset_min;
     glm::vec2 b = origin + anchor_max * size + offset_max;
@@ -75,7 +135,9 @@ Rect RectLayout::rect() const {
             a.x -= shift;
             b.x -= shift;
         }
-    return Rect{a.x, a.y, b.x - a.x, b.y - a.y};
+    Rect r{a.x, a.y, b.x - a.x, b.y - a.y};
+    if (keep_clear && !safe_area.keep_out.empty()) r = step_aside(r, parent);
+    return r;
 }
 
 Rect rect_of(const Object& o) {
@@ -89,6 +151,31 @@ Rect ui_screen() { return Rect{0, 0, screen_width, kReferenceHeight}; }
 void set_ui_screen_aspect(float aspect) {
     if (!(aspect > 0.0f)) return;
     screen_width = kReferenceHeight * std::clamp(aspect, 4.0f / 3.0f, 2.4f);
+}
+
+void set_ui_window_size(glm::vec2 pixels) {
+    if (!(pixels.x > 0.0f && pixels.y > 0.0f)) return;
+    window_pixels = pixels;
+    set_ui_screen_aspect(pixels.x / pixels.y);
+}
+
+glm::vec2 ui_window_size() { return window_pixels; }
+
+Rect to_window_pixels(const Rect& r) {
+    glm::vec2 k = window_pixels / glm::vec2(screen_width, kReferenceHeight);
+    return Rect{r.x * k.x, r.y * k.y, r.w * k.x, r.h * k.y};
+}
+
+void set_ui_safe_area(float top, float bottom, const Rect* keep_out, std::size_t count) {
+    safe_area.top = std::clamp(top, 0.0f, kReferenceHeight / 2);
+    safe_area.bottom = std::clamp(bottom, 0.0f, kReferenceHeight / 2);
+    safe_area.keep_out.assign(keep_out, keep_out + count);
+}
+
+const SafeArea& ui_safe_area() { return safe_area; }
+
+Rect ui_safe_screen() {
+    return Rect{0, safe_area.top, screen_width, kReferenceHeight - safe_area.top - safe_area.bottom};
 }
 
 }  // namespace sp

@@ -4,6 +4,7 @@
 // its two corners, so panels can stretch or stick to a corner as the window's shape changes.
 
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/component.h"
 
@@ -16,6 +17,8 @@ struct Rect {
     float x = 0, y = 0, w = 0, h = 0;
     bool contains(glm::vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
     glm::vec2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }
+    bool overlaps(const Rect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+    bool operator==(const Rect&) const = default;
 };
 
 enum class Anchor { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
@@ -38,6 +41,10 @@ public:
     // Size of the rectangle when both anchors coincide (resizes in place about its centre).
     void set_size(float w, float h);
 
+    // Steps aside from the keep-out areas (a large banner) within the parent's rectangle, by
+    // the shortest move that clears them; for cards whose buttons an overlay must not hide.
+    bool keep_clear = false;
+
     // The rectangle in reference pixels, through every parent layout up to the canvas.
     Rect rect() const;
 };
@@ -47,6 +54,23 @@ public:
 Rect ui_screen();
 // The window host reports its shape (width / height); held between 4:3 and 2.4:1.
 void set_ui_screen_aspect(float aspect);
+// The window's size in pixels (headless: 1280x720 unless set); also sets the shape.
+void set_ui_window_size(glm::vec2 pixels);
+glm::vec2 ui_window_size();
+// A rectangle in reference pixels as window pixels.
+Rect to_window_pixels(const Rect& r);
+
+// What overlays (banners) take of the screen, in reference pixels: strips along the top and
+// bottom edges that no canvas lays itself out in, and larger areas that cards step aside from.
+struct SafeArea {
+    float top = 0, bottom = 0;
+    std::vector<Rect> keep_out;
+};
+// Replaces the published area; reuses its storage, so a per-frame publish does not allocate.
+void set_ui_safe_area(float top, float bottom, const Rect* keep_out, std::size_t count);
+const SafeArea& ui_safe_area();
+// The screen less the top and bottom strips: where a canvas that respects the safe area lays out.
+Rect ui_safe_screen();
 
 // Rectangle of any object: its layout if it has one, else its parent's, else the whole screen.
 Rect rect_of(const Object& o);

@@ -48,7 +48,8 @@ void TouchControls::build_widgets() {
     fire_buttons.emplace_back(&round_button(w, self, "FireButton2", "IconFire", Anchor::BottomRight, 240, 50, 110));
     reload_button.reset(&round_button(w, self, "ReloadButton", "IconReload", Anchor::BottomRight, 70, 254, 96));
     jump_button.reset(&round_button(w, self, "JumpButton", "IconJump", Anchor::BottomRight, 190, 230, 96));
-    crouch_button.reset(&round_button(w, self, "CrouchButton", "IconCrouch", Anchor::BottomRight, 380, 180, 88));
+    // Above jump, in the right thumb's cluster: narrow screens keep it clear of the centre hints.
+    crouch_button.reset(&round_button(w, self, "CrouchButton", "IconCrouch", Anchor::BottomRight, 194, 350, 88));
     switch_button.reset(&round_button(w, self, "SwitchWeaponButton", "IconSwitch", Anchor::Bottom, 180, 30, 88));
 }
 

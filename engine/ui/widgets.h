@@ -23,6 +23,9 @@ class Canvas : public Component {
     SP_COMPONENT(Canvas)
 public:
     int order = 0;
+    // Lays itself out in the screen less the banner strips; overlays that draw the banners
+    // themselves take the whole screen.
+    bool safe_area = true;
 };
 
 enum class TextAlign { Left, Center, Right };

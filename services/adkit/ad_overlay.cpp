@@ -1,5 +1,6 @@
 #include "services/adkit/ad_overlay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -12,6 +13,8 @@ namespace sp::game::adkit {
 namespace {
 
 constexpr int kOverlayOrder = 1000;  // above every scene's canvases: an ad takes the taps
+// Banners up to this high (the standard, leaderboard and adaptive sizes) are edge strips.
+constexpr float kStripBannerHeight = 120.0f;
 
 Object& node(World& w, const std::string& name, Object& parent, Anchor a, float x, float y, float width, float height) {
     Object& o = w.create(name, &parent);
@@ -31,6 +34,9 @@ Label& text(World& w, const std::string& name, Object& parent, Anchor a, float y
 
 void AdOverlay::build() {
     World& w = world();
+    // Banners first, so a full-screen ad and its close button draw over them.
+    banner_root_ = &w.create("AdBanners", &object());
+    banner_root_->add<RectLayout>().stretch();
     panel_ = &w.create("AdPanel", &object());
     panel_->add<RectLayout>().stretch();
     panel_->add<Image>().color = palette::with_alpha(palette::Backdrop, 0.97f);
@@ -75,7 +81,7 @@ void AdOverlay::sync() {
         close_text_->text = rewarded ? "SKIP" : "CLOSE";
     }
     while (banners_.size() < s.banners.size()) {
-        Object& b = world().create("AdBanner" + std::to_string(banners_.size()), &object());
+        Object& b = world().create("AdBanner" + std::to_string(banners_.size()), banner_root_);
         b.add<RectLayout>();
         b.add<Image>().color = palette::SecondaryButton;
         Object& caption = world().create("AdBannerText" + std::to_string(banners_.size()), &b);
@@ -95,6 +101,22 @@ void AdOverlay::sync() {
         layout->offset_max = {static_cast<float>(r.x + r.w), static_cast<float>(r.y + r.h)};
         b->children().front()->get<Label>()->text = "Ad  " + s.banners[i].unit;
     }
+    publish_safe_area(s, screen);
+}
+
+void AdOverlay::publish_safe_area(const AdScreen& s, const Rect& screen) {
+    float top = 0, bottom = 0;
+    taken_.clear();
+    for (const BannerOnScreen& b : s.banners) {
+        Rect r{static_cast<float>(b.rect.x), static_cast<float>(b.rect.y), static_cast<float>(b.rect.w),
+               static_cast<float>(b.rect.h)};
+        // A strip banner along an edge moves every canvas off it; a big one is stepped around.
+        bool strip = r.h <= kStripBannerHeight;
+        if (strip && r.y <= 0.0f) top = std::max(top, r.y + r.h);
+        else if (strip && r.y + r.h >= screen.h) bottom = std::max(bottom, screen.h - r.y);
+        else if (taken_.size() < taken_.capacity()) taken_.push_back(r);
+    }
+    set_ui_safe_area(top, bottom, taken_.data(), taken_.size());
 }
 
 void AdOverlay::Close() {
@@ -110,7 +132,9 @@ void AdOverlaySystem::after_frame(World& world) {
     if (!overlay_) {
         Object& root = world.create("AdOverlay");
         root.keep_across_loads();
-        root.add<Canvas>().order = kOverlayOrder;
+        auto& canvas = root.add<Canvas>();
+        canvas.order = kOverlayOrder;
+        canvas.safe_area = false;  // it draws the banners the safe area leaves room for
         root.add<RectLayout>().stretch();
         overlay_ = &root.add<AdOverlay>();
     }

@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/ui/layout.h"
 
 namespace sp {
 class Label;
 }
 
 namespace sp::game::adkit {
+
+struct AdScreen;
 
 class AdOverlay : public Component {
     SP_COMPONENT(AdOverlay)
@@ -31,12 +34,15 @@ public:
 
 private:
     void build();
+    void publish_safe_area(const AdScreen& s, const Rect& screen);
     Object* panel_ = nullptr;
     Object* close_ = nullptr;
     sp::Label* close_text_ = nullptr;
     sp::Label* countdown_ = nullptr;
     sp::Label* source_ = nullptr;
+    Object* banner_root_ = nullptr;
     std::vector<Object*> banners_;
+    std::vector<Rect> taken_ = std::vector<Rect>(8);
 };
 
 // Keeps the overlay in step with the kits after every frame.

@@ -333,6 +333,9 @@ void AdManager::add_coins(int coins) {
     bool mission_complete = links.isLevelComplete && *links.isLevelComplete;
     if (!mission_complete && links.menuCoinLabel)
         if (Label* label = links.menuCoinLabel()) label->set_text(std::to_string(balance));
+    // The completion screen shows what the store holds once a doubling is paid.
+    if (mission_complete && links.missionCoinLabel)
+        if (Label* label = links.missionCoinLabel()) label->set_text(std::to_string(balance));
 }
 
 void AdManager::RewardedAdReward() {

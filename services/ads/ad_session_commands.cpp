@@ -1,6 +1,9 @@
 #include "services/ads/ad_session_commands.h"
 
+#include <cmath>
+
 #include "engine/session/registry.h"
+#include "engine/ui/layout.h"
 #include "services/adkit/ad_kits.h"
 #include "services/ads/ad_manager.h"
 
@@ -50,6 +53,13 @@ void request_sequence(CommandContext& c) {
     manager->ShowSequence(v.get<int>());
 }
 
+// The kits place banners in the interface's reference pixels; snapshots speak window pixels.
+json window_rect(const adkit::PixelRect& p) {
+    Rect r = to_window_pixels(Rect{static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.w),
+                                   static_cast<float>(p.h)});
+    return {std::lround(r.x), std::lround(r.y), std::lround(r.w), std::lround(r.h)};
+}
+
 const char* kind_name(adkit::PanelKind k) { return k == adkit::PanelKind::Rewarded ? "rewarded" : "interstitial"; }
 
 }  // namespace
@@ -68,7 +78,7 @@ json ads_snapshot(World& world) {
                               {"source", p.source}, {"countdown", p.countdown}, {"close_available", p.close_available}});
         for (auto& b : screen.banners)
             banners.push_back({{"unit", b.unit}, {"position", adkit::to_string(b.position)}, {"size", adkit::describe(b.size)},
-                               {"rect", {b.rect.x, b.rect.y, b.rect.w, b.rect.h}}});
+                               {"rect", window_rect(b.rect)}});
     }
     if (AdManager* m = AdManager::_instance.get())
         for (auto& r : m->requests()) {

@@ -23,6 +23,7 @@ struct RewardLinks {
     const int* selectedLevel = nullptr;     // the level selection, named in the doubling's event
     std::function<ScoreCounterLink()> scoreCounter;  // the running mission's counter, if any
     std::function<Label*()> menuCoinLabel;           // the main menu's coin label, if shown
+    std::function<Label*()> missionCoinLabel;        // the completion screen's coin label
 };
 
 }  // namespace sp::game

@@ -286,6 +286,7 @@ TEST(WeaponTable, BadDataIsReportedByLineOrKeyAndOtherEntriesStillLoad) {
         {[](auto& j) { j["weapons"][1]["magazine"] = 2.5; }, "weapons[1].magazine must be a whole number"},
         {[](auto& j) { j["weapons"][1]["damge"] = 3; }, "weapons[1].damge is not a weapon field"},
         {[](auto& j) { j["weapons"][1].erase("range"); }, "weapons[1].range is missing"},
+        {[](auto& j) { j["weapons"][1].erase("price"); }, "weapons[1].price is missing"},
         {[](auto& j) { j["weapons"][1]["kind"] = "bow"; }, "weapons[1].kind must be \"gun\" or \"grenade\""},
         {[](auto& j) { j["weapons"][1]["index"] = 0; }, "weapons[1].index 0 is listed twice"},
         {[](auto& j) { j["weapons"].erase(7); }, "weapons: no entry with index 7"},

@@ -6,13 +6,14 @@
 #include "engine/render/window_host.h"
 #include "engine/ui/ui_system.h"
 #include "tests/engine/render/xvfb_display.h"
+#include "tests/mission/ad_screens.h"
 #include "tests/mission/mission_world.h"
 
 namespace sp::testing {
 namespace {
 
 // Level 1 in play, drawn in a real window: the arena under the sky and the HUD over it. The
-// picture is also written where STRIKEPOINT_LEVEL1_SHOT says (the README's screenshot).
+// picture is also written where STRIKEPOINT_LEVEL1_SHOT says.
 TEST(MissionWindow, LevelOneInPlayShowsTheArenaAndTheHud) {
     XvfbDisplay display;
     std::string why;
@@ -59,6 +60,69 @@ TEST(MissionWindow, LevelOneInPlayShowsTheArenaAndTheHud) {
     EXPECT_TRUE(host.save_screenshot(::testing::TempDir() + "/level1.png"));
     if (const char* out = std::getenv("STRIKEPOINT_LEVEL1_SHOT"); out && *out) {
         EXPECT_TRUE(host.save_screenshot(out));
+    }
+}
+
+}  // namespace
+}  // namespace sp::testing
+
+namespace sp::testing {
+namespace {
+
+// The mission's ad screens drawn in real windows of two shapes: on each, no banner covers a
+// control or a HUD element, and the pause button is still seen in play with the top banner
+// up. With STRIKEPOINT_SHOTS_DIR set, each screen is written there as <screen>-<w>x<h>.png
+// (the README's pictures).
+TEST(MissionWindow, AdScreensKeepEveryControlClearOfTheBanners) {
+    XvfbDisplay display;
+    std::string why;
+    if (!display.start(why)) {
+        if (display.binary_missing()) GTEST_SKIP() << why;
+        FAIL() << why;
+    }
+    const char* dir = std::getenv("STRIKEPOINT_SHOTS_DIR");
+    std::vector<glm::ivec2> shapes = {{1280, 720}, {1200, 540}};
+    if (dir && *dir) shapes = {{1280, 720}, {2400, 1080}};
+    for (glm::ivec2 shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.x) + "x" + std::to_string(shape.y));
+        AdScreenSession s;
+        s.world->add_system(std::make_unique<UiSystem>());
+        WindowHost host;
+        WindowOptions options;
+        options.width = shape.x;
+        options.height = shape.y;
+        ASSERT_TRUE(host.open(options));
+        for (const AdScreenStep& step : ad_screen_steps()) {
+            ASSERT_TRUE(s.run(step)) << s.err.str();
+            for (int i = 0; i < 2; ++i) {
+                ASSERT_TRUE(host.pump(*s.world));
+                s.world->update(1.0f / 60.0f);
+                host.draw(*s.world);
+                s.world->end_frame();
+            }
+            glm::ivec2 size;
+            std::vector<std::uint8_t> rgba = host.read_pixels(size);
+            ASSERT_GT(size.x, 0);
+            ASSERT_EQ(glm::vec2(size), ui_window_size()) << "the layout follows the window drawn";
+            nlohmann::json snap = session::snapshot(*s.world);
+            if (std::string(step.name) != "interstitial")
+                for (const std::string& hit : covered_by_banners(snap)) ADD_FAILURE() << step.name << ": " << hit;
+            if (std::string(step.name) == "play") {
+                ASSERT_FALSE(snap["ad_screen"]["banners"].empty());
+                // The pause icon's off-white shows below the banner.
+                Rect r = to_window_pixels(rect_of(*s.world->find_any("PauseIcon")));
+                int white = 0;
+                for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
+                    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
+                        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * size.x + x) * 4];
+                        white += p[0] >= 225 && p[1] >= 225 && p[2] >= 225;
+                    }
+                EXPECT_GT(white, 40);
+            }
+            if (dir && *dir)
+                EXPECT_TRUE(host.save_screenshot(std::string(dir) + "/" + step.name + "-" + std::to_string(shape.x) + "x" +
+                                                 std::to_string(shape.y) + ".png"));
+        }
     }
 }
 

@@ -20,7 +20,7 @@ Bounds bounds_of(const MeshData& m) {
 // Every generated mesh must be closed-face triangles whose winding matches their normals: the
 // renderer culls back faces, so a wrongly wound face would vanish on screen.
 TEST(MeshBuilder, EveryKindIsWellFormedTriangles) {
-    for (int k = 0; k <= static_cast<int>(MeshKind::Car); ++k) {
+    for (int k = 0; k < kMeshKindCount; ++k) {
         MeshKind kind = static_cast<MeshKind>(k);
         const MeshData& m = mesh_data(kind);
         SCOPED_TRACE(mesh_kind_name(kind));
@@ -41,6 +41,28 @@ TEST(MeshBuilder, EveryKindIsWellFormedTriangles) {
             }
             EXPECT_EQ(wrong, 0);
         }
+    }
+}
+
+// Each gun class has its own silhouette: longer classes are longer, and the muzzle point sits at
+// the barrel's front end, where the flash and tracers start.
+TEST(MeshBuilder, GunsGrowByClassAndTheirMuzzleIsTheBarrelsEnd) {
+    const MeshKind guns[] = {MeshKind::Pistol, MeshKind::Smg, MeshKind::Rifle, MeshKind::Lmg, MeshKind::Sniper};
+    float last_length = 0, last_flash = 0;
+    for (MeshKind kind : guns) {
+        SCOPED_TRACE(mesh_kind_name(kind));
+        Bounds b = bounds_of(mesh_data(kind));
+        float length = b.max.z - b.min.z;
+        EXPECT_GT(length, last_length);
+        last_length = length;
+        GunMuzzle muzzle = gun_muzzle(kind);
+        EXPECT_NEAR(muzzle.point.z, b.max.z, 0.005f);
+        EXPECT_GT(muzzle.point.y, b.min.y);
+        EXPECT_LT(muzzle.point.y, b.max.y);
+        EXPECT_GT(muzzle.flash_size, 0.05f);
+        EXPECT_LT(muzzle.flash_size, 0.3f);  // sized to the gun, not a screen-filling star
+        if (kind != MeshKind::Sniper) EXPECT_GE(muzzle.flash_size, last_flash);
+        last_flash = muzzle.flash_size;
     }
 }
 

@@ -1,0 +1,29 @@
+#include "frontend/Multiplayer.h"
+
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "names/scenes.h"
+#include "engine/ui/widgets.h"
+
+namespace sp::game {
+
+namespace {
+constexpr int kMissionScene = scenes::Mission.index;
+}
+
+void Multiplayer::on_enable() { schedule("Loading", 11.0f); }
+
+void Multiplayer::Loading() {
+    if (LoadingPanel) {
+        if (Image* img = LoadingPanel->get<Image>()) img->sprite = multi;
+    }
+    show(LoadingPanel, true);
+    schedule("MultiplayerMode", 2.0f);
+}
+
+void Multiplayer::MultiplayerMode() {
+    if (SceneRegistry::instance().by_index(kMissionScene)) world().load_scene(kMissionScene);
+}
+
+}  // namespace sp::game

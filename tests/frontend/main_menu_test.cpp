@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "frontend/LevelSelection.h"
+#include "services/ads/ad_manager.h"
+#include "tests/frontend/menu_world.h"
+
+namespace sp::testing {
+namespace {
+
+void unlock_up_to(Store& s, int n) {
+    for (int k = 2; k <= n; ++k) s.set_int("complete" + std::to_string(k), 1);
+}
+
+TEST(MainMenu, ProgressShowsTheRowOfTheHighestPlayableLevel) {
+    struct Row {
+        int n;
+        float a, b;
+        const char* percent;
+        const char* levels;
+    };
+    // 7 reads "60%": the percent sign the row once lacked is there.
+    const Row rows[] = {{1, 54, 108, "04%", "01/18"},   {7, 378, 432, "60%", "07/18"},
+                        {11, 594, 648, "91%", "11/18"}, {12, 648, 702, "100%", "12/18"},
+                        {13, 648, 702, "100%", "13/18"}, {18, 648, 702, "100%", "18/18"}};
+    for (const Row& r : rows) {
+        MenuWorld m([&](Store& s) { unlock_up_to(s, r.n); });
+        EXPECT_EQ(m.get("PlayerProgressBar").local_scale(), glm::vec3(r.a, 1, 0)) << r.n;
+        EXPECT_EQ(m.get("LevelsProgressBar").local_scale(), glm::vec3(r.b, 1, 0)) << r.n;
+        EXPECT_EQ(m.text("PlayerProgressText"), r.percent) << r.n;
+        EXPECT_EQ(m.text("LevelsPercentProgressText"), r.percent) << r.n;
+        EXPECT_EQ(m.text("LevelsProgressText"), r.levels) << r.n;
+        // Drawn scaled about its centre, the bar starts where its track starts.
+        Rect bar = rect_of(m.get("PlayerProgressBar"));
+        EXPECT_NEAR(bar.x + bar.w / 2 - r.a / 2, rect_of(m.get("PlayerProgressTrack")).x, 0.01f) << r.n;
+    }
+    // Level 12 playable with 13 locked shows 12's row, whatever 19 says.
+    MenuWorld twelve([](Store& s) {
+        unlock_up_to(s, 12);
+        s.set_int("complete19", 1);
+    });
+    EXPECT_EQ(twelve.text("LevelsProgressText"), "12/18");
+}
+
+TEST(MainMenu, MenuStartShowsTheMainPanelCoinsAndReportsIt) {
+    MenuWorld m([](Store& s) { s.set_int("TotalGoldValue", 1234); });
+    EXPECT_TRUE(m.shown("MainMenu"));
+    EXPECT_FALSE(m.shown("LevelSelectionP"));
+    EXPECT_TRUE(m.shown("ExitBtn"));
+    EXPECT_EQ(m.text("Totalgold"), "1234");
+    EXPECT_EQ(game::MainUI::TotalGold, 1234);
+    EXPECT_TRUE(m.ui().Main);
+    EXPECT_FALSE(m.ui().MultiplayerMode);
+    EXPECT_EQ(m.events_named("Now User is in Main Menu"), 1);
+}
+
+TEST(MainMenu, GameStartsOnlyPlayableLevels) {
+    MenuWorld m;
+    m.ui().Game(5);
+    EXPECT_FALSE(m.world->store().has_key("LastLevel"));
+    EXPECT_EQ(m.events_named("lvl_Level5_Selected"), 0);
+    m.ui().Game(1);
+    EXPECT_EQ(m.stored("LastLevel"), 1);
+    EXPECT_EQ(game::LevelSelection::selectedLvlIdx, 1);
+    EXPECT_EQ(m.events_named("User Started Level # 1"), 1);
+    m.world->store().set_int("complete5", 1);
+    m.ui().Game(5);
+    EXPECT_EQ(m.stored("LastLevel"), 5);
+    EXPECT_EQ(m.events_named("lvl_Level5_Selected"), 2) << "logged events reach both channels";
+}
+
+// Every row of the button table: the panels it shows and hides, the flags, the events.
+TEST(MainMenu, EveryButtonRowOpensAndClosesItsPanels) {
+    struct Case {
+        std::vector<std::string> before;  // presses that lead to the row
+        std::string button;
+        std::vector<std::string> shown, hidden;
+        std::string event;  // "" when the row sends none
+        std::function<void(MenuWorld&)> more;
+    };
+    const std::vector<Case> cases = {
+        {{}, "PlayBtn", {"ModeSelection"}, {"MainMenu", "ExitBtn"}, "Now User is in Modes Selection",
+         [](MenuWorld& m) { EXPECT_TRUE(m.ui().Mode); EXPECT_FALSE(m.ui().Main); }},
+        {{"PlayBtn"}, "BackFromModesBtn", {"MainMenu", "ExitBtn"}, {"ModeSelection"},
+         "Now User is in Main Menu From Modes Selection", [](MenuWorld& m) { EXPECT_TRUE(m.ui().Main); }},
+        {{"PlayBtn"}, "ModeBtn", {"LevelSelectionP"}, {"ModeSelection"}, "User is in Levels Selection",
+         [](MenuWorld& m) {
+             EXPECT_FALSE(m.ui().MultiplayerMode);
+             EXPECT_EQ(m.events_named("lvl_Classic_Selected"), 2);
+             EXPECT_EQ(game::AdManager::Instance(*m.world)->requests().back().sequence, 0);
+         }},
+        {{"PlayBtn"}, "MultiplayerModeBtn", {"MultiplayerPanel"}, {"ModeSelection"}, "User Plays TDM",
+         [](MenuWorld& m) {
+             EXPECT_TRUE(m.ui().MultiplayerMode);
+             EXPECT_EQ(m.stored("LastLevel"), 1000);
+             EXPECT_EQ(m.events_named("lvl_TDM_Selected"), 2);
+         }},
+        {{"PlayBtn", "ModeBtn"}, "BackFromLevelsBtn", {"ModeSelection"}, {"LevelSelectionP"},
+         "Now User is in Modes Selection From Levels Selection", {}},
+        {{"PlayBtn", "ModeBtn"}, "LevelBtn", {"GunSelection", "Weapons", "BackFromGunBtn"},
+         {"LevelSelectionP", "BackFromLoadoutBtn"}, "Now User is in Weapons Selection",
+         [](MenuWorld& m) { EXPECT_TRUE(m.ui().LoadoutFromLevels); EXPECT_FALSE(m.ui().LoadoutFromMain); }},
+        {{"PlayBtn", "ModeBtn", "LevelBtn"}, "BackFromGunBtn", {"LevelSelectionP"}, {"GunSelection", "Weapons"},
+         "Now User is in Level Selection From Weapons Selection", {}},
+        {{"PlayBtn", "ModeBtn", "LevelBtn"}, "PlayTheGame", {"Loading"}, {"GunSelection", "Weapons"}, "",
+         [](MenuWorld& m) {
+             EXPECT_TRUE(m.ui().Load);
+             EXPECT_EQ(game::AdManager::Instance(*m.world)->requests().back().sequence, 0);
+         }},
+        {{}, "LoadoutBtn", {"GunSelection", "Weapons", "BackFromLoadoutBtn"}, {"MainMenu", "ExitBtn", "BackFromGunBtn"},
+         "", [](MenuWorld& m) { EXPECT_TRUE(m.ui().LoadoutFromMain); }},
+        {{"LoadoutBtn"}, "BackFromLoadoutBtn", {"MainMenu", "ExitBtn"}, {"GunSelection", "Weapons"},
+         "Now User is in Main Menu From Weapons Selection", {}},
+        {{"PlayBtn"}, "PlayBtnPractice", {"Loading"}, {}, "",
+         [](MenuWorld& m) { EXPECT_EQ(m.stored("LastLevel"), 100); }},
+        {{}, "SettingsBtn", {"Settings"}, {"ExitBtn"}, "User is in Settings", {}},
+        {{"SettingsBtn"}, "BackFromSettingsBtn", {"ExitBtn"}, {"Settings"}, "Now User is in Main Menu From Settings", {}},
+        {{}, "AboutUsBtn", {"MainMenu"}, {}, "Rate Clicked", {}},
+        {{"SettingsBtn", "AboutBtn"}, "BackFromAboutUsBtn", {}, {"AboutUs"}, "Now User is in Main Menu From AboutUs", {}},
+        {{}, "ExitBtn", {"ExitPanel"}, {}, "Now User is in Exit Selection", {}},
+        {{"LoadoutBtn"}, "SNIPER_1", {"Sniper_1", "SNIPER_1_A"}, {"MP5_A", "LMG_2_A"}, "",
+         [](MenuWorld& m) {
+             // The previews share their buttons' names, so read them through the menu's fields.
+             EXPECT_TRUE(m.ui().Sniper_1->shown());
+             EXPECT_FALSE(m.ui().MP5->shown());
+             EXPECT_FALSE(m.ui().LMG_2->shown());
+         }},
+        {{}, "Privacy-Policy", {"MainMenu"}, {}, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        MenuWorld m;
+        for (auto& b : c.before) ASSERT_TRUE(m.press(b)) << b;
+        m.step();
+        m.clicks();
+        ASSERT_TRUE(m.press(c.button));
+        m.step();
+        for (auto& s : c.shown) EXPECT_TRUE(m.shown(s)) << s;
+        for (auto& h : c.hidden) EXPECT_FALSE(m.shown(h)) << h;
+        if (!c.event.empty()) EXPECT_EQ(m.events_named(c.event), 1);
+        EXPECT_GE(m.clicks(), 1) << "every button clicks";
+        if (c.more) c.more(m);
+    }
+}
+
+TEST(MainMenu, CoinVideoAsksForTheRewardedSequence) {
+    MenuWorld m;
+    ASSERT_TRUE(m.press("OnRewardBtn"));
+    EXPECT_EQ(m.world->store().get_string("RewardType", ""), "CoinReward");
+    EXPECT_EQ(game::AdManager::Instance(*m.world)->requests().back().sequence, 2);
+    EXPECT_EQ(m.events_named("User Requsted for 300 Coins Reward from Main Menu"), 1);
+}
+
+TEST(MainMenu, BackKeyOpensTheExitQuestionOnlyOnTheMainPanel) {
+    MenuWorld m;
+    m.step(1, "Escape");
+    EXPECT_TRUE(m.shown("ExitPanel"));
+    EXPECT_TRUE(m.ui().isGameExit);
+    ASSERT_TRUE(m.press("ExitNoBtn"));
+    m.world->input().key_up("Escape");
+    m.step();
+    EXPECT_FALSE(m.shown("ExitPanel"));
+    EXPECT_FALSE(m.ui().isGameExit);
+    EXPECT_FALSE(m.world->device().quit_requested());
+
+    ASSERT_TRUE(m.press("PlayBtn"));
+    m.step(3, "Escape");
+    EXPECT_FALSE(m.shown("ExitPanel")) << "off the main panel the back key does nothing";
+
+    MenuWorld q;
+    q.step(1, "Escape");
+    ASSERT_TRUE(q.press("ExitYesBtn"));
+    EXPECT_TRUE(q.world->device().quit_requested());
+    EXPECT_FALSE(q.shown("ExitPanel"));
+}
+
+TEST(MainMenu, ArrivalForTheNextLevelOpensTheLevelSelection) {
+    MenuWorld m([](Store& s) {
+        game::MainUI::isNextPressed = true;
+        s.set_int("TotalGoldValue", 777);
+        s.set_int("complete2", 1);
+    });
+    EXPECT_FALSE(m.shown("MainMenu"));
+    EXPECT_TRUE(m.shown("LevelSelectionP"));
+    EXPECT_FALSE(m.shown("ExitBtn"));
+    EXPECT_TRUE(m.shown("TopBar"));
+    EXPECT_NE(m.text("Totalgold"), "777") << "this path leaves the coin label alone";
+    // Continue goes straight to the launch, with no shop on the way.
+    ASSERT_TRUE(m.press("Levels1"));
+    ASSERT_TRUE(m.press("LevelBtn"));
+    EXPECT_TRUE(m.shown("Loading"));
+    EXPECT_FALSE(m.shown("GunSelection"));
+    EXPECT_EQ(m.stored("LastLevel"), 2);
+}
+
+}  // namespace
+}  // namespace sp::testing

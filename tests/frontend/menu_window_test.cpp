@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/render/window_host.h"
+#include "engine/ui/ui_system.h"
+#include "tests/engine/render/xvfb_display.h"
+#include "tests/frontend/menu_world.h"
+
+namespace sp::testing {
+namespace {
+
+// The main menu, the level selection and the shop drawn in a real window. The pictures are also
+// written into the folder STRIKEPOINT_MENU_SHOTS names (the README's screenshots).
+TEST(MenuWindow, MainMenuLevelsAndShopAreDrawn) {
+    XvfbDisplay display;
+    std::string why;
+    if (!display.start(why)) {
+        if (display.binary_missing()) GTEST_SKIP() << why;
+        FAIL() << why;
+    }
+    WindowHost host;
+    ASSERT_TRUE(host.open(WindowOptions{})) << "a window with OpenGL 3.3 must open on the test display";
+    MenuWorld m([](Store& s) {
+        for (int n = 2; n <= 4; ++n) s.set_int("complete" + std::to_string(n), 1);
+        s.set_string("PlayerName", "Rook");
+    });
+    m->add_system(std::make_unique<UiSystem>());
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(host.pump(*m));
+            m->update(m.dt);
+            host.draw(*m);
+            m->end_frame();
+        }
+    };
+    glm::ivec2 size;
+    auto amber_in = [&](const std::string& name) {
+        std::vector<std::uint8_t> rgba = host.read_pixels(size);
+        Rect r = rect_of(m.get(name));
+        glm::vec2 k = glm::vec2(size) / glm::vec2(kReferenceWidth, kReferenceHeight);
+        int n = 0, all = 0;
+        for (int y = int(r.y * k.y); y < int((r.y + r.h) * k.y); ++y)
+            for (int x = int(r.x * k.x); x < int((r.x + r.w) * k.x); ++x, ++all) {
+                const std::uint8_t* c = &rgba[(std::size_t(y) * size.x + x) * 4];
+                n += c[0] > 200 && c[1] > 140 && c[2] < 80;
+            }
+        return all ? float(n) / all : 0.0f;
+    };
+    const char* dir = std::getenv("STRIKEPOINT_MENU_SHOTS");
+    auto shot = [&](const char* file) {
+        EXPECT_TRUE(host.save_screenshot(::testing::TempDir() + "/" + file));
+        if (dir && *dir) EXPECT_TRUE(host.save_screenshot(std::string(dir) + "/" + file));
+    };
+
+    frames(3);
+    EXPECT_GT(amber_in("PlayBtn"), 0.5f) << "the primary button stands out in amber";
+    shot("menu_main.png");
+
+    ASSERT_TRUE(m.press("PlayBtn"));
+    ASSERT_TRUE(m.press("ModeBtn"));
+    frames(3);
+    EXPECT_GT(amber_in("selected3"), 0.05f) << "the highest playable card is highlighted";
+    shot("menu_levels.png");
+
+    ASSERT_TRUE(m.press("LevelBtn"));
+    ASSERT_TRUE(m.press("AK47_1"));
+    frames(30);
+    EXPECT_GT(amber_in("buyButton"), 0.5f);
+    shot("menu_shop.png");
+}
+
+}  // namespace
+}  // namespace sp::testing
