@@ -168,8 +168,9 @@ void SoldierBrain::search() {
     };
     if (factionNum != kPlayerFaction && player_alive())
         consider(*playerTransform, nullptr, playerTransform->position() + glm::vec3(0.0f, player_eye_height(), 0.0f));
-    std::vector<SoldierBrain*> others = registry ? registry->Live() : world().find_components<SoldierBrain>();
-    for (SoldierBrain* b : others)
+    if (registry) registry->Live(others_);
+    else world().find_components(others_);
+    for (SoldierBrain* b : others_)
         if (b != this && b->factionNum != factionNum && b->active_and_enabled())
             consider(b->object(), b, aim_point(b->object(), b));
     if (!best) return;

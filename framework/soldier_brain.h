@@ -129,6 +129,7 @@ private:
     std::size_t patrolIndex_ = 0;
     double patrolWaitUntil_ = 0.0;
     bool routinesRunning_ = false;
+    std::vector<SoldierBrain*> others_;  // the search's scratch list, kept between searches
 };
 
 }  // namespace sp::fw

@@ -41,14 +41,16 @@ glm::vec3 aim_point(Object& enemy) {
     return enemy.position();
 }
 
-std::vector<Object*> live_enemies(World& world) {
-    std::vector<Object*> out;
-    for (auto* cd : world.find_components<game::CharacterDamage>())
-        if (!cd->ragdollActive && cd->hitPoints > 0.0f && cd->object().compare_tag(tags::OtherPlayers) == false)
-            out.push_back(&cd->object());
-    for (auto* e : world.find_components<game::EnemyDamage>())
-        if (!e->dead()) out.push_back(&e->object());
-    return out;
+// Soldiers first, then vehicles, each in creation order, read off the world's registries.
+void live_enemies(World& world, std::vector<Object*>& out) {
+    out.clear();
+    world.for_each_component<game::CharacterDamage>([&](game::CharacterDamage& cd) {
+        if (!cd.ragdollActive && cd.hitPoints > 0.0f && !cd.object().compare_tag(tags::OtherPlayers))
+            out.push_back(&cd.object());
+    });
+    world.for_each_component<game::EnemyDamage>([&](game::EnemyDamage& e) {
+        if (!e.dead()) out.push_back(&e.object());
+    });
 }
 
 // Where the view points on screen: yaw and pitch in degrees.
@@ -84,7 +86,9 @@ void Autopilot::press_start(World& world) {
     game::GameController* gc = game::GameController::instance.get();
     if (!gc || !gc->ObjCheck || gc->isTDM) return;
     // The briefing's start control, whichever button it is.
-    for (auto* button : world.find_components<Button>())
+    // A click runs game code that may add components, so the buttons are listed first.
+    world.find_components(buttons_);
+    for (auto* button : buttons_)
         for (const UiBinding& b : button->on_click)
             if (b.operation == "InitPlayerfromObj" && button->click()) {
                 started_ = true;
@@ -106,7 +110,8 @@ Object* Autopilot::pick_target(World& world, fw::PlayerController& player, const
     Object* nearest_seen = nullptr;
     Object* nearest = nullptr;
     float seen_d = std::numeric_limits<float>::infinity(), any_d = seen_d;
-    for (Object* e : live_enemies(world)) {
+    live_enemies(world, enemies_);
+    for (Object* e : enemies_) {
         float d = glm::distance(flat(e->position()), flat(eye));
         if (d < any_d) {
             any_d = d;

@@ -6,11 +6,13 @@
 // presses the briefing's start control, and stops once the mission is won or lost.
 
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 
 namespace sp {
+class Button;
 class NavAgent;
 }
 namespace sp::fw {
@@ -67,6 +69,8 @@ private:
     double sideStepUntil_ = -1.0;
     float sideStepSign_ = 1.0f;
     bool wroteAxes_ = false;
+    std::vector<Object*> enemies_;  // this frame's live enemies, in a buffer kept across frames
+    std::vector<Button*> buttons_;
 };
 
 }  // namespace sp::app

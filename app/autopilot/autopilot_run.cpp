@@ -25,6 +25,15 @@ namespace {
 constexpr int kLastUnlock = game::kLevelCount + 1;  // completing the last level unlocks the next number
 }  // namespace
 
+bool begin_level(World& world, int level) {
+    Autopilot::ensure(world).on = true;
+    if (game::start_mission(world, game::MissionChoice::campaign(level))) return true;
+    log::error("autopilot: no mission scene in this build");
+    return false;
+}
+
+bool level_over() { return game::GameController::isLevelComplete || game::GameController::isGameover; }
+
 AutopilotReport play_level(World& world, int level, float dt, double limit) {
     AutopilotReport report;
     report.level = level;
@@ -33,17 +42,13 @@ AutopilotReport play_level(World& world, int level, float dt, double limit) {
     std::vector<bool> locked(kLastUnlock + 1, false);
     for (int n = 2; n <= kLastUnlock; ++n) locked[n] = keys::read(store, keys::complete(n)) == 0;
 
-    Autopilot::ensure(world).on = true;
-    if (!game::start_mission(world, game::MissionChoice::campaign(level))) {
-        log::error("autopilot: no mission scene in this build");
-        return report;
-    }
+    if (!begin_level(world, level)) return report;
     const double start = world.time().time;
     const double unscaled_end = world.time().unscaled_time + limit;
     while (world.time().unscaled_time < unscaled_end) {
         world.input().begin_frame();
         world.step(dt);
-        if (game::GameController::isLevelComplete || game::GameController::isGameover) break;
+        if (level_over()) break;
     }
 
     report.seconds = world.time().time - start;

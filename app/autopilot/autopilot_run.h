@@ -25,6 +25,12 @@ struct AutopilotReport {
     double seconds = 0.0;               // game time played
 };
 
+// Sets `level` up as the menu would and loads the mission scene with the autopilot on. False
+// when the build has no mission scene.
+bool begin_level(World& world, int level);
+// The mission was won or lost.
+bool level_over();
+
 // Loads the mission scene for `level` (as the menu would) and plays it with frames of `dt`
 // seconds, for at most `limit` seconds of game time.
 AutopilotReport play_level(World& world, int level, float dt, double limit = 600.0);
