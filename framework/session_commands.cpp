@@ -76,7 +76,11 @@ void damage(CommandContext& c) {
 
 void hurt_player(CommandContext& c) {
     float amount = static_cast<float>(session::require_number(c, "amount"));
-    require_player(c).ApplyDamage(amount, nullptr, false);
+    PlayerController& player = require_player(c);
+    Hit hit;
+    hit.damage = amount;
+    hit.object = &player.object();
+    deliver_hit(player.object(), hit);
 }
 
 void look(CommandContext& c) {
