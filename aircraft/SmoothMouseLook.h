@@ -49,6 +49,10 @@ public:
         recoilX += x;
         recoilY += y;
     }
+    void RecoverRecoil(float share) override {
+        recoilX -= recoilX * share;
+        recoilY -= recoilY * share;
+    }
     void SetPlayerMovedTime(float time) override { playerMovedTime = time; }
     void SetThirdPerson(bool on) override { thirdPerson = on; }
     // The aiming component rewrites the effective sensitivity from the player's setting.

@@ -49,6 +49,10 @@ int run_script(World& world, const Options& o) {
 
 // Starts where the options say: a mission directly, or the start-up scene.
 void enter(World& world, const Options& o) {
+    if (o.tdm >= 0) {
+        if (game::start_mission(world, game::MissionChoice::team_deathmatch(o.tdm))) return;
+        log::warn("no mission scene in this build yet; starting at the start-up scene");
+    }
     if (o.level > 0 || o.practice) {
         auto choice = o.practice ? game::MissionChoice::practice() : game::MissionChoice::campaign(o.level);
         if (game::start_mission(world, choice)) return;

@@ -12,7 +12,7 @@ namespace sp::app {
 
 const char* usage() {
     return "usage: strikepoint [--headless] [--script FILE|-] [--dt SECONDS] [--seed N]\n"
-           "                   [--data-dir DIR] [--content-dir DIR] [--frames N] [--level N | --practice]\n"
+           "                   [--data-dir DIR] [--content-dir DIR] [--frames N] [--level N | --practice | --tdm ENV]\n"
            "                   [--autopilot [--campaign]] [--screenshot FILE.png] [--fullscreen] [--size WxH]\n";
 }
 
@@ -57,6 +57,7 @@ Options parse_options(int argc, char** argv) {
         else if (a == "--frames") o.frames = static_cast<int>(whole(i, a, 0, kMaxFrames));
         else if (a == "--level") o.level = static_cast<int>(whole(i, a, 1, 18));
         else if (a == "--practice") o.practice = true;
+        else if (a == "--tdm") o.tdm = static_cast<int>(whole(i, a, 0, 1));
         else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--campaign") o.campaign = true;
         else if (a == "--screenshot") o.screenshot = value(i, a);

@@ -21,6 +21,7 @@ struct Options {
     int frames = -1;         // -1: until quit (window) or a default demo length (headless)
     int level = 0;           // 0: start at the start-up scene
     bool practice = false;
+    int tdm = -1;            // team deathmatch in this environment (0 or 1); -1: none
     bool autopilot = false;
     bool campaign = false;   // with --autopilot: the whole campaign through the menu and shop
     std::string screenshot;

@@ -101,8 +101,9 @@ void CharacterDamage::Enemykilld(World& world) {
 
 void CharacterDamage::check_victory() {
     if (MainUI::MultiplayerChosen()) {
-        if (team_victory_due()) schedule("Victory", kTeamVictoryDelay);
+        if (claim_team_victory()) schedule("Victory", kTeamVictoryDelay);
     } else if (classic_victory_due()) {
+        if (GameController* gc = GameController::instance.get()) gc->classicVictoryDecided = true;
         schedule("Victory", kClassicVictoryDelay);
     }
 }
@@ -181,11 +182,11 @@ void CharacterDamage::retaliate(Object* attacker, bool isPlayer, bool isExplosio
     if (!(hitPoints / initialHitPoints < kRetaliationHealthShare)) return;
     if (isPlayer) {
         if (brain->ignoreFriendlyFire) return;
-        fw::PlayerController* player = scene_player(world(), brain);
-        Object* player_object = brain->playerObj ? brain->playerObj.get() : (player ? &player->object() : nullptr);
+        float eye = brain->targetEyeHeight;
+        Object* player_object = player_target(eye);
         if (!player_object) return;
         brain->target = player_object;
-        if (CapsuleCollider* capsule = player_capsule(player)) brain->targetEyeHeight = capsule->height() * kPlayerEyeShare;
+        brain->targetEyeHeight = eye;
         brain->playerAttacked = true;
         brain->targetBrain.reset();
         brain->damaged = true;
@@ -197,6 +198,21 @@ void CharacterDamage::retaliate(Object* attacker, bool isPlayer, bool isExplosio
     brain->targetBrain = other;
     brain->targetEyeHeight = other->eyeHeight;
     brain->damaged = true;
+}
+
+Object* CharacterDamage::player_target(float& eye_height) const {
+    fw::SoldierBrain* brain = AIComponent.get();
+    fw::PlayerController* player = scene_player(world(), brain);
+    Object* player_object = brain && brain->playerObj ? brain->playerObj.get() : (player ? &player->object() : nullptr);
+    if (CapsuleCollider* capsule = player_capsule(player)) eye_height = capsule->height() * kPlayerEyeShare;
+    return player_object;
+}
+
+void CharacterDamage::alert_to_player() {
+    fw::SoldierBrain* brain = AIComponent.get();
+    if (!brain || brain->ignoreFriendlyFire) return;
+    float eye = brain->targetEyeHeight;
+    if (Object* player_object = player_target(eye)) brain->Alert(*player_object, eye);
 }
 
 bool CharacterDamage::back_stab() const {
@@ -229,6 +245,7 @@ void CharacterDamage::ApplyDamage(float damage, const glm::vec3& attackDir, cons
     if (brain) brain->attackedTime = static_cast<float>(world().time().time);
 
     if (hitPoints > 0.0f) {
+        if (isPlayer && !isExplosion) alert_to_player();
         if (brain && brain->animator) {
             brain->animator->SetInteger("AnimState", 4);
             brain->animator->SetTrigger("Hitted");

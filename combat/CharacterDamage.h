@@ -103,6 +103,10 @@ public:
 
 private:
     void retaliate(Object* attacker, bool isPlayer, bool isExplosion);
+    // A soldier shot by the player turns on him from any range.
+    void alert_to_player();
+    // The player as this soldier's brain knows him, and the eye height it aims at.
+    Object* player_target(float& eye_height) const;
     bool back_stab() const;
     void push_corpse(Object& corpse);
     void check_victory();

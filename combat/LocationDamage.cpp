@@ -71,9 +71,10 @@ void LocationDamage::ApplyDamage(float damage, const glm::vec3& attackDir, const
     const bool head = !headShot.empty();
     const bool killing = cd->hitPoints <= 0.0f;
     const bool near = glm::distance(object().position(), attackerPos) < kHeadShotRange;
-    if (!head || !killing || !near || isExplosion) return;
-    if (!headShotState) fw::play_at_point(world(), headShot, object().position(), 0.6f, 0.0f, 1.0f, 1.0f, 500.0f);
-    // Counted once per soldier: only the hit that takes it from alive to dead.
+    if (!head || !killing || isExplosion) return;
+    if (near && !headShotState)
+        fw::play_at_point(world(), headShot, object().position(), 0.6f, 0.0f, 1.0f, 1.0f, 500.0f);
+    // Counted once per soldier, from any range: only the hit that takes it from alive to dead.
     if (alive_before) {
         HeadShotCounter += 1;
         if (HeadShotPanel) TimedPanel::ShowFor(*HeadShotPanel, kHeadShotPanelTime);

@@ -1,14 +1,20 @@
 #include "combat/install.h"
 
 #include "combat/CharacterDamage.h"
+#include "combat/EnemyDamage.h"
+#include "combat/LocationDamage.h"
 #include "combat/soldier_body.h"
+#include "combat/tdm/tdm_soldiers.h"
 #include "engine/core/object.h"
 #include "mission/PlayerSteps.h"
+#include "mission/combat_tally.h"
 
 namespace sp::game {
 
 void install_combat() {
     SoldierProbe::alive = [](Object& o) {
+        // Aircraft are aimed at like soldiers while they fly.
+        if (EnemyDamage* e = o.get_in_parent<EnemyDamage>()) return !e->dead();
         CharacterDamage* cd = o.get_in_parent<CharacterDamage>();
         return cd && !cd->ragdollActive;
     };
@@ -18,7 +24,13 @@ void install_combat() {
         for (auto* bar : {&cd->healthofEnemyBar, &cd->healthofEnemyBarBG})
             if (*bar) (*bar)->set_active(true);
     };
+    CombatTally::countedKills = [] { return CharacterDamage::EnemyCountForKills; };
+    CombatTally::enemiesInLevel = [] { return CharacterDamage::totalEnemies; };
+    CombatTally::headShots = [] { return LocationDamage::HeadShotCounter; };
+    CombatTally::resetCountedKills = [] { CharacterDamage::EnemyCountForKills = 0; };
+    CombatTally::setCountedKills = [](int n) { CharacterDamage::EnemyCountForKills = n; };
     register_soldier_templates();
+    install_tdm_combat();
 }
 
 }  // namespace sp::game

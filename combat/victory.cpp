@@ -20,6 +20,15 @@ bool team_victory_due() {
     return CharacterDamage::EnemyCountForKills >= kTeamKillTarget && !GameController::isLevelComplete;
 }
 
+bool claim_team_victory() {
+    if (!team_victory_due()) return false;
+    GameController* gc = GameController::instance.get();
+    if (!gc) return true;
+    if (gc->victorySequenceStarted) return false;
+    gc->victorySequenceStarted = true;
+    return true;
+}
+
 void run_victory(World& world) {
     if (SoundController* sound = SoundController::Sound.get()) {
         sound->Victory();

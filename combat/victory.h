@@ -19,6 +19,9 @@ inline constexpr int kTeamKillTarget = 30;
 bool classic_victory_due();
 // Team deathmatch: the kill target is reached and no victory screen is up yet.
 bool team_victory_due();
+// The same, but true only once per match: the kills after the deciding one (before the victory
+// screen is up) start no second victory sequence.
+bool claim_team_victory();
 
 // The victory step: the victory sounds, then the mission's victory effects.
 void run_victory(World& world);

@@ -136,6 +136,7 @@ CampaignData parse_campaign(const json& data, const std::string& file) {
         if (!enemies.is_array() || enemies.empty()) w.fail("enemies", "must list at least one soldier");
         for (std::size_t k = 0; k < enemies.size(); ++k)
             spec.enemies.push_back(soldier(w, enemies[k], "enemies[" + std::to_string(k) + "]", out.arena.size));
+        spec.aircraft = parse_level_aircraft(l, file, expected, out.arena.size);
         out.levels.push_back(std::move(spec));
     }
     return out;
@@ -156,10 +157,6 @@ const CampaignData& shipped_campaign() {
     return data;
 }
 
-namespace {
-constexpr float kPlayerCentreHeight = 0.9f;
-
-// A solid box standing on the ground: the centre given is its footprint's centre.
 Object& block(World& world, const std::string& name, Object& parent, glm::vec3 center, glm::vec3 size, Color color) {
     Object& o = world.create(name, &parent);
     o.set_position(center + glm::vec3(0.0f, size.y / 2, 0.0f));
@@ -168,6 +165,9 @@ Object& block(World& world, const std::string& name, Object& parent, glm::vec3 c
     o.add<BoxCollider>();
     return o;
 }
+
+namespace {
+constexpr float kPlayerCentreHeight = 0.9f;
 
 // A soldier's place in its group. The framework's soldier is put here once it exists; until
 // then the slot carries the soldier's placement only.
@@ -186,6 +186,7 @@ Object& spawn_soldier(World& world, Object& group, const std::string& name, cons
 
 void build_arena(World& world, const ArenaSpec& arena, Object& parent) {
     Object& ground = block(world, "Ground", parent, {0, -0.2f, 0}, {arena.size, 0.2f, arena.size}, palette::Sand);
+    ground.set_tag(tags::Terrain);  // where rockets burst
     ground.add<NavSurface>();
     // The water is a shallow trigger the hazard code watches; soldiers walk around it.
     Object& water = world.create("Water", &parent);

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/widgets.h"
+#include "content/aircraft_data.h"
+
 namespace sp {
 class World;
 class Object;
@@ -43,6 +46,7 @@ struct LevelSpec {
     int level = 0;
     glm::vec3 start{0.0f};
     std::vector<SoldierSpec> enemies;
+    LevelAircraft aircraft;  // created after the soldiers, which reset the enemy count
 };
 
 struct CampaignData {
@@ -58,6 +62,10 @@ CampaignData parse_campaign(const nlohmann::json& data, const std::string& file)
 CampaignData load_campaign(const std::string& path);
 // content/levels.json as shipped.
 const CampaignData& shipped_campaign();
+
+// A solid box standing on the ground (scenery, layer 0): the centre given is its footprint's
+// centre.
+Object& block(World& world, const std::string& name, Object& parent, glm::vec3 center, glm::vec3 size, Color color);
 
 // Builds the arena's objects under `parent`.
 void build_arena(World& world, const ArenaSpec& arena, Object& parent);

@@ -6,7 +6,10 @@
 #include "aircraft/SmoothMouseLook.h"
 #include "combat/soldier_body.h"
 #include "content/ad_links.h"
+#include "content/arena_furniture.h"
+#include "content/level_aircraft.h"
 #include "content/level_data.h"
+#include "content/mission_tdm.h"
 #include "content/sound_players.h"
 #include "engine/core/world.h"
 #include "engine/graphics/generated_sprites.h"
@@ -30,9 +33,11 @@
 #include "mission/CountDownTimer.h"
 #include "mission/CountDownTimerForMultiplayerStart.h"
 #include "mission/GameController.h"
+#include "mission/HudKeys.h"
 #include "mission/ObjectivesChechker.h"
 #include "mission/completion/LevelCompletion.h"
 #include "mission/completion/ScoreCounterForCompleteLevel.h"
+#include "mission/PlayHud.h"
 #include "mission/PlayerSteps.h"
 #include "mission/TextBlinker.h"
 #include "mission/level_table.h"
@@ -40,6 +45,7 @@
 #include "services/ads/ad_manager.h"
 #include "names/scenes.h"
 #include "names/palette.h"
+#include "names/tags.h"
 
 namespace sp::content {
 
@@ -48,6 +54,12 @@ using namespace sp::game;
 namespace {
 
 constexpr float kTitle = 40, kLabel = 24, kSmall = 16;
+// Keyboard and mouse play: the briefing names the keys.
+#ifdef __ANDROID__
+constexpr bool kDesktop = false;
+#else
+constexpr bool kDesktop = true;
+#endif
 
 void register_sprites() {
     if (!Sprites::instance().has("Weapon0")) register_generated_sprites();
@@ -263,9 +275,25 @@ void build_hud(World& w, GameController& gc, Player& p) {
     gc.Clicked_On = "ClickedOn";
     gc.Clicked_Off = "ClickedOff";
 
-    Object& weapon_group = node(w, "obj3", hud, Anchor::Bottom, 0, 24, 300, 110);
-    gc.ShowSelectedGun = &image(w, "ShowSelectedGun", weapon_group, Anchor::Center, 0, 0, 220, 90, palette::Text, "Weapon0");
+    // The player's own state: the weapon picture with its rounds bottom-centre, the health bar
+    // above the joystick.
+    Object& weapon_group = w.create("obj3", &hud);
+    weapon_group.add<RectLayout>().stretch();
+    gc.ShowSelectedGun = &image(w, "ShowSelectedGun", weapon_group, Anchor::Bottom, 0, 56, 220, 90, palette::Text, "Weapon0");
+    gc.ShowSelectedGun->raycast_target = false;
     gc.Gun = {"Weapon0", "Weapon1", "Weapon2", "Weapon3", "Weapon4"};
+    Label& ammo = label(w, "ammoText", weapon_group, Anchor::Bottom, 0, 20, 220, 36, "", kLabel);
+    Image& health_back = image(w, "healthBarBG", weapon_group, Anchor::BottomLeft, 70, 306, 220, 26,
+                               palette::with_alpha(palette::Card, 0.7f));
+    health_back.corner_radius = 6;
+    health_back.raycast_target = false;
+    Image& health = image(w, "healthBar", health_back.object(), Anchor::Center, 0, 0, 220, 26, palette::Green);
+    health.object().get<RectLayout>()->stretch(3);
+    health.corner_radius = 5;
+    health.filled = true;
+    health.raycast_target = false;
+    Label& health_text = label(w, "healthText", health_back.object(), Anchor::Center, 0, 0, 220, 26, "100", kSmall);
+    health_text.object().get<RectLayout>()->stretch();
 
     Object& tail = w.create("obj4", &hud);
     tail.add<RectLayout>().stretch();
@@ -283,21 +311,31 @@ void build_hud(World& w, GameController& gc, Player& p) {
         gc.obj.push_back(entry);
     }
 
-    // Pick-up hint: the image is switched on by pick-ups and off again 3 s later.
-    Image& pick = image(w, "PickUpText", hud, Anchor::Bottom, 0, 230, 360, 48, palette::CardTranslucent);
-    pick.corner_radius = 10;
-    pick.enabled_flag = false;
-    Label& pick_text = label(w, "PickUpTextLabel", pick.object(), Anchor::Center, 0, 0, 360, 48, "Tap to pick up");
-    pick_text.enabled_flag = false;
-    gc.PickUpText = &pick.object();
+    // No pick-ups lie in this arena, so there is no pick-up hint to show.
 
-    Image& cross = image(w, "Crosshair", hud, Anchor::Center, 0, 0, 48, 48, palette::Text, "Crosshair");
+    Image& cross = image(w, "crosshairObj", hud, Anchor::Center, 0, 0, 48, 48, palette::Text, "Crosshair");
     cross.raycast_target = false;
     p.controller->crosshairObj = &cross.object();
-    Image& vic_img = image(w, "VictoryEffectImage", hud_canvas, Anchor::Center, 0, -40, 520, 120, palette::with_alpha(palette::Green, 0.5f));
+    Image& marker = image(w, "hitMarker", hud, Anchor::Center, 0, 0, 56, 56, palette::Red, "HitMarker");
+    marker.raycast_target = false;
+    marker.object().set_active(false);
+    Label& kill = label(w, "killText", hud, Anchor::Center, 0, 76, 360, 44, "", kLabel, palette::Amber);
+    kill.object().set_active(false);
+
+    auto& play_hud = hud.add<PlayHud>();
+    play_hud.player = p.controller;
+    play_hud.healthBar = &health;
+    play_hud.healthText = &health_text;
+    play_hud.ammoText = &ammo;
+    play_hud.weaponPicture = gc.ShowSelectedGun;
+    play_hud.weaponSprites = {"Weapon0", "Weapon1", "Weapon2", "Weapon3", "Weapon4", "Weapon5", "WeaponPistol",
+                              "WeaponGrenade"};
+    play_hud.hitMarker = &marker.object();
+    play_hud.killText = &kill;
+    Image& vic_img = image(w, "victoryEffectImage", hud_canvas, Anchor::Center, 0, -40, 520, 120, palette::with_alpha(palette::Green, 0.5f));
     vic_img.object().set_active(false);
     p.controller->victoryEffectImage = &vic_img.object();
-    Label& vic_text = label(w, "VictoryEffectLabel", hud_canvas, Anchor::Center, 0, -40, 520, 120, "MISSION COMPLETE", kTitle);
+    Label& vic_text = label(w, "victoryEffectText", hud_canvas, Anchor::Center, 0, -40, 520, 120, "MISSION COMPLETE", kTitle);
     vic_text.object().set_active(false);
     p.controller->victoryEffectText = &vic_text.object();
 
@@ -309,7 +347,8 @@ void build_hud(World& w, GameController& gc, Player& p) {
         o.set_active(false);
         *field = &o;
     }
-    Label& start_count = label(w, "CountDownTimerForMultiplayerStart", *gc.MultiplayerModePanel, Anchor::Center, 0, 160,
+    // The start countdown runs as the player spawns, while the soldiers are on their way.
+    Label& start_count = label(w, "CountDownTimerForMultiplayerStart", *gc.TDM, Anchor::Center, 0, 160,
                                200, 80, "", kTitle, palette::Amber);
     start_count.object().add<CountDownTimerForMultiplayerStart>().timer = &start_count;
 }
@@ -319,19 +358,26 @@ void build_hud(World& w, GameController& gc, Player& p) {
 void build_briefing(World& w, GameController& gc) {
     Object& main = canvas(w, "MainCanvas", 5);
     gc.MainCanvas = &main;
-    Object& card = panel(w, "ObjectivesPanel", main, "OBJECTIVES", 720, 460);
-    card.set_active(true);
-    auto& checker = card.add<ObjectivesChechker>();
+    Object& briefing = panel(w, "ObjectivesPanel", main, "OBJECTIVES", 720, 500);
+    briefing.set_active(true);
+    Object& card = card_of(briefing);
+    auto& checker = briefing.add<ObjectivesChechker>();
     const char* names[] = {"Obj0", "Obj1", "Obj2"};
     for (int i = 0; i < 3; ++i)
-        checker.Obj.push_back(&label(w, names[i], card, Anchor::Top, 0, 110 + i * 52.0f, 600, 44, "", kLabel));
+        checker.Obj.push_back(&label(w, names[i], card, Anchor::Top, 0, 128 + i * 48.0f, 600, 44, "", kLabel));
     for (int i = 0; i < kLevelCount; ++i) {
-        Label& l = label(w, "_Obj" + std::to_string(i), card, Anchor::Top, 0, 270, 600, 40,
+        Label& l = label(w, "_Obj" + std::to_string(i), card, Anchor::Top, 0, 272, 600, 36,
                          "Mission " + std::to_string(i + 1), kSmall, palette::Amber);
         l.object().set_active(false);
         checker._Obj.push_back(&l.object());
     }
     button(w, "StartMissionBtn", card, Anchor::Bottom, 0, 32, 260, 88, "START", gc, "InitPlayerfromObj", true);
+    // The back key stays a pause key in play, so the briefing offers its own way home.
+    button(w, "HomeBtn", card, Anchor::BottomLeft, 40, 32, 160, 88, "HOME", gc, "Menu");
+    if (kDesktop)
+        label(w, "ControlsHint", card, Anchor::Bottom, 0, 136, 680, 24, desktop_controls_hint(), kSmall,
+              palette::with_alpha(palette::Text, 0.8f));
+    gc.object().add<HudKeys>();
 }
 
 // Pause, game over, completion, loading and victory screens, and the death overlay.
@@ -353,7 +399,7 @@ void build_panels(World& w, GameController& gc) {
     s.min_value = 1.0f;
     s.max_value = 10.0f;
     s.set_value_silently(4.0f);
-    s.on_value_changed.push_back(UiBinding{Ref<Component>(&gc), "ChangeSensitivity", false});
+    s.bind(gc, "ChangeSensitivity");
     gc.sensitivitySlider = &s;
     auto& readout = slider.add<SliderReadout>();
     readout.slider = &s;
@@ -369,7 +415,9 @@ void build_panels(World& w, GameController& gc) {
     Object& over_panel = panel(w, "GameOverPanel", ui, "", 600, 340);
     Object& over = card_of(over_panel);
     gc.GameOverPanel = &over_panel;
-    gc.gameOverText = over.find_child("GameOverPanelTitle")->get<Label>();
+    Object& over_title = *over.find_child("GameOverPanelTitle");
+    over_title.set_name("gameOverText");
+    gc.gameOverText = over_title.get<Label>();
     gc.gameOverText->color = palette::Red;
     gc.TotalgoldOver = &coins(w, "TotalgoldOver", over);
     label(w, "GameOverHint", over, Anchor::Top, 0, 132, 520, 40, "Try the mission again, or go back home.", kSmall);
@@ -390,6 +438,7 @@ void build_panels(World& w, GameController& gc) {
     Image& x2 = image(w, "x2Btn", complete, Anchor::Top, 0, 340, 260, 72, palette::Green);
     x2.corner_radius = 12;
     x2.object().add<Button>();
+    x2.object().set_tag(tags::DoubleReward);  // how the rewarded video finds the offer to limit it
     label(w, "x2BtnText", x2.object(), Anchor::Center, 0, 0, 260, 72, "x2 REWARD", kLabel, palette::Card);
     gc.x2Btn = &x2.object();
     std::vector<Object*> complete_row = button_row(
@@ -430,6 +479,7 @@ void build_mission(World& w) {
     Player player = build_player(w);
     Object& levels = w.create("Levels");
     LevelObjects objects = build_level_objects(w, data, levels);
+    build_level_aircraft(w, data, objects, player.root);
 
     Object& controller = w.create("GameController");
     auto& gc = controller.add<GameController>();
@@ -446,6 +496,8 @@ void build_mission(World& w) {
     build_panels(w, gc);
     attach_level_completion(w, gc);
     build_head_shot_panel(w, *gc.HUD);
+    build_team_deathmatch(w, gc, arena);
+    build_arena_furniture(w, arena, {player.root, &player.look->object(), gc.HUD.get(), gc.MainCanvas.get()});
     // The start report; the level's own group is the controller's, so it names no groups.
     w.create("MainMenu").add<MainMenu>();
     Object& death_sound = w.create("dieEnemySound");
@@ -457,6 +509,7 @@ void build_mission(World& w) {
 void register_mission_scene() {
     // Read now, so bad level data stops start-up with its message rather than a later load.
     shipped_campaign();
+    register_aircraft_templates();
     SceneRegistry::instance().add(scenes::Mission.index, scenes::Mission.name, build_mission);
     // Scripted sessions start this scene the way the menu does.
     install_mission_session_commands();

@@ -1,16 +1,38 @@
 #include "framework/hit.h"
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 namespace sp::fw {
 
-int deliver_hit(Object& target, const Hit& hit) {
-    std::vector<Damageable*> takers = target.get_all<Damageable>();
-    std::stable_sort(takers.begin(), takers.end(),
-                     [](Damageable* a, Damageable* b) { return a->hit_order() < b->hit_order(); });
-    // Refs, so a taker that destroys a sibling component mid-hit is skipped, not touched.
+namespace {
+// A hit within a hit (a blast setting off a barrel) gets its own lists: one pair per nesting
+// depth, kept so that hits allocate nothing.
+struct Takers {
+    std::vector<Damageable*> takers;
     std::vector<Ref<Component>> alive;
+};
+std::deque<Takers> g_lists;  // growing keeps the outer hits' lists where they are
+std::size_t g_depth = 0;
+}  // namespace
+
+int deliver_hit(Object& target, const Hit& hit, HitTakers only) {
+    if (g_lists.size() <= g_depth) g_lists.resize(g_depth + 1);
+    std::vector<Damageable*>& takers = g_lists[g_depth].takers;
+    std::vector<Ref<Component>>& alive = g_lists[g_depth].alive;
+    struct Nest {
+        Nest() { ++g_depth; }
+        ~Nest() { --g_depth; }
+    } nest;
+    target.get_all(takers);
+    std::erase_if(takers, [only](Damageable* d) { return !(only & takers_of({d->hit_order()})); });
+    // A stable insertion sort: a few takers, and no scratch memory.
+    for (std::size_t i = 1; i < takers.size(); ++i)
+        for (std::size_t j = i; j > 0 && takers[j]->hit_order() < takers[j - 1]->hit_order(); --j)
+            std::swap(takers[j], takers[j - 1]);
+    // Refs, so a taker that destroys a sibling component mid-hit is skipped, not touched.
+    alive.clear();
     for (auto* d : takers) alive.emplace_back(dynamic_cast<Component*>(d));
     int n = 0;
     for (std::size_t i = 0; i < takers.size(); ++i) {

@@ -13,6 +13,8 @@ public:
     virtual ~LookControl() = default;
     // Weapon kick in degrees: x to the right, y upward. Adds to what is still pending.
     virtual void AddRecoil(float x, float y) = 0;
+    // Takes back this share (0 to 1) of the kick still pending, so the view settles on the aim.
+    virtual void RecoverRecoil(float share) = 0;
     // Game time at which the player or the camera was moved by the framework (smoothing pauses).
     virtual void SetPlayerMovedTime(float time) = 0;
     virtual void SetThirdPerson(bool on) = 0;

@@ -53,10 +53,13 @@ void PlayerInput::on_create() { PlayerInputSystem::ensure(world()); }
 
 void PlayerInputSystem::before_frame(World& world) {
     const ControlState* touch = nullptr;
-    for (TouchControls* tc : world.find_components<TouchControls>())
-        if (tc->active_and_enabled()) touch = &tc->state();
-    for (PlayerInput* p : world.find_components<PlayerInput>())
-        if (p->active_and_enabled()) p->Gather(world.input(), touch);
+    world.for_each_component<TouchControls>([&](TouchControls& tc) {
+        if (tc.active_and_enabled()) touch = &tc.state();
+    });
+    // Gathering may not add components, so the registry is walked as it stands.
+    world.for_each_component<PlayerInput>([&](PlayerInput& p) {
+        if (p.active_and_enabled()) p.Gather(world.input(), touch);
+    });
 }
 
 void PlayerInputSystem::ensure(World& world) {

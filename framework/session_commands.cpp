@@ -1,6 +1,9 @@
 #include "framework/session_commands.h"
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -29,12 +32,25 @@ void damage(CommandContext& c) {
     float amount = static_cast<float>(session::require_number(c, "amount"));
     bool byPlayer = session::optional_flag(c, "player", true);
     bool explosion = session::optional_flag(c, "explosion", false);
+    std::optional<float> distance;
+    if (c.command.contains("distance")) {
+        double d = session::require_number(c, "distance", 0.0, 100000.0);
+        if (!(d > 0.0)) throw ScriptError("\"distance\" must be above 0");
+        distance = static_cast<float>(d);
+    }
     PlayerController* player = c.world.find_component<PlayerController>(true);
     // Delivered from where the player's shots come from: the main camera and the weapon in hand.
-    glm::vec3 from(0.0f);
-    if (CameraRig* rig = CameraRig::main(c.world)) from = rig->object().position();
-    else if (player) from = player->object().position();
+    glm::vec3 eye(0.0f);
+    if (CameraRig* rig = CameraRig::main(c.world)) eye = rig->object().position();
+    else if (player) eye = player->object().position();
     for (Object* o : session::resolve_targets(c)) {
+        glm::vec3 from = eye;
+        if (distance) {
+            // From the player's side of the target, at that range, for the rules that measure it.
+            glm::vec3 back = eye - o->position();
+            back = glm::length(back) > 1e-4f ? glm::normalize(back) : glm::vec3(0.0f, 0.0f, -1.0f);
+            from = o->position() + back * *distance;
+        }
         Hit hit;
         hit.damage = amount;
         hit.attackerPos = from;
@@ -53,7 +69,11 @@ void damage(CommandContext& c) {
 
 void hurt_player(CommandContext& c) {
     float amount = static_cast<float>(session::require_number(c, "amount"));
-    require_player(c).ApplyDamage(amount, nullptr, false);
+    PlayerController& player = require_player(c);
+    Hit hit;
+    hit.damage = amount;
+    hit.object = &player.object();
+    deliver_hit(player.object(), hit);
 }
 
 void look(CommandContext& c) {
@@ -79,6 +99,12 @@ json snapshot(World& w) {
                                 {"shotsFired", wpn->shotsFired}};
         out["player"] = player;
     }
+    if (CameraRig* rig = CameraRig::main(w)) {
+        // Where the view points: yaw about the up axis (0 looks along +z), pitch up positive.
+        glm::vec3 f = rig->object().forward();
+        out["yaw"] = glm::degrees(std::atan2(f.x, f.z));
+        out["pitch"] = glm::degrees(std::asin(std::clamp(f.y, -1.0f, 1.0f)));
+    }
     json soldiers = json::array();
     for (SoldierBrain* b : w.find_components<SoldierBrain>(true)) {
         glm::vec3 pos = b->object().position();
@@ -96,7 +122,7 @@ json snapshot(World& w) {
 
 void install_session_commands() {
     auto& r = session::Registry::instance();
-    r.add_command("damage", {{"object", "component", "tag", "all", "amount", "player", "explosion"}, damage});
+    r.add_command("damage", {{"object", "component", "tag", "all", "amount", "player", "explosion", "distance"}, damage});
     r.add_command("hurt_player", {{"amount"}, hurt_player});
     r.add_command("look", {{"x", "y", "frames"}, look});
     r.add_section("framework", snapshot);

@@ -102,6 +102,20 @@ void SoldierBrain::ClearTarget() {
     targetVisible = false;
 }
 
+void SoldierBrain::Alert(Object& foe, float foeEyeHeight) {
+    if (target && target.get() != &foe && targetVisible) return;
+    target = &foe;
+    targetBrain.reset();
+    targetEyeHeight = foeEyeHeight;
+    knownTarget_ = target;
+    lastSeenTargetPos = foe.position();
+    lastSeenTime = world().time().time;
+    if (state == BrainState::Idle || state == BrainState::Patrol || state == BrainState::Follow) {
+        state = BrainState::Chase;
+        move();
+    }
+}
+
 Routine SoldierBrain::think() {
     // Soldiers built together should not all think on the same frame.
     co_await seconds(world().random().range(0.0f, thinkInterval));
@@ -168,8 +182,9 @@ void SoldierBrain::search() {
     };
     if (factionNum != kPlayerFaction && player_alive())
         consider(*playerTransform, nullptr, playerTransform->position() + glm::vec3(0.0f, player_eye_height(), 0.0f));
-    std::vector<SoldierBrain*> others = registry ? registry->Live() : world().find_components<SoldierBrain>();
-    for (SoldierBrain* b : others)
+    if (registry) registry->Live(others_);
+    else world().find_components(others_);
+    for (SoldierBrain* b : others_)
         if (b != this && b->factionNum != factionNum && b->active_and_enabled())
             consider(b->object(), b, aim_point(b->object(), b));
     if (!best) return;

@@ -96,6 +96,10 @@ public:
     glm::vec3 eye() const;
     // A clear line from the own eye to `point`: nothing but `other` (or its parts) in the way.
     bool CanSee(const Object& other, const glm::vec3& point) const;
+    // Shot at by `foe`, wherever it stands: it becomes the target, known to be where it is now,
+    // so the soldier turns and hunts it even beyond its sight. A soldier already fighting a foe
+    // it can see keeps that one.
+    void Alert(Object& foe, float foeEyeHeight);
     // Stops its timed routines (thinking and shooting); the soldier stands still.
     void StopRoutines();
     void ClearTarget();
@@ -129,6 +133,7 @@ private:
     std::size_t patrolIndex_ = 0;
     double patrolWaitUntil_ = 0.0;
     bool routinesRunning_ = false;
+    std::vector<SoldierBrain*> others_;  // the search's scratch list, kept between searches
 };
 
 }  // namespace sp::fw

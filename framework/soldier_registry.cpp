@@ -21,10 +21,15 @@ bool SoldierRegistry::Contains(const SoldierBrain& brain) const {
 }
 
 std::vector<SoldierBrain*> SoldierRegistry::Live() {
-    std::erase_if(Npcs, [](const Ref<SoldierBrain>& r) { return !r; });
     std::vector<SoldierBrain*> out;
-    for (auto& r : Npcs) out.push_back(r.get());
+    Live(out);
     return out;
+}
+
+void SoldierRegistry::Live(std::vector<SoldierBrain*>& out) {
+    std::erase_if(Npcs, [](const Ref<SoldierBrain>& r) { return !r; });
+    out.clear();
+    for (auto& r : Npcs) out.push_back(r.get());
 }
 
 SoldierRegistry* SoldierRegistry::of(const World& world) {

@@ -23,6 +23,7 @@ public:
     bool Contains(const SoldierBrain& brain) const;
     // Live, registered soldiers (destroyed ones are dropped on the way).
     std::vector<SoldierBrain*> Live();
+    void Live(std::vector<SoldierBrain*>& out);
 
     // The scene's registry: the one on "NPC Manager", else the first shown one.
     static SoldierRegistry* of(const World& world);

@@ -18,8 +18,11 @@ std::optional<RaycastHit> nearest_hit_outside(const World& world, const Object& 
     PhysicsWorld* physics = PhysicsWorld::of(world);
     if (!physics) return std::nullopt;
     // The all-hits list comes unsorted; only the nearest foreign hit matters.
+    // Asked many times a frame by every soldier's sight test, so the list is kept between calls.
+    static std::vector<RaycastHit> hits;
+    physics->raycast_all(hits, from, dir, distance, mask);
     std::optional<RaycastHit> best;
-    for (const RaycastHit& h : physics->raycast_all(from, dir, distance, mask))
+    for (const RaycastHit& h : hits)
         if (h.object && !is_part_of(h.object, &self) && (!best || h.distance < best->distance)) best = h;
     return best;
 }

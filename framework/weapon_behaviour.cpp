@@ -1,6 +1,7 @@
 #include "framework/weapon_behaviour.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/statics.h"
 #include "engine/core/world.h"
@@ -44,10 +45,22 @@ Object* WeaponBehaviour::eye() const {
 }
 
 void WeaponBehaviour::Step(const PlayerInput& input) {
+    recover_recoil();
     if (meleeSwingDelay > 0.0f) meleeSwingDelay = std::max(0.0f, meleeSwingDelay - world().time().delta);
     if (input.meleePress) Melee();
     if (input.reloadPress) Reload();
     if (input.fireHold || input.firePress) TryFire();
+}
+
+void WeaponBehaviour::recover_recoil() {
+    float dt = world().time().delta;
+    if (dt <= 0.0f || recoilRecoveryTime <= 0.0f) return;
+    // Asked every frame, so the look is looked up once and held while it lives.
+    if (!lookHolder_) {
+        look_ = find_look_control(world());
+        lookHolder_ = dynamic_cast<Component*>(look_);
+    }
+    if (lookHolder_ && look_) look_->RecoverRecoil(1.0f - std::exp(-dt / recoilRecoveryTime));
 }
 
 bool WeaponBehaviour::TryFire() {

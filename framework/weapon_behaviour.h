@@ -18,6 +18,7 @@ namespace sp::fw {
 
 class PlayerController;
 class PlayerInput;
+class LookControl;
 
 class WeaponBehaviour : public Component {
     SP_COMPONENT(WeaponBehaviour)
@@ -46,6 +47,8 @@ public:
     // What the shot trace can hit: everything but the player's own layers (9, 20) and 2.
     LayerMask hitMask = mask_except({Layer::IgnoreRays, Layer::Player, Layer::PlayerLean});
     float throwSpeed = 14.0f;  // grenades
+    // The kick fades with this time constant, so held fire climbs a little and a pause settles.
+    float recoilRecoveryTime = 0.12f;
 
     void Reload();
     void Melee();
@@ -65,6 +68,7 @@ public:
     void on_disable() override;
 
 private:
+    void recover_recoil();
     void fire_shot();
     void throw_grenade();
     Routine reload_routine();
@@ -73,6 +77,8 @@ private:
     void strike(const RaycastHit& h, float damage, const glm::vec3& dir, const glm::vec3& origin, bool melee);
     Object* eye() const;
 
+    LookControl* look_ = nullptr;
+    Ref<Component> lookHolder_;
     double nextShotTime_ = -1.0e9;  // long ago: the first shot sets the rhythm
     std::optional<Hit> lastHit_;
 };

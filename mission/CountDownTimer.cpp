@@ -21,9 +21,10 @@ void CountDownTimer::on_start() {
 
 void CountDownTimer::on_frame() {
     GameController* gc = GameController::instance.get();
-    if (gc && (!gc->ObjCheck || gc->MultiCheck) && !gc->levelCompleted && !gc->levelFailed)
+    bool decided = gc && gc->classicVictoryDecided;
+    if (gc && (!gc->ObjCheck || gc->MultiCheck) && !gc->levelCompleted && !gc->levelFailed && !decided)
         totalTime -= world().time().delta;
-    if (totalTime > 0.0f || GameController::isGameover) {
+    if (totalTime > 0.0f || GameController::isGameover || decided) {
         UpdateLevelTimer(totalTime);
         return;
     }

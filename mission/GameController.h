@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/routine.h"
 #include "engine/ui/widgets.h"
 #include "framework/player_controller.h"
 #include "framework/weapon_inventory.h"
@@ -84,6 +85,15 @@ public:
     Ref<Object> Multi_Text;
     bool levelFailed = false;
     bool levelCompleted = false;
+    // Team deathmatch: the highest kill streak of the match (the result shows it), a player
+    // restart on its way, and the kill-target victory sequence already begun.
+    int highestKillStreak = 0;
+    bool playerRestartPending = false;
+    int playerDeaths = 0;
+    bool victorySequenceStarted = false;
+    // The last enemy fell in time: the victory is on its way, so the clock stops and can no
+    // longer end the mission in the 2 s before it arrives.
+    bool classicVictoryDecided = false;
 
     void on_create() override;
     void on_start() override;
@@ -106,6 +116,16 @@ public:
 
     void LevelChecker(int level);
     void PlayerPositionforTDM();
+
+    // Team deathmatch rules (mission/tdm/tdm_rules.cpp).
+    void InitPlayerfromMulti();
+    void EnableAgents();
+    void UpdateTDMScoreCounter();
+    void CheckBadges(bool isHeadShot);
+    void LevelStatusCheck();
+    Routine OnCompletion();
+    void Announcement(int banner);
+    bool matchWon() const { return status; }
 
     void InitPlayerfromObj();
     void InitPlayer();
@@ -153,6 +173,10 @@ public:
         SP_OP(t, GameController, Restart);
         SP_OP(t, GameController, Quit);
         SP_OP(t, GameController, PlayerPositionforTDM);
+        SP_OP(t, GameController, InitPlayerfromMulti);
+        SP_OP(t, GameController, EnableAgents);
+        SP_OP(t, GameController, UpdateTDMScoreCounter);
+        SP_OP(t, GameController, LevelStatusCheck);
         SP_OP(t, GameController, InitPlayerfromObj);
         SP_OP(t, GameController, InitPlayer);
         SP_OP(t, GameController, AutofireCheck);
@@ -178,6 +202,7 @@ private:
 
     float _fps = 0.0f;
     float _msec = 0.0f;
+    bool status = false;  // team deathmatch result: true = won
 };
 
 }  // namespace sp::game

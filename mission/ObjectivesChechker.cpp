@@ -17,7 +17,6 @@ namespace {
 void show_text(std::vector<Ref<Label>>& labels, std::size_t i, const std::string& text) {
     if (i < labels.size() && labels[i]) labels[i]->set_text(text);
 }
-constexpr float kPracticePanelSeconds = 120.0f;
 }  // namespace
 
 void ObjectivesChechker::on_start() {
@@ -25,13 +24,13 @@ void ObjectivesChechker::on_start() {
     const LevelRow* row = level_row(last_level);
     bool practice = last_level == kPracticeMission;
     if (!row && !practice) return;
-    float t = row ? row->panel_seconds : kPracticePanelSeconds;
-
     CountDownTimer* clock = CountDownTimer::instance.get();
     if (!clock) {
         log::error("ObjectivesChechker: the mission clock has not registered itself");
         return;
     }
+    // The briefing promises the time the clock will really give, not a figure of its own.
+    float t = clock->totalTime;
     totaltime = clock->UpdateLevelTimer(t);
     minutes = static_cast<int>(std::floor(t / 60.0f));
     seconds = rounded_seconds(t);

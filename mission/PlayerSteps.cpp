@@ -14,6 +14,7 @@
 #include "names/store_keys.h"
 #include "mission/AutofireEnabler.h"
 #include "mission/GameController.h"
+#include "mission/tdm/tdm_player_steps.h"
 #include "names/layers.h"
 #include "names/tags.h"
 
@@ -21,6 +22,7 @@ namespace sp::game {
 
 std::function<bool(Object&)> SoldierProbe::alive;
 std::function<void(Object&)> SoldierProbe::showHealthBar;
+std::function<bool(Object&)> SoldierProbe::holdFire;
 
 namespace {
 bool live_soldier(Object& o) { return SoldierProbe::alive && SoldierProbe::alive(o); }
@@ -62,10 +64,16 @@ void AimAndAutofire(fw::PlayerController& player) {
         if (hit && aimed_soldier(*hit->object)) show_bar(*hit->object);
         return;
     }
-    if (!hit || !player.input) return;  // no hit: the flag keeps its value
+    if (!player.input) return;
+    // A ray into the sky stops the weapon too: autofire never spends rounds on nothing.
+    if (!hit) {
+        player.input->fireHold = false;
+        return;
+    }
     Object& o = *hit->object;
     bool fire;
-    if (o.compare_tag(tags::OtherPlayers)) fire = false;
+    if (SoldierProbe::holdFire && SoldierProbe::holdFire(o)) fire = false;
+    else if (o.compare_tag(tags::OtherPlayers)) fire = false;
     else if (o.name() == "SoldierGoodNPC(Clone)" && o.compare_tag(tags::Untagged)) fire = false;
     else if (aimed_soldier(o)) {
         fire = true;
@@ -80,6 +88,7 @@ void AimAndAutofire(fw::PlayerController& player) {
 void install_player_steps(fw::PlayerController& player) {
     player.hooks.start.push_back(PlayerStartSteps);
     player.hooks.aim = AimAndAutofire;
+    install_tdm_player_steps(player);
 }
 
 }  // namespace sp::game

@@ -21,6 +21,9 @@ struct SoldierProbe {
     static std::function<bool(Object&)> alive;
     // Shows that soldier's health bar and its background.
     static std::function<void(Object&)> showHealthBar;
+    // True when autofire must hold for the soldier this object belongs to: one of the player's
+    // own squad, or one already down (team deathmatch fills it).
+    static std::function<bool(Object&)> holdFire;
 };
 
 void PlayerStartSteps(fw::PlayerController& player);

@@ -1,7 +1,6 @@
 #pragma once
 // The classic campaign's fixed table: what each level shows on the HUD and on its objectives
-// panel, and how long its clock runs. The panel figure and the clock differ on purpose for most
-// levels: the panel is the briefing, the clock is the rule.
+// panel, and how long its clock runs (the briefing shows that same time).
 
 #include <optional>
 #include <string>
@@ -17,7 +16,6 @@ struct LevelRow {
     int level;
     const char* hud_objective;
     const char* panel_head_shots;
-    float panel_seconds;
     float clock_seconds;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/session/registry.h"
 #include "mission/level_table.h"
 #include "mission/mission_start.h"
+#include "mission/tdm/tdm_session.h"
 
 namespace sp::game {
 
@@ -30,6 +31,7 @@ void install_mission_session_commands() {
                         }
                         if (!started) throw session::ScriptError("this build has no mission scene");
                     }});
+    install_tdm_snapshot();
 }
 
 }  // namespace sp::game

@@ -42,6 +42,11 @@ inline constexpr Color Khaki = rgb(0xb8a475);
 inline constexpr Color DeadKhaki = rgb(0x6e6247);  // dead bodies darken
 inline constexpr Color Armband = Red;
 inline constexpr Color SquadBlue = rgb(0x3e5a6b);
+// Team deathmatch: the player's side, on soldiers and in the interface; an arena's walls and cars.
+inline constexpr Color TeamBlue = rgb(0x3a6fd8);
+inline constexpr Color TeamBlueText = rgb(0x4f8fef);
+inline constexpr Color Wall = rgb(0x8a8578);
+inline constexpr Color CarBody = rgb(0x5d6b78);
 // Side colours of the ragdoll soldiers: dark against the sand, told apart by the accent.
 inline constexpr Color EnemyUniform = rgb(0x56602f);  // olive
 inline constexpr Color EnemyTrousers = rgb(0x3f4624);
@@ -54,6 +59,13 @@ inline constexpr Color GrenadeBody = rgb(0x3b4a2f);
 inline constexpr Color GunMetal = rgb(0x2b2d30);
 inline constexpr Color MuzzleFlash = rgb(0xffd24a);
 
+// The shop's turning gun models, one finish per gun.
+inline constexpr Color GunWood = rgb(0x8a5a34);
+inline constexpr Color GunRifle = rgb(0x33363a);
+inline constexpr Color GunOlive = rgb(0x4a5040);
+inline constexpr Color GunSniper = rgb(0x5a5f46);
+inline constexpr Color GunGreen = rgb(0x3c4a3a);
+
 // Props.
 inline constexpr Color Crate = rgb(0x8a6a3f);
 inline constexpr Color Barrel = rgb(0xb3352b);
@@ -61,5 +73,18 @@ inline constexpr Color Mine = rgb(0x3a3f2a);
 inline constexpr Color Bark = rgb(0x5a4632);
 inline constexpr Color Coconut = rgb(0x6b4a2a);
 inline constexpr Color Fire = rgb(0xff7a1f);
+
+// Machines: aircraft, the car, what they leave behind.
+inline constexpr Color HeliGreen = rgb(0x5f6648);
+inline constexpr Color JetGrey = rgb(0x8d96a0);
+inline constexpr Color LightPlane = rgb(0xdfe3e6);
+inline constexpr Color CarRed = rgb(0xc94f3a);
+inline constexpr Color Cabin = rgb(0xd8d8d0);
+inline constexpr Color Tyre = rgb(0x1e1e1e);
+inline constexpr Color Rotor = rgb(0x3a3c40);
+inline constexpr Color Marking = Red;  // fins, wing tips
+inline constexpr Color Wreck = rgb(0x3a3631);
+inline constexpr Color SmokeTrail = with_alpha(LightPlane, 0.45f);
+inline constexpr Color Smoke = rgb(0x4a4a4a, 0.5f);
 
 }  // namespace sp::palette

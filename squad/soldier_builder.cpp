@@ -31,7 +31,13 @@ Object& build_soldier(World& world, const SoldierSetup& s, Object* parent) {
     root.add<NavAgent>(3.5f);
     auto& brain = root.add<fw::SoldierBrain>();
     brain.factionNum = s.enemy ? 2 : fw::kPlayerFaction;
-    auto& anim = root.add<fw::Animator>();
+    Object* animated = &root;
+    if (!s.animatorTag.empty()) {
+        animated = &world.create("Animator", &root);
+        animated->set_tag(s.animatorTag);
+    }
+    auto& anim = animated->add<fw::Animator>();
+    brain.animator = &anim;
     auto& gun = root.add<SquadGun>();
     root.add<AudioSource>().spatial_blend = 1.0f;
     auto& health = root.add<SquadHealth>();

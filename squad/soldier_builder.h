@@ -23,6 +23,9 @@ struct SoldierSetup {
     float health = 100.0f;
     float headMultiplier = 20.0f;
     int id = 0;
+    // When set, the animator sits on a child object named "Animator" with this tag (a target
+    // marker that searches can find and the death step can retag); otherwise on the root.
+    std::string animatorTag;
 };
 
 Object& build_soldier(World& world, const SoldierSetup& setup, Object* parent = nullptr);

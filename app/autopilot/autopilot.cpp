@@ -1,10 +1,12 @@
 #include "app/autopilot/autopilot.h"
 
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "aircraft/SmoothMouseLook.h"
+#include "app/autopilot/autopilot_tdm.h"
 #include "combat/CharacterDamage.h"
 #include "combat/EnemyDamage.h"
 #include "combat/hierarchy.h"
@@ -17,6 +19,7 @@
 #include "framework/player_controller.h"
 #include "framework/player_input.h"
 #include "framework/player_movement.h"
+#include "framework/weapon_behaviour.h"
 #include "mission/GameController.h"
 #include "names/layers.h"
 #include "names/tags.h"
@@ -37,18 +40,22 @@ glm::vec3 flat(glm::vec3 v) {
 // Where a player aims at an enemy: a soldier's chest, anything else's middle.
 glm::vec3 aim_point(Object& enemy) {
     if (Object* chest = enemy.find_child("Chest")) return chest->position();
+    if (Object* body = enemy.find_child("Body")) return body->position();  // a squad soldier
     if (enemy.get<game::CharacterDamage>()) return enemy.position() + glm::vec3(0.0f, kChestHeight, 0.0f);
     return enemy.position();
 }
 
-std::vector<Object*> live_enemies(World& world) {
-    std::vector<Object*> out;
-    for (auto* cd : world.find_components<game::CharacterDamage>())
-        if (!cd->ragdollActive && cd->hitPoints > 0.0f && cd->object().compare_tag(tags::OtherPlayers) == false)
-            out.push_back(&cd->object());
-    for (auto* e : world.find_components<game::EnemyDamage>())
-        if (!e->dead()) out.push_back(&e->object());
-    return out;
+// Soldiers first, then vehicles, each in creation order, read off the world's registries.
+void live_enemies(World& world, std::vector<Object*>& out) {
+    out.clear();
+    if (auto* gc = game::GameController::instance.get(); gc && gc->isTDM) return tdm_live_enemies(world, out);
+    world.for_each_component<game::CharacterDamage>([&](game::CharacterDamage& cd) {
+        if (!cd.ragdollActive && cd.hitPoints > 0.0f && !cd.object().compare_tag(tags::OtherPlayers))
+            out.push_back(&cd.object());
+    });
+    world.for_each_component<game::EnemyDamage>([&](game::EnemyDamage& e) {
+        if (!e.dead()) out.push_back(&e.object());
+    });
 }
 
 // Where the view points on screen: yaw and pitch in degrees.
@@ -66,10 +73,13 @@ Autopilot& Autopilot::ensure(World& world) {
 void Autopilot::on_scene_unloading(World& world) {
     release(world);
     target_.reset();
+    aircraft_.reset();
     guide_.reset();
     guideAgent_.reset();
     started_ = false;
     guideGoal_ = glm::vec3(1e9f);
+    countedWeapon_.reset();
+    roundsFired_ = roundsOnSoldiers_ = 0;
 }
 
 void Autopilot::release(World& world) {
@@ -82,9 +92,16 @@ void Autopilot::release(World& world) {
 
 void Autopilot::press_start(World& world) {
     game::GameController* gc = game::GameController::instance.get();
-    if (!gc || !gc->ObjCheck || gc->isTDM) return;
+    if (!gc) return;
+    if (gc->isTDM) {
+        if (!gc->MultiCheck && press_tdm_start(world)) started_ = true;
+        return;
+    }
+    if (!gc->ObjCheck) return;
     // The briefing's start control, whichever button it is.
-    for (auto* button : world.find_components<Button>())
+    // A click runs game code that may add components, so the buttons are listed first.
+    world.find_components(buttons_);
+    for (auto* button : buttons_)
         for (const UiBinding& b : button->on_click)
             if (b.operation == "InitPlayerfromObj" && button->click()) {
                 started_ = true;
@@ -106,7 +123,8 @@ Object* Autopilot::pick_target(World& world, fw::PlayerController& player, const
     Object* nearest_seen = nullptr;
     Object* nearest = nullptr;
     float seen_d = std::numeric_limits<float>::infinity(), any_d = seen_d;
-    for (Object* e : live_enemies(world)) {
+    live_enemies(world, enemies_);
+    for (Object* e : enemies_) {
         float d = glm::distance(flat(e->position()), flat(eye));
         if (d < any_d) {
             any_d = d;
@@ -185,20 +203,38 @@ void Autopilot::move(World& world, fw::PlayerController& player, const glm::vec3
     wroteAxes_ = true;
 }
 
+void Autopilot::count_rounds() {
+    // Looked at before each frame, so the shot of the frame before is counted once.
+    fw::WeaponBehaviour* weapon = fw::WeaponBehaviour::current.get();
+    if (weapon != countedWeapon_.get()) {
+        countedWeapon_ = weapon;
+        shotsSeen_ = weapon ? weapon->shotsFired : 0;
+        return;
+    }
+    if (!weapon || weapon->shotsFired == shotsSeen_) return;
+    roundsFired_ += weapon->shotsFired - shotsSeen_;
+    shotsSeen_ = weapon->shotsFired;
+    const auto& hit = weapon->lastHit();
+    if (hit && hit->object && on_layer(*hit->object, Layer::Soldiers)) ++roundsOnSoldiers_;
+}
+
 void Autopilot::before_frame(World& world) {
+    count_rounds();
     if (!on || world.time().scale <= 0.0f) {
         release(world);
         return;
     }
     game::GameController* gc = game::GameController::instance.get();
-    if (!gc || game::GameController::isLevelComplete || game::GameController::isGameover) {
+    if (!gc || game::GameController::isLevelComplete || game::GameController::isGameover || gc->levelCompleted ||
+        gc->levelFailed) {
         release(world);
         return;
     }
     press_start(world);
-    if (gc->ObjCheck) return;
+    if (gc->isTDM ? !gc->MultiCheck : gc->ObjCheck) return;
     fw::PlayerController* player = world.find_component<fw::PlayerController>();
-    auto* look = world.find_component<game::SmoothMouseLook>();
+    // Found hidden too: a camera cut hides the player's view for a moment, not the player.
+    auto* look = world.find_component<game::SmoothMouseLook>(true);
     if (!player || player->dead() || !look || !player->movement) {
         release(world);
         return;
@@ -214,9 +250,10 @@ void Autopilot::before_frame(World& world) {
         return;
     }
 
-    glm::vec3 goal = target->position();
+    bool flying = is_aircraft(*target);
+    glm::vec3 goal = flying ? AircraftTracker::ground_below(*target, feet.y) : target->position();
     float distance = glm::length(flat(goal - feet));
-    bool advance = !visible_ || distance > engageRange;
+    bool advance = !visible_ || distance > (flying ? aircraft_.engageRange : engageRange);
     glm::vec3 direction(0.0f);
     if (advance) {
         direction = walk_direction(world, feet, goal);
@@ -239,7 +276,7 @@ void Autopilot::before_frame(World& world) {
         lastProgressTime_ = now;
     }
 
-    if (visible_) aim(world, *player, *look, eye, aim_point(*target));
+    if (visible_) aim(world, *player, *look, eye, flying ? aircraft_.aim_point(*target, now) : aim_point(*target));
     else if (glm::length(direction) > 1e-3f) aim(world, *player, *look, eye, eye + glm::normalize(direction) * 10.0f);
     move(world, *player, direction, advance && !visible_);
 }

@@ -6,11 +6,14 @@
 // presses the briefing's start control, and stops once the mission is won or lost.
 
 #include <glm/glm.hpp>
+#include <vector>
 
+#include "app/autopilot/aircraft_targeting.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 
 namespace sp {
+class Button;
 class NavAgent;
 }
 namespace sp::fw {
@@ -45,6 +48,9 @@ public:
     Object* target() const { return target_.get(); }
     bool target_visible() const { return visible_; }
     bool started() const { return started_; }
+    // Rounds the player's weapons fired while it played, and those that struck a soldier.
+    int roundsFired() const { return roundsFired_; }
+    int roundsOnSoldiers() const { return roundsOnSoldiers_; }
 
 private:
     void release(World& world);
@@ -55,6 +61,7 @@ private:
              const glm::vec3& point);
     glm::vec3 walk_direction(World& world, const glm::vec3& feet, const glm::vec3& goal);
     void move(World& world, fw::PlayerController& player, const glm::vec3& direction, bool run);
+    void count_rounds();
 
     Ref<Object> target_;
     bool visible_ = false;
@@ -67,6 +74,13 @@ private:
     double sideStepUntil_ = -1.0;
     float sideStepSign_ = 1.0f;
     bool wroteAxes_ = false;
+    std::vector<Object*> enemies_;  // this frame's live enemies, in a buffer kept across frames
+    std::vector<Button*> buttons_;
+    Ref<Component> countedWeapon_;
+    int shotsSeen_ = 0;
+    int roundsFired_ = 0;
+    int roundsOnSoldiers_ = 0;
+    AircraftTracker aircraft_;
 };
 
 }  // namespace sp::app

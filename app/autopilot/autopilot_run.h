@@ -20,16 +20,25 @@ struct AutopilotReport {
     float timeLeft = 0.0f;              // on the mission clock when play ended
     int kills = 0;
     int headShots = 0;
+    int roundsFired = 0;       // by the player's weapons
+    int roundsOnSoldiers = 0;  // of those, the ones that struck a soldier
+    float health = 0.0f;       // the player's, when play ended
     int coinsPaid = 0;
     std::vector<int> unlocked;          // levels whose unlock key this run set
     double seconds = 0.0;               // game time played
 };
 
+// Sets `level` up as the menu would and loads the mission scene with the autopilot on. False
+// when the build has no mission scene.
+bool begin_level(World& world, int level);
+// The mission was won or lost.
+bool level_over();
+
 // Loads the mission scene for `level` (as the menu would) and plays it with frames of `dt`
 // seconds, for at most `limit` seconds of game time.
 AutopilotReport play_level(World& world, int level, float dt, double limit = 600.0);
 
-// A few lines: result, time left, kills, head shots, coins paid, levels unlocked.
+// A few lines: result, time left, kills, head shots, rounds, health, coins paid, levels unlocked.
 std::string format_report(const AutopilotReport& report);
 
 // `strikepoint --headless --level N --autopilot`: plays level N (1 when none is given) and

@@ -19,6 +19,7 @@ namespace {
 using json = nlohmann::json;
 
 const std::set<std::string> kTarget = {"object", "component", "tag", "all"};
+const std::string kFireControl = "Fire";
 
 std::set<std::string> with_target(std::set<std::string> extra) {
     extra.insert(kTarget.begin(), kTarget.end());
@@ -40,7 +41,7 @@ const std::map<std::string, std::set<std::string>>& builtin_fields() {
         {"hold", {"key", "frames"}},
         {"look", {"x", "y", "frames"}},
         {"call", with_target({"method"})},
-        {"damage", with_target({"amount", "player", "explosion"})},
+        {"damage", with_target({"amount", "player", "explosion", "distance"})},
         {"hurt_player", {"amount"}},
         {"set", {"key", "int", "float", "string"}},
         {"memory", {"mb"}},
@@ -130,8 +131,11 @@ void Runner::frames(int n, const std::function<void()>& before_each) {
         std::size_t kept = 0;
         for (std::size_t k = 0; k < key_events_.size(); ++k) {
             KeyEvent& e = key_events_[k];
-            if (e.frame <= frame_) e.down ? in.key_down(e.key) : in.key_up(e.key);
-            else if (kept++ != k) key_events_[kept - 1] = std::move(e);
+            if (e.frame <= frame_) {
+                // The fire control is a finger or a mouse button, not a key: it is held as an axis.
+                if (e.key == kFireControl) in.set_axis(kFireControl, e.down ? 1.0f : 0.0f);
+                else e.down ? in.key_down(e.key) : in.key_up(e.key);
+            } else if (kept++ != k) key_events_[kept - 1] = std::move(e);
         }
         key_events_.resize(kept);
         ++frame_;

@@ -1,6 +1,7 @@
 #pragma once
 // A sound: mono float samples at the engine's one sample rate, under a name.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,10 +13,21 @@ inline constexpr int kAudioRate = 44100;
 
 struct AudioClip {
     std::string name;
-    std::vector<float> samples;  // mono, nominally in [-1, 1]
+    // Mono, nominally in [-1, 1]. A generated clip makes them when first needed (see ready()).
+    mutable std::vector<float> samples;
     int sample_rate = kAudioRate;
+    // Set on a generated clip until its samples are made.
+    mutable std::function<std::vector<float>()> pending;
 
-    double seconds() const { return static_cast<double>(samples.size()) / sample_rate; }
+    // Makes the samples of a generated clip, once; a start-up that plays nothing makes none.
+    const AudioClip& ready() const {
+        if (pending) {
+            samples = pending();
+            pending = nullptr;
+        }
+        return *this;
+    }
+    double seconds() const { return static_cast<double>(ready().samples.size()) / sample_rate; }
 };
 
 // Clips are shared and never change once made, so a source may outlive the library that made it.

@@ -20,7 +20,7 @@ AudioSystem* audio_of(World& w) {
 }
 }  // namespace
 
-void AudioSource::set_clip(const std::string& name) { clip = ClipLibrary::standard().get(name); }
+void AudioSource::set_clip(const std::string& name) { clip = ClipLibrary::standard().lookup(name); }
 
 bool AudioSource::can_play(const char* what) const {
     // Created or not: a source added during a scene build may be played from a setup step.

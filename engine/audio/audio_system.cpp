@@ -16,6 +16,7 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device) : device_(std::mov
 }
 
 void AudioSystem::add_voice(Voice v) {
+    v.clip->ready();
     if (voices_.size() >= kMaxVoices) {
         // The oldest sound that ends by itself gives way; a full house of loops refuses the new one.
         auto victim = std::find_if(voices_.begin(), voices_.end(), [](const Voice& x) {

@@ -9,14 +9,34 @@ void ClipLibrary::add(AudioClip clip) {
     clips_[name] = std::make_shared<const AudioClip>(std::move(clip));
 }
 
+void ClipLibrary::add_generated(const std::string& name, std::function<AudioClip()> make) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    clip->pending = [name, make = std::move(make)] {
+        AudioClip made = make();
+        if (made.name != name) log::error("audio: clip '{}' was generated as '{}'", name, made.name);
+        return std::move(made.samples);
+    };
+    clips_[name] = std::move(clip);
+}
+
 ClipRef ClipLibrary::find(const std::string& name) const {
     auto it = clips_.find(name);
-    return it == clips_.end() ? nullptr : it->second;
+    if (it == clips_.end()) return nullptr;
+    it->second->ready();
+    return it->second;
+}
+
+ClipRef ClipLibrary::lookup(const std::string& name) const {
+    auto it = clips_.find(name);
+    if (it != clips_.end()) return it->second;
+    log::warn("audio: no clip named '{}'", name);
+    return nullptr;
 }
 
 ClipRef ClipLibrary::get(const std::string& name) const {
-    ClipRef c = find(name);
-    if (!c) log::warn("audio: no clip named '{}'", name);
+    ClipRef c = lookup(name);
+    if (c) c->ready();
     return c;
 }
 
@@ -26,9 +46,6 @@ std::vector<std::string> ClipLibrary::names() const {
     return out;
 }
 
-const ClipLibrary& ClipLibrary::standard() {
-    static const ClipLibrary library = generate();
-    return library;
-}
+
 
 }  // namespace sp

@@ -11,18 +11,21 @@ namespace sp {
 
 class ClipLibrary {
 public:
-    // The game's generated clips (built on first use; install the audio system early to pay
-    // for it at start-up).
+    // The game's generated clips; each is synthesised the first time it is played or read.
     static const ClipLibrary& standard();
     // Builds a fresh copy of the standard clips; the same bytes every time.
     static ClipLibrary generate();
 
     // Replaces a clip of the same name.
     void add(AudioClip clip);
-    // Empty when there is no clip of that name.
+    // A clip whose samples are made on first use.
+    void add_generated(const std::string& name, std::function<AudioClip()> make);
+    // Empty when there is no clip of that name. The samples are made.
     ClipRef find(const std::string& name) const;
     // As find, but an unknown name is logged: it is a wiring mistake in scene data.
     ClipRef get(const std::string& name) const;
+    // As get, leaving a generated clip's samples for its first play.
+    ClipRef lookup(const std::string& name) const;
     std::vector<std::string> names() const;
     std::size_t size() const { return clips_.size(); }
 

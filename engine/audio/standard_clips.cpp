@@ -264,16 +264,35 @@ AudioClip menu_music() {
     return finish("menu_music", std::move(b), 0.5f);
 }
 
+// Each maker's name is its clip's name.
+#define SP_CLIP(name) std::pair<const char*, AudioClip (*)()>{#name, name}
+constexpr std::array kMakers{
+    SP_CLIP(click), SP_CLIP(counter_tick), SP_CLIP(explosion), SP_CLIP(rocket_launch), SP_CLIP(rotor_loop),
+    SP_CLIP(jet_whoosh), SP_CLIP(victory), SP_CLIP(victory_great_job), SP_CLIP(purchase_success),
+    SP_CLIP(purchase_failure), SP_CLIP(head_shot), SP_CLIP(enemy_death), SP_CLIP(player_death),
+    SP_CLIP(player_hit), SP_CLIP(footstep), SP_CLIP(reload), SP_CLIP(pickup), SP_CLIP(warning),
+    SP_CLIP(menu_music)};
+#undef SP_CLIP
+
+ClipLibrary recipes() {
+    ClipLibrary lib;
+    for (const auto& r : kShots) lib.add_generated(r.name, [&r] { return shot(r); });
+    for (auto [name, make] : kMakers) lib.add_generated(name, make);
+    return lib;
+}
+
 }  // namespace
 
 ClipLibrary ClipLibrary::generate() {
     ClipLibrary lib;
     for (const auto& r : kShots) lib.add(shot(r));
-    for (auto make : {click, counter_tick, explosion, rocket_launch, rotor_loop, jet_whoosh, victory,
-                      victory_great_job, purchase_success, purchase_failure, head_shot, enemy_death, player_death,
-                      player_hit, footstep, reload, pickup, warning, menu_music})
-        lib.add(make());
+    for (auto [name, make] : kMakers) lib.add(make());
     return lib;
+}
+
+const ClipLibrary& ClipLibrary::standard() {
+    static const ClipLibrary library = recipes();
+    return library;
 }
 
 }  // namespace sp

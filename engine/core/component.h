@@ -2,11 +2,15 @@
 // A behaviour attached to one object. The world calls its hooks; game code overrides the ones it
 // needs. Hooks run only while the object is shown and the component enabled (creation excepted).
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/operations.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/core/type_ids.h"
 
 namespace sp {
 
@@ -50,6 +54,8 @@ public:
     bool call(const std::string& operation, const std::string& value);
 
     Lifetime& lifetime() { return lifetime_; }
+    // The concrete class's id (set when the component is added to an object).
+    TypeId type_id() const { return type_id_; }
 
     // Lifecycle hooks.
     virtual void on_create() {}
@@ -74,7 +80,27 @@ private:
     bool started_ = false;
     bool enable_hook_ran_ = false;  // on_enable ran without a matching on_disable
     bool destroyed_ = false;
+    bool in_active_ = false;  // on the world's list of components of shown objects
+    TypeId type_id_ = 0;
+    // Creation order of the object, then place on it: the order every walk of components keeps.
+    std::uint64_t order_ = 0;
     Lifetime lifetime_;
 };
+
+template <class T>
+T* TypeMatch<T>::cast(Component* c) {
+    if (!c) return nullptr;
+    auto& t = table();
+    const TypeId id = c->type_id();
+    if (id >= t.size()) t.resize(std::max<std::size_t>(type_ids::class_count(), id + 1), kUnknown);
+    std::ptrdiff_t& offset = t[id];
+    if (offset == kUnknown) {
+        T* p = dynamic_cast<T*>(c);
+        offset = p ? reinterpret_cast<char*>(p) - reinterpret_cast<char*>(c) : kNo;
+    }
+    if (offset == kNo) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+    else return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+}
 
 }  // namespace sp

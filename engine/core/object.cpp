@@ -57,16 +57,20 @@ void Object::set_layer(int layer) {
     moved();
 }
 
-bool Object::shown() const {
-    for (const Object* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+void Object::refresh_shown() {
+    const bool now = active_ && (!parent_ || parent_->shown_);
+    if (now == shown_) return;
+    shown_ = now;
+    world_->shown_changed(*this);
+    for (auto* c : children_) c->refresh_shown();
 }
 
 void Object::set_active(bool on) {
     if (active_ == on) return;
-    bool parent_shown = !parent_ || parent_->shown();
+    bool parent_shown = !parent_ || parent_->shown_;
     active_ = on;
+    world_->structure_changed();
+    refresh_shown();
     if (!parent_shown) return;
     if (on) world_->object_shown(*this);
     else world_->object_hidden(*this);
@@ -93,6 +97,8 @@ void Object::set_parent(Object* parent, bool keep_world) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    refresh_shown();
+    world_->structure_changed();
     if (keep_world) {
         set_position(wp);
         set_rotation(wr);
@@ -183,6 +189,7 @@ void Object::moved() {
 
 void Object::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
+    c->order_ = (id_ << 16) | components_.size();
     Component& ref = *c;
     components_.push_back(std::move(c));
     world_->component_attached(ref);
@@ -203,6 +210,7 @@ void Object::destroy_component(Component& c) {
     if (c.created_) world_->guarded(c, "on_destroy", [&] { c.on_destroy(); });
     c.destroyed_ = true;
     c.lifetime_.end();
+    world_->structure_changed();
 }
 
 template <class F>

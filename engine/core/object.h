@@ -38,7 +38,8 @@ public:
 
     // Shown: this object's own flag; shown_in_hierarchy: it and every parent are shown.
     bool active_self() const { return active_; }
-    bool shown() const;
+    // Kept up to date by show/hide of this object and its ancestors, so asking is free.
+    bool shown() const { return shown_; }
     void set_active(bool on);
     bool destroyed() const { return destroy_pending_; }
     // Survives scene loads (only meaningful on root objects).
@@ -87,21 +88,28 @@ public:
     T& add(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        c->type_id_ = class_id<T>();
         attach(std::move(c));
         return ref;
     }
     template <class T>
     T* get() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (auto* t = TypeMatch<T>::cast(c.get()); t && !c->destroyed_) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> get_all() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+        get_all(out);
         return out;
+    }
+    // The same into a caller's buffer (cleared first).
+    template <class T>
+    void get_all(std::vector<T*>& out) const {
+        out.clear();
+        for (auto& c : components_)
+            if (auto* t = TypeMatch<T>::cast(c.get()); t && !c->destroyed_) out.push_back(t);
     }
     // Searches this object and its descendants (hidden ones too when include_hidden).
     template <class T>
@@ -145,6 +153,8 @@ private:
     friend class World;
     void attach(std::unique_ptr<Component> c);
     void moved();
+    // Recomputes the shown flag from this object's own and its parent's, down the subtree.
+    void refresh_shown();
     template <class F>
     int deliver(const std::string& name, F&& f);
 
@@ -155,8 +165,10 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
+    bool shown_ = true;
     bool keep_ = false;
     bool destroy_pending_ = false;
+    bool gone_ = false;  // destroyed, freed at the end of the destroy pass
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     glm::vec3 local_position_{0.0f};

@@ -59,7 +59,11 @@ void World::destroy(Object& o, float delay) {
         destroy_queue_.emplace_back(&o, time_.time + delay);
         return;
     }
-    std::vector<Object*> stack{&o};
+    ++destroy_marks_;
+    structure_changed();
+    Scratch<Object*> scratch(object_lists_);
+    auto& stack = scratch.list;
+    stack.push_back(&o);
     while (!stack.empty()) {
         Object* x = stack.back();
         stack.pop_back();
@@ -126,6 +130,23 @@ std::vector<Component*> World::find_components_by_class(const std::string& class
     return out;
 }
 
+const std::vector<Component*>& World::build_list(QueryId q) const {
+    if (by_type_.size() <= q) by_type_.resize(q + 1);
+    TypeList& t = by_type_[q];
+    type_ids::Probe probe = type_ids::probes()[q];
+    t.list.clear();
+    for (auto& o : objects_)
+        for (auto& c : o->components_)
+            if (probe(*c)) t.list.push_back(c.get());
+    t.built = true;
+    return t.list;
+}
+
+std::size_t World::next_cache_slot() {
+    static std::size_t n = 0;
+    return n++;
+}
+
 std::vector<Object*> World::objects() const {
     std::vector<Object*> out;
     out.reserve(objects_.size());
@@ -157,6 +178,22 @@ Object& World::instantiate(const std::string& template_name, const glm::vec3& po
 // ---------------------------------------------------------------- lifecycle
 
 void World::component_attached(Component& c) {
+    // File it under every type already asked for; order_ only grows within an object, but an
+    // older object can gain a component, so insert in place.
+    const auto& probes = type_ids::probes();
+    for (QueryId q = 0; q < by_type_.size(); ++q) {
+        TypeList& t = by_type_[q];
+        if (!t.built || !probes[q](c)) continue;
+        auto at = std::upper_bound(t.list.begin(), t.list.end(), c.order_,
+                                   [](std::uint64_t k, const Component* x) { return k < x->order_; });
+        t.list.insert(at, &c);
+    }
+    if (c.object_->shown_) {
+        if (!active_.empty() && active_.back()->order_ > c.order_) active_unsorted_ = true;
+        active_.push_back(&c);
+        c.in_active_ = true;
+    }
+    structure_changed();
     pending_create_.push_back(&c);
     if (!building()) create_pending();
 }
@@ -224,8 +261,11 @@ void World::object_shown(Object& o) {
     bool defer_creation = building();
     // Walk the newly shown subtree: create what was never created, enable the rest.
     ChangeHold hold(*this);
-    std::vector<Object*> stack{&o};
-    std::vector<Component*> comps;
+    Scratch<Object*> objects(object_lists_);
+    Scratch<Component*> components(component_lists_);
+    auto& stack = objects.list;
+    auto& comps = components.list;
+    stack.push_back(&o);
     while (!stack.empty()) {
         Object* x = stack.back();
         stack.pop_back();
@@ -237,15 +277,16 @@ void World::object_shown(Object& o) {
         if (c->destroyed_ || !c->object_->shown()) continue;
         if (!c->created_) {
             if (defer_creation) continue;
-            run_create(*c);
-            pending_create_.erase(std::remove(pending_create_.begin(), pending_create_.end(), c), pending_create_.end());
+            run_create(*c);  // its pending entry is dropped by the next creation pass
         }
         if (c->enabled_ && c->object_->shown()) run_enable(*c);
     }
 }
 
 void World::object_hidden(Object& o) {
-    std::vector<Object*> stack{&o};
+    Scratch<Object*> scratch(object_lists_);
+    auto& stack = scratch.list;
+    stack.push_back(&o);
     while (!stack.empty()) {
         Object* x = stack.back();
         stack.pop_back();
@@ -254,7 +295,37 @@ void World::object_hidden(Object& o) {
     }
 }
 
+void World::shown_changed(Object& o) {
+    structure_changed();
+    if (!o.shown_) {
+        active_dirty_ = true;  // dropped on the next walk
+        return;
+    }
+    for (auto& c : o.components_) {
+        if (c->in_active_) continue;
+        if (!active_.empty() && active_.back()->order_ > c->order_) active_unsorted_ = true;
+        active_.push_back(c.get());
+        c->in_active_ = true;
+    }
+}
+
+void World::refresh_active() {
+    if (active_dirty_) {
+        std::erase_if(active_, [](Component* c) {
+            bool keep = !c->destroyed_ && c->object_->shown_;
+            if (!keep) c->in_active_ = false;
+            return !keep;
+        });
+        active_dirty_ = false;
+    }
+    if (active_unsorted_) {
+        std::sort(active_.begin(), active_.end(), [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+        active_unsorted_ = false;
+    }
+}
+
 void World::component_enabled_changed(Component& c) {
+    structure_changed();
     if (!c.created_ || !c.object_->shown()) return;
     if (c.enabled_) run_enable(c);
     else run_disable(c);
@@ -263,16 +334,13 @@ void World::component_enabled_changed(Component& c) {
 template <class F>
 void World::each_active(F&& f) {
     // Objects or components added during the pass wait for the next frame.
-    std::vector<Component*> comps;
-    for (auto& o : objects_) {
-        if (o->destroy_pending_ || !o->shown()) continue;
-        for (auto& c : o->components_)
-            if (c->active_and_enabled()) comps.push_back(c.get());
-    }
-    for (auto* c : comps) {
-        Ref<Component> alive(c);
-        if (alive && c->active_and_enabled()) f(*c);
-    }
+    refresh_active();
+    Scratch<Component*> scratch(component_lists_);
+    auto& comps = scratch.list;
+    for (Component* c : active_)
+        if (!c->object_->destroy_pending_ && c->active_and_enabled()) comps.push_back(c);
+    for (auto* c : comps)
+        if (c->lifetime_.alive() && c->active_and_enabled()) f(*c);
 }
 
 void World::run_starts() {
@@ -369,18 +437,24 @@ std::vector<ScheduledCall> World::scheduled() const {
 }
 
 void World::run_scheduled() {
-    std::erase_if(scheduled_, [](const ScheduledCall& s) { return !s.target; });
-    std::vector<ScheduledCall> due;
-    for (auto& s : scheduled_)
-        if (s.due <= time_.time + 1e-9) due.push_back(s);
-    if (due.empty()) return;
-    std::erase_if(scheduled_, [&](const ScheduledCall& s) { return s.due <= time_.time + 1e-9; });
-    std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
-    for (auto& s : due) {
+    // A due call may schedule more, so the due ones leave the list before any runs.
+    const double now = time_.time + 1e-9;
+    due_.clear();
+    std::size_t kept = 0;
+    for (auto& s : scheduled_) {
+        if (!s.target) continue;
+        if (s.due <= now) due_.push_back(std::move(s));
+        else if (&scheduled_[kept++] != &s) scheduled_[kept - 1] = std::move(s);
+    }
+    scheduled_.erase(scheduled_.begin() + static_cast<std::ptrdiff_t>(kept), scheduled_.end());
+    if (due_.empty()) return;
+    std::sort(due_.begin(), due_.end(), [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    for (auto& s : due_) {
         Component* c = s.target.get();
         if (!c) continue;
         guarded(*c, s.operation.c_str(), [&] { c->call(s.operation); });
     }
+    due_.clear();
 }
 
 // ---------------------------------------------------------------- routines
@@ -393,7 +467,14 @@ void World::start_routine(Component& c, Routine r) {
 
 void World::stop_routines(Component& c) {
     auto mine = [&](const RoutineEntry& e) { return e.owner.get() == &c; };
-    std::erase_if(routines_, mine);
+    if (running_routines_) {
+        // A routine being resumed may stop these (a soldier shot dead mid-burst stops its gun):
+        // erasing now would move the entry being resumed, so they are dropped after the walk.
+        for (auto& e : routines_)
+            if (mine(e)) e.owner.reset();
+    } else {
+        std::erase_if(routines_, mine);
+    }
     std::erase_if(new_routines_, mine);
 }
 
@@ -416,6 +497,7 @@ void World::run_routines(bool end_of_frame) {
     for (auto& e : new_routines_) routines_.push_back(std::move(e));
     new_routines_.clear();
     // Index loop: resuming one routine may start others (they land in new_routines_).
+    running_routines_ = true;
     for (std::size_t i = 0; i < routines_.size(); ++i) {
         RoutineEntry& e = routines_[i];
         if (!e.owner || e.routine->done()) continue;
@@ -429,6 +511,7 @@ void World::run_routines(bool end_of_frame) {
         }
         if (ready) advance_routine(e);
     }
+    running_routines_ = false;
     std::erase_if(routines_, [](const RoutineEntry& e) { return !e.owner || e.routine->done(); });
 }
 
@@ -445,14 +528,23 @@ void World::run_destroys() {
             ++it;
         }
     }
-    // Roots of doomed subtrees go first; destroy_now takes their children with them.
+    // Roots of doomed subtrees go first, in creation order; destroy_now takes their children with
+    // them. The walk starts over only when a hook doomed more objects, so a teardown stays linear.
+    // A hook that destroys something while this pass runs leaves it to this pass.
+    if (destroying_ || destroy_marks_ == marks_done_) return;
+    destroying_ = true;
+    bool any = false;
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         Object* o = objects_[i].get();
-        if (o->destroy_pending_ && (!o->parent_ || !o->parent_->destroy_pending_)) {
-            destroy_now(*o);
-            i = static_cast<std::size_t>(-1);  // the list changed; start over
-        }
+        if (o->gone_ || !o->destroy_pending_ || (o->parent_ && o->parent_->destroy_pending_)) continue;
+        const std::uint64_t marks = destroy_marks_;
+        destroy_now(*o);
+        any = true;
+        if (destroy_marks_ != marks) i = static_cast<std::size_t>(-1);
     }
+    destroying_ = false;
+    marks_done_ = destroy_marks_;
+    if (any) free_destroyed();
 }
 
 void World::destroy_now(Object& o) {
@@ -461,16 +553,26 @@ void World::destroy_now(Object& o) {
     for (auto* c : kids) destroy_now(*c);
     for (auto& c : o.components_) o.destroy_component(*c);
     for (auto& s : systems_) s->on_object_destroyed(o);
-    if (o.parent_) {
+    // A parent going too drops its whole child list at once.
+    if (o.parent_ && !o.parent_->destroy_pending_) {
         auto& sib = o.parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &o), sib.end());
-        o.parent_ = nullptr;
     }
-    std::erase_if(pending_create_, [&](Component* c) { return c->object_ == &o; });
-    std::erase_if(destroy_queue_, [&](auto& d) { return d.first == &o; });
+    o.parent_ = nullptr;
+    o.children_.clear();
+    o.gone_ = true;
     o.lifetime_.end();
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == &o; });
-    if (it != objects_.end()) objects_.erase(it);
+}
+
+void World::free_destroyed() {
+    // One pass over each list drops everything the destroys above took.
+    auto gone = [](const Component* c) { return c->object_->gone_; };
+    for (auto& t : by_type_) std::erase_if(t.list, gone);
+    std::erase_if(active_, gone);
+    std::erase_if(pending_create_, gone);
+    std::erase_if(destroy_queue_, [](auto& d) { return d.first->gone_; });
+    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->gone_; });
+    structure_changed();
 }
 
 // ---------------------------------------------------------------- scenes
@@ -513,6 +615,8 @@ void World::run_pending_load() {
 
 void World::replace_scene(const SceneEntry& entry) {
     for (auto& s : systems_) s->on_scene_unloading(*this);
+    ++destroy_marks_;
+    structure_changed();
     for (auto& o : objects_)
         if (!o->parent_ && !o->keep_) {
             std::vector<Object*> stack{o.get()};

@@ -2,6 +2,7 @@
 // The world: every object of the running scene (and those kept across loads), the frame loop,
 // time, scheduled calls, routines, scenes, templates and the services the game calls.
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -90,18 +91,32 @@ public:
     std::vector<Object*> find_all_with_tag(const std::string& tag) const;
     template <class T>
     T* find_component(bool include_hidden = false) const {
-        for (auto& o : objects_)
-            if (!o->destroy_pending_ && (include_hidden || o->shown()))
-                if (auto* c = o->get<T>()) return c;
+        for (Component* c : listed<T>())
+            if (counts(*c, include_hidden)) return TypeMatch<T>::cast(c);
         return nullptr;
     }
     template <class T>
     std::vector<T*> find_components(bool include_hidden = false) const {
         std::vector<T*> out;
-        for (auto& o : objects_)
-            if (!o->destroy_pending_ && (include_hidden || o->shown()))
-                for (auto* c : o->get_all<T>()) out.push_back(c);
+        find_components(out, include_hidden);
         return out;
+    }
+    // The same into a caller's buffer (cleared first), so a frame can reuse it.
+    template <class T>
+    void find_components(std::vector<T*>& out, bool include_hidden = false) const {
+        out.clear();
+        for_each_component<T>([&](T& c) { out.push_back(&c); }, include_hidden);
+    }
+    // Calls f for each component that is a T, in creation order, without copying the list.
+    // Components that f adds or destroys may or may not be visited.
+    template <class T, class F>
+    void for_each_component(F&& f, bool include_hidden = false) const {
+        listed<T>();
+        const QueryId q = TypeMatch<T>::query();
+        for (std::size_t i = 0; i < by_type_[q].list.size(); ++i) {
+            Component* c = by_type_[q].list[i];
+            if (counts(*c, include_hidden)) f(*TypeMatch<T>::cast(c));
+        }
     }
     std::vector<Component*> find_components_by_class(const std::string& class_name, bool include_hidden = true) const;
     // Every live object in creation order.
@@ -173,8 +188,23 @@ public:
     template <class F>
     void guarded(Component& c, const char* hook, F&& f);
 
+    // Bumped whenever components come or go, objects are shown, hidden, moved in the tree or
+    // destroyed, or components are enabled or disabled: caches of what is on screen key on it.
+    std::uint64_t structure_version() const { return structure_version_; }
+
+    // A per-world value of type T, built on first use: caches kept by the systems that read them.
+    template <class T>
+    T& cache() const {
+        static const std::size_t slot = next_cache_slot();
+        if (caches_.size() <= slot) caches_.resize(slot + 1);
+        if (!caches_[slot]) caches_[slot] = std::make_shared<T>();
+        return *static_cast<T*>(caches_[slot].get());
+    }
+
     // Used by Object.
     void component_attached(Component& c);
+    void shown_changed(Object& o);
+    void structure_changed() { ++structure_version_; }
     void object_shown(Object& o);
     void object_hidden(Object& o);
     void component_enabled_changed(Component& c);
@@ -203,6 +233,21 @@ private:
     void run_pending_load();
     template <class F>
     void each_active(F&& f);
+    void refresh_active();
+    void free_destroyed();
+    static std::size_t next_cache_slot();
+
+    static bool counts(const Component& c, bool include_hidden) {
+        return !c.destroyed_ && !c.object_->destroy_pending_ && (include_hidden || c.object_->shown_);
+    }
+    // Every component that is a T, in creation order; built on the first ask, then kept.
+    template <class T>
+    const std::vector<Component*>& listed() const {
+        const QueryId q = TypeMatch<T>::query();
+        if (q < by_type_.size() && by_type_[q].built) return by_type_[q].list;
+        return build_list(q);
+    }
+    const std::vector<Component*>& build_list(QueryId q) const;
 
     std::unique_ptr<Store> store_;
     std::unique_ptr<Device> device_;
@@ -220,7 +265,47 @@ private:
     std::uint64_t schedule_order_ = 0;
     std::vector<RoutineEntry> routines_;
     std::vector<RoutineEntry> new_routines_;
+    bool running_routines_ = false;  // routines_ is being walked: stopping only marks entries
     std::vector<std::pair<Object*, double>> destroy_queue_;
+    std::uint64_t destroy_marks_ = 0;  // bumped whenever objects are marked for destruction
+    std::uint64_t marks_done_ = 0;
+    bool destroying_ = false;
+    std::uint64_t structure_version_ = 0;
+
+    // Per queried type: its components in creation order.
+    struct TypeList {
+        bool built = false;
+        std::vector<Component*> list;
+    };
+    mutable std::vector<TypeList> by_type_;
+    // Components of shown objects (a superset of those whose hooks run), sorted when a frame walks it.
+    std::vector<Component*> active_;
+    bool active_dirty_ = false;
+    bool active_unsorted_ = false;
+    // Lists for walks that hooks may nest (one per depth, kept frame after frame, so walks do
+    // not allocate; a deque, so a deeper walk growing the pool leaves outer lists in place).
+    template <class T>
+    struct ScratchPool {
+        std::deque<std::vector<T>> lists;
+        std::size_t depth = 0;
+    };
+    template <class T>
+    struct Scratch {
+        ScratchPool<T>& pool;
+        std::vector<T>& list;
+        explicit Scratch(ScratchPool<T>& p) : pool(p), list(take(p)) {}
+        ~Scratch() { --pool.depth; }
+        static std::vector<T>& take(ScratchPool<T>& p) {
+            if (p.lists.size() <= p.depth) p.lists.emplace_back();
+            std::vector<T>& l = p.lists[p.depth++];
+            l.clear();
+            return l;
+        }
+    };
+    ScratchPool<Object*> object_lists_;
+    ScratchPool<Component*> component_lists_;
+    std::vector<ScheduledCall> due_;
+    mutable std::vector<std::shared_ptr<void>> caches_;
     double physics_accumulator_ = 0.0;
     int building_ = 0;
     // Holds under way (creation passes, outside calls): destruction and scene loads wait for them.

@@ -27,14 +27,27 @@ std::optional<glm::vec2> Camera::world_to_screen(const glm::vec3& p, glm::vec2 s
     return glm::vec2((ndc.x * 0.5f + 0.5f) * screen.x, (0.5f - ndc.y * 0.5f) * screen.y);
 }
 
+namespace {
+struct MainCameraCache {
+    std::uint64_t version = ~0ull;
+    Camera* camera = nullptr;
+};
+}  // namespace
+
 Camera* main_camera(const World& world) {
+    // Asked several times a frame; the answer changes only when cameras come, go, show, hide or
+    // are switched on or off.
+    MainCameraCache& cache = world.cache<MainCameraCache>();
+    if (cache.version == world.structure_version()) return cache.camera;
+    Camera* main = nullptr;
     Camera* fallback = nullptr;
-    for (Camera* c : world.find_components<Camera>()) {
-        if (!c->enabled()) continue;
-        if (c->is_main) return c;
-        if (!fallback) fallback = c;
-    }
-    return fallback;
+    world.for_each_component<Camera>([&](Camera& c) {
+        if (main || !c.enabled()) return;
+        if (c.is_main) main = &c;
+        else if (!fallback) fallback = &c;
+    });
+    cache = {world.structure_version(), main ? main : fallback};
+    return cache.camera;
 }
 
 }  // namespace sp

@@ -18,7 +18,7 @@ public:
     float field_of_view = 60.0f;  // vertical, degrees
     float near_clip = 0.1f;
     float far_clip = 1000.0f;
-    bool is_main = true;
+    bool is_main = true;  // read when the cameras change (shown, hidden, enabled, added, removed)
     Color sky_top = Color::hex(0x7fb2e5);
     Color sky_horizon = Color::hex(0xdfe9f2);
     // Distant things fade toward the horizon colour so the arena edge reads as haze.

@@ -212,6 +212,18 @@ void crosshair(PixelCanvas& c) {
     }
 }
 
+// Four diagonal ticks around the crosshair's centre: a shot that landed.
+void hit_marker(PixelCanvas& c) {
+    float s = c.width() / 64.0f;
+    Color outline = with_alpha(Color::hex(0x101010), 0.6f);
+    for (int pass = 0; pass < 2; ++pass) {
+        float t = pass == 0 ? 6.0f : 3.5f;
+        Color col = pass == 0 ? outline : Color::hex(0xffffff);
+        for (vec2 d : {vec2(1, 1), vec2(1, -1), vec2(-1, 1), vec2(-1, -1)})
+            c.line((vec2(32, 32) + d * 10.0f) * s, (vec2(32, 32) + d * 22.0f) * s, t * s, col);
+    }
+}
+
 std::vector<vec2> star_points(vec2 centre, float r, float inner) {
     std::vector<vec2> pts;
     for (int k = 0; k < 10; ++k) {
@@ -352,6 +364,7 @@ std::vector<Entry> entries() {
     e.push_back({"Lock", 64, 64, lock_icon});
     e.push_back({"Coin", 64, 64, coin});
     e.push_back({"Crosshair", 64, 64, crosshair});
+    e.push_back({"HitMarker", 64, 64, hit_marker});
     e.push_back({"Star", 64, 64, star});
     e.push_back({"Check", 64, 64, check});
     e.push_back({"ButtonPrimary", 256, 88, [](PixelCanvas& c) { button_face(c, kAmber, shade(kAmber, 0.8f)); }});

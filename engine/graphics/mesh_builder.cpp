@@ -178,7 +178,7 @@ void soldier(MeshData& m) {
     w.at({0.17f, 1.1f, 0.28f}).fixed(kGunMetal).box({0.05f, 0.14f, 0.06f});                          // magazine
 }
 
-void helicopter(MeshData& m) {
+void helicopter_hull(MeshData& m) {
     MeshPart& body = m.parts.emplace_back();
     ShapeWriter w(body);
     w.at({0, 0, 0.6f}).paint(ColorSlot::Main).box({2.2f, 1.9f, 4.6f});
@@ -195,6 +195,10 @@ void helicopter(MeshData& m) {
         w.at({side * 0.85f, -1.1f, -0.3f}, {0, 0, side * 20}).fixed(kGunMetal).box({0.08f, 0.55f, 0.08f});
         w.at({side * 1.5f, -0.3f, 1.0f}, {90, 0, 0}).fixed(kGunMetal).cylinder(0.18f, 1.6f, 10);  // rocket pods
     }
+}
+
+void helicopter(MeshData& m) {
+    helicopter_hull(m);
     MeshPart& rotor = m.parts.emplace_back();
     rotor.pivot = {0, 1.4f, 0.5f};
     rotor.spin_axis = {0, 1, 0};
@@ -228,13 +232,18 @@ void jet(MeshData& m) {
     w.at({0, 0, -6.15f}, {90, 0, 0}).fixed(kGunMetal).cylinder(0.5f, 0.4f, 14);  // exhaust
 }
 
-void car(MeshData& m) {
+void car_body(MeshData& m) {
     MeshPart& body = m.parts.emplace_back();
     ShapeWriter w(body);
     w.at({0, 0.68f, 0}).paint(ColorSlot::Main).box({1.8f, 0.66f, 4.2f});
     w.at({0, 1.28f, -0.25f}).paint(ColorSlot::Accent).box({1.6f, 0.56f, 2.2f});
     w.at({0, 1.28f, -0.25f}).fixed(kGlass).box({1.64f, 0.36f, 1.9f});
     w.at({0, 0.7f, 2.11f}).fixed(0xf2e6a0).box({1.2f, 0.14f, 0.04f});  // headlights
+}
+
+void car(MeshData& m) {
+    car_body(m);
+    ShapeWriter w(m.parts.front());
     for (float x : {-0.86f, 0.86f})
         for (float z : {-1.35f, 1.35f}) w.at({x, 0.36f, z}, {0, 0, 90}).fixed(kTyre).cylinder(0.36f, 0.28f, 16);
 }
@@ -297,6 +306,14 @@ void gun(MeshData& m, MeshKind kind) {
             w.at({side * 0.03f, bore - 0.08f, muzzle - 0.12f}, {20, 0, side * 15}).fixed(kGunMetal).box({0.01f, 0.16f, 0.01f});
 }
 
+void rocket(MeshData& m) {
+    ShapeWriter w(m.parts.emplace_back());
+    w.at({0, 0, 0}, {90, 0, 0}).paint(ColorSlot::Main).cylinder(0.07f, 0.8f, 10);
+    w.at({0, 0, 0.45f}).paint(ColorSlot::Main, glm::vec3(0.8f)).sphere(0.075f, 10, 6);  // nose
+    for (float a : {0.0f, 90.0f}) w.at({0, 0, -0.35f}, {0, 0, a}).paint(ColorSlot::Accent).box({0.32f, 0.02f, 0.14f});
+    w.at({0, 0, -0.44f}).fixed(0xffb000).sphere(0.06f, 8, 5);  // motor glow
+}
+
 }  // namespace
 
 GunMuzzle gun_muzzle(MeshKind kind) {
@@ -322,6 +339,9 @@ const char* mesh_kind_name(MeshKind kind) {
         case MeshKind::Rifle: return "Rifle";
         case MeshKind::Lmg: return "Lmg";
         case MeshKind::Sniper: return "Sniper";
+        case MeshKind::HelicopterHull: return "HelicopterHull";
+        case MeshKind::CarBody: return "CarBody";
+        case MeshKind::Rocket: return "Rocket";
     }
     return "?";
 }
@@ -349,6 +369,9 @@ MeshData build_mesh(MeshKind kind) {
         case MeshKind::Rifle:
         case MeshKind::Lmg:
         case MeshKind::Sniper: gun(m, kind); break;
+        case MeshKind::HelicopterHull: helicopter_hull(m); break;
+        case MeshKind::CarBody: car_body(m); break;
+        case MeshKind::Rocket: rocket(m); break;
     }
     return m;
 }

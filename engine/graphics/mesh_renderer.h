@@ -25,9 +25,12 @@ enum class MeshKind {
     Rifle,
     Lmg,
     Sniper,
+    HelicopterHull,  // the helicopter without its rotors, which scenes spin themselves
+    CarBody,         // the car without its wheels, which scenes turn themselves
+    Rocket,          // 1 m long along Z, nose at +Z; accent = fins
 };
 
-inline constexpr int kMeshKindCount = static_cast<int>(MeshKind::Sniper) + 1;
+inline constexpr int kMeshKindCount = static_cast<int>(MeshKind::Rocket) + 1;
 
 // Where a gun's barrel ends, in the mesh's own space, and a muzzle flash that suits it.
 struct GunMuzzle {

@@ -1,5 +1,6 @@
 #include "engine/nav/nav_mesh_builder.h"
 
+#include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
@@ -30,11 +31,11 @@ bool NavGeometry::any_walkable() const { return std::find(walkable.begin(), walk
 
 void NavMeshDeleter::operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
 
-NavMeshPtr build_nav_mesh(const NavGeometry& g, const NavBuildSettings& s, std::string& error) {
+std::vector<unsigned char> build_nav_mesh_data(const NavGeometry& g, const NavBuildSettings& s, std::string& error) {
     const int ntris = static_cast<int>(g.corners.size() / 3);
     if (ntris == 0 || !g.any_walkable()) {
         error = "no walkable geometry";
-        return nullptr;
+        return {};
     }
     std::vector<float> verts;
     verts.reserve(g.corners.size() * 3);
@@ -66,7 +67,7 @@ NavMeshPtr build_nav_mesh(const NavGeometry& g, const NavBuildSettings& s, std::
     RcPtr<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
     if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
         error = "could not allocate the height field";
-        return nullptr;
+        return {};
     }
     // Walkable surfaces by slope; obstacles stay unwalkable but still block.
     std::vector<unsigned char> areas(ntris, RC_NULL_AREA);
@@ -74,7 +75,7 @@ NavMeshPtr build_nav_mesh(const NavGeometry& g, const NavBuildSettings& s, std::
         if (g.walkable[t]) rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, &tris[t * 3], 1, &areas[t]);
     if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *solid, cfg.walkableClimb)) {
         error = "could not rasterise the level";
-        return nullptr;
+        return {};
     }
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
@@ -85,7 +86,7 @@ NavMeshPtr build_nav_mesh(const NavGeometry& g, const NavBuildSettings& s, std::
         !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
         !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
         error = "could not build walkable regions";
-        return nullptr;
+        return {};
     }
     RcPtr<rcContourSet, rcFreeContourSet> cset(rcAllocContourSet());
     RcPtr<rcPolyMesh, rcFreePolyMesh> pmesh(rcAllocPolyMesh());
@@ -94,11 +95,11 @@ NavMeshPtr build_nav_mesh(const NavGeometry& g, const NavBuildSettings& s, std::
         !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) ||
         !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
         error = "could not build polygons";
-        return nullptr;
+        return {};
     }
     if (pmesh.p->npolys == 0) {
         error = "no walkable area is large enough for an agent";
-        return nullptr;
+        return {};
     }
     for (int i = 0; i < pmesh.p->npolys; ++i) pmesh.p->flags[i] = pmesh.p->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
 
@@ -128,15 +129,33 @@ NavMeshPtr build_nav_mesh(const NavGeometry& g, const NavBuildSettings& s, std::
     int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size)) {
         error = "could not pack the navigation mesh";
+        return {};
+    }
+    std::vector<unsigned char> out(data, data + size);
+    dtFree(data);
+    return out;
+}
+
+NavMeshPtr load_nav_mesh(const std::vector<unsigned char>& data, std::string& error) {
+    // Detour owns (and frees) the bytes it loads, so it gets its own copy.
+    auto* bytes = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.size()), DT_ALLOC_PERM));
+    if (!bytes) {
+        error = "could not allocate the navigation mesh";
         return nullptr;
     }
+    std::memcpy(bytes, data.data(), data.size());
     NavMeshPtr mesh(dtAllocNavMesh());
-    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
+    if (!mesh || dtStatusFailed(mesh->init(bytes, static_cast<int>(data.size()), DT_TILE_FREE_DATA))) {
+        dtFree(bytes);
         error = "could not load the navigation mesh";
         return nullptr;
     }
     return mesh;
+}
+
+NavMeshPtr build_nav_mesh(const NavGeometry& g, const NavBuildSettings& s, std::string& error) {
+    std::vector<unsigned char> data = build_nav_mesh_data(g, s, error);
+    return data.empty() ? nullptr : load_nav_mesh(data, error);
 }
 
 }  // namespace sp

@@ -33,6 +33,14 @@ struct NavMeshDeleter {
 };
 using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
 
+// The packed mesh Detour loads; empty, with the reason in `error`, when there is nothing
+// walkable or Recast fails.
+std::vector<unsigned char> build_nav_mesh_data(const NavGeometry& geometry, const NavBuildSettings& settings,
+                                               std::string& error);
+
+// A mesh from packed data (copied).
+NavMeshPtr load_nav_mesh(const std::vector<unsigned char>& data, std::string& error);
+
 // Null, with the reason in `error`, when there is nothing walkable or Recast fails.
 NavMeshPtr build_nav_mesh(const NavGeometry& geometry, const NavBuildSettings& settings, std::string& error);
 

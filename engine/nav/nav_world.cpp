@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_mesh_cache.h"
 #include "engine/nav/nav_surface.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
@@ -87,7 +88,7 @@ void NavWorld::clear() {
 bool NavWorld::build(World& world) {
     clear();
     std::string error;
-    mesh_ = build_nav_mesh(collect_geometry(world), settings_, error);
+    mesh_ = cached_nav_mesh(collect_geometry(world), settings_, error);
     if (!mesh_) {
         // Scenes without walkable surfaces (menus, title cards) simply have no navigation.
         if (world.find_component<NavSurface>(true) || world.find_component<NavAgent>(true))

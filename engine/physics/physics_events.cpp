@@ -35,7 +35,7 @@ void deliver(Collider& c, const Ref<RigidBody>& body, const char* hook, F&& f) {
 }  // namespace
 
 void PhysicsWorld::deliver_events() {
-    auto events = touches_->take_events();
+    auto& events = touches_->take_events();
     for (auto& e : events) {
         Collider* a = e.a.get();
         Collider* b = e.b.get();

@@ -95,6 +95,7 @@ void TouchTracker::clear() {
     previous_.clear();
     current_.clear();
     events_.clear();
+    taken_.clear();
 }
 
 }  // namespace sp::detail

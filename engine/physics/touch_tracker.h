@@ -34,7 +34,12 @@ public:
     // A collider left the world: drop its touches without events.
     void forget(std::uint64_t collider_id);
     void clear();
-    std::vector<PendingTouchEvent> take_events() { return std::move(events_); }
+    // The events since the last take; the list stays valid until the next take.
+    std::vector<PendingTouchEvent>& take_events() {
+        taken_.clear();
+        taken_.swap(events_);
+        return taken_;
+    }
 
 private:
     struct Touch {
@@ -50,7 +55,7 @@ private:
     void queue(TouchEvent kind, const Touch& t);
 
     std::vector<Touch> previous_, current_;
-    std::vector<PendingTouchEvent> events_;
+    std::vector<PendingTouchEvent> events_, taken_;  // two lists that trade places, keeping their room
 };
 
 }  // namespace sp::detail

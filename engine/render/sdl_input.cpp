@@ -163,13 +163,13 @@ void SdlInput::handle(const SDL_Event& e, Input& in) {
 void SdlInput::read_controllers(Input& in) {
     if (controllers_.empty()) {
         if (pad_axes_written_) {
-            for (const char* a : {"Horizontal", "Vertical", "Jump", "LookX", "LookY", "Fire", "Crouch", "Reload", "SwitchWeapon"})
+            for (const char* a : {"Horizontal", "Vertical", "Jump", "LookX", "LookY", "Fire", "Crouch", "Reload", "SwitchWeapon", "Use"})
                 in.set_axis(a, 0.0f);
             pad_axes_written_ = false;
         }
         return;
     }
-    float h = 0, v = 0, jump = 0, lx = 0, ly = 0, fire = 0, crouch = 0, reload = 0, swap = 0;
+    float h = 0, v = 0, jump = 0, lx = 0, ly = 0, fire = 0, crouch = 0, reload = 0, swap = 0, use = 0;
     for (auto& [id, pad] : controllers_) {
         auto button = [pad](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(pad, b) ? 1.0f : 0.0f; };
         h += stick(pad, SDL_CONTROLLER_AXIS_LEFTX) + button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) - button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
@@ -181,6 +181,7 @@ void SdlInput::read_controllers(Input& in) {
         crouch = std::max(crouch, button(SDL_CONTROLLER_BUTTON_B));
         reload = std::max(reload, button(SDL_CONTROLLER_BUTTON_X));
         swap = std::max(swap, button(SDL_CONTROLLER_BUTTON_Y));
+        use = std::max(use, button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER));  // in and out of vehicles
     }
     auto clamp1 = [](float x) { return std::clamp(x, -1.0f, 1.0f); };
     in.set_axis("Horizontal", clamp1(h));
@@ -192,6 +193,7 @@ void SdlInput::read_controllers(Input& in) {
     in.set_axis("Crouch", crouch);
     in.set_axis("Reload", reload);
     in.set_axis("SwitchWeapon", swap);
+    in.set_axis("Use", use);
     pad_axes_written_ = true;
 }
 

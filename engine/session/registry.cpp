@@ -62,6 +62,42 @@ bool optional_flag(const CommandContext& c, const std::string& field, bool fallb
     return it->get<bool>();
 }
 
+namespace {
+// The first object named `name` below `root`, nearest levels first.
+Object* descendant_named(Object& root, const std::string& name) {
+    std::vector<Object*> level(root.children().begin(), root.children().end());
+    while (!level.empty()) {
+        std::vector<Object*> next;
+        for (Object* o : level) {
+            if (o->name() == name && !o->destroyed()) return o;
+            next.insert(next.end(), o->children().begin(), o->children().end());
+        }
+        level = std::move(next);
+    }
+    return nullptr;
+}
+
+// "A/B/C": objects named A, then under each the nearest B, under that the nearest C.
+std::vector<Object*> find_path(World& world, const std::string& path) {
+    std::vector<std::string> parts;
+    for (std::size_t at = 0;;) {
+        std::size_t slash = path.find('/', at);
+        parts.push_back(path.substr(at, slash == std::string::npos ? std::string::npos : slash - at));
+        if (slash == std::string::npos) break;
+        at = slash + 1;
+    }
+    for (const std::string& part : parts)
+        if (part.empty()) throw ScriptError("object path \"" + path + "\" has an empty step");
+    std::vector<Object*> found;
+    for (Object* root : world.find_all_named(parts.front(), true)) {
+        Object* o = root;
+        for (std::size_t i = 1; o && i < parts.size(); ++i) o = descendant_named(*o, parts[i]);
+        if (o) found.push_back(o);
+    }
+    return found;
+}
+}  // namespace
+
 std::vector<Object*> resolve_targets(const CommandContext& c) {
     const nlohmann::json& cmd = c.command;
     int given = cmd.contains("object") + cmd.contains("component") + cmd.contains("tag");
@@ -71,7 +107,7 @@ std::vector<Object*> resolve_targets(const CommandContext& c) {
     if (cmd.contains("object")) {
         std::string name = require_string(c, "object");
         what = "object \"" + name + "\"";
-        found = c.world.find_all_named(name, true);
+        found = name.find('/') == std::string::npos ? c.world.find_all_named(name, true) : find_path(c.world, name);
     } else if (cmd.contains("component")) {
         std::string cls = require_string(c, "component");
         what = "component \"" + cls + "\"";

@@ -197,8 +197,9 @@ void TouchControls::on_disable() {
 
 void TouchControlsSystem::before_frame(World& world) {
     const UiSystem* ui = world.system<UiSystem>();
-    for (TouchControls* tc : world.find_components<TouchControls>())
-        if (tc->active_and_enabled()) tc->update(world, ui);
+    world.for_each_component<TouchControls>([&](TouchControls& tc) {
+        if (tc.active_and_enabled()) tc.update(world, ui);
+    });
 }
 
 void install_touch_controls(World& world) {

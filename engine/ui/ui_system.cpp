@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "engine/core/object.h"
 
@@ -28,22 +29,50 @@ bool blocks(const Object& o) {
 }
 }  // namespace
 
-std::vector<Object*> ui_draw_order(const World& world) {
-    std::vector<Canvas*> canvases = world.find_components<Canvas>();
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->order < b->order; });
-    std::vector<Object*> out;
-    for (auto* c : canvases) {
+namespace {
+// The draw order changes only when the interface's tree or a canvas's order does.
+struct DrawOrderCache {
+    std::uint64_t version = ~0ull;
+    std::vector<std::pair<Canvas*, int>> canvases;  // shown canvases with the order they had
+    std::vector<std::tuple<int, std::size_t, Canvas*>> sorted;
+    std::vector<Object*> order;
+};
+
+bool canvases_unchanged(const World& world, const DrawOrderCache& cache) {
+    std::size_t i = 0;
+    bool same = true;
+    world.for_each_component<Canvas>([&](Canvas& c) {
+        same = same && i < cache.canvases.size() && cache.canvases[i].first == &c && cache.canvases[i].second == c.order;
+        ++i;
+    });
+    return same && i == cache.canvases.size();
+}
+}  // namespace
+
+const std::vector<Object*>& ui_draw_order(const World& world) {
+    DrawOrderCache& cache = world.cache<DrawOrderCache>();
+    if (cache.version == world.structure_version() && canvases_unchanged(world, cache)) return cache.order;
+    cache.version = world.structure_version();
+    cache.canvases.clear();
+    world.for_each_component<Canvas>([&](Canvas& c) { cache.canvases.emplace_back(&c, c.order); });
+    // By order, ties in creation order (the registry's order).
+    cache.sorted.clear();
+    for (std::size_t i = 0; i < cache.canvases.size(); ++i)
+        cache.sorted.emplace_back(cache.canvases[i].second, i, cache.canvases[i].first);
+    std::sort(cache.sorted.begin(), cache.sorted.end());
+    cache.order.clear();
+    for (auto [order, index, c] : cache.sorted) {
         // A canvas nested in another canvas is drawn with its parent.
         bool nested = false;
         for (Object* p = c->object().parent(); p; p = p->parent())
             if (p->get<Canvas>()) nested = true;
-        if (!nested) collect(&c->object(), out);
+        if (!nested) collect(&c->object(), cache.order);
     }
-    return out;
+    return cache.order;
 }
 
 Object* UiSystem::hit(const World& world, glm::vec2 pos) const {
-    auto order = ui_draw_order(world);
+    const auto& order = ui_draw_order(world);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Object* o = *it;
         if (!blocks(*o)) continue;
@@ -128,9 +157,14 @@ void UiSystem::before_frame(World& world) {
     else if (down) pointer_move(world, kMousePointer, m);
     else if (mouse_was_down_) pointer_up(world, kMousePointer, m);
     mouse_was_down_ = down;
-    // Hover looks for the mouse.
-    Object* over = hit(world, m);
-    for (auto* b : world.find_components<Button>()) b->hovered = &b->object() == over;
+    // Hover follows the mouse: asked again only when it moved or the interface changed.
+    if (!hover_known_ || m != hover_at_ || world.structure_version() != hover_version_) {
+        Object* over = hit(world, m);
+        world.for_each_component<Button>([&](Button& b) { b.hovered = &b.object() == over; });
+        hover_known_ = true;
+        hover_at_ = m;
+        hover_version_ = world.structure_version();
+    }
     // Typed text goes to the focused field.
     if (auto* f = focus_.get()) {
         if (!f->active_and_enabled()) focus_.reset();

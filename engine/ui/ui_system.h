@@ -10,8 +10,8 @@
 
 namespace sp {
 
-// Shown objects under shown canvases, back to front.
-std::vector<Object*> ui_draw_order(const World& world);
+// Shown objects under shown canvases, back to front. Kept until the interface changes.
+const std::vector<Object*>& ui_draw_order(const World& world);
 
 class UiSystem : public WorldSystem {
 public:
@@ -40,6 +40,9 @@ private:
     std::map<int, Capture> captures_;
     Ref<InputField> focus_;
     bool mouse_was_down_ = false;
+    bool hover_known_ = false;
+    glm::vec2 hover_at_{0.0f};
+    std::uint64_t hover_version_ = 0;
 };
 
 }  // namespace sp

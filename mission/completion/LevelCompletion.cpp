@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "combat/LocationDamage.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/saturating.h"
@@ -22,6 +21,7 @@
 #include "services/ads/ad_manager.h"
 #include "services/analytics/events.h"
 #include "names/palette.h"
+#include "mission/combat_tally.h"
 
 namespace sp::game {
 
@@ -117,7 +117,7 @@ void LevelCompletion::LevelComplete() {
 void LevelCompletion::HeadShotCount() {
     GameController* gc = controller();
     if (!gc) return;
-    if (auto cash = reward::head_shot_cash(LocationDamage::HeadShotCounter)) {
+    if (auto cash = reward::head_shot_cash(CombatTally::head_shots())) {
         GameController::RewardCash = *cash;
         if (gc->Head_Shots) gc->Head_Shots->set_text(std::to_string(*cash));
     }

@@ -1,7 +1,8 @@
 #pragma once
-// The level reward: fixed bonuses plus 200 coins per head shot, up to six. Counts outside 0 to 6
-// leave the previous bonus standing, which is how the completion screen has always read them.
+// The level reward: fixed bonuses plus 200 coins per head shot, up to six; more than six pay as
+// six, so an extra head shot never costs the player. A negative count leaves the previous bonus.
 
+#include <algorithm>
 #include <optional>
 
 namespace sp::game::reward {
@@ -14,8 +15,8 @@ inline constexpr int kMaxPaidHeadShots = 6;
 
 // The counter's head-shot bonus for `count`, or nothing when the count leaves it unchanged.
 inline std::optional<int> head_bonus(int count) {
-    if (count < 0 || count > kMaxPaidHeadShots) return std::nullopt;
-    return kPerHeadShot * count;
+    if (count < 0) return std::nullopt;
+    return kPerHeadShot * std::min(count, kMaxPaidHeadShots);
 }
 
 // The completion screen's head-shot figure: like head_bonus, but a count of 0 also leaves the

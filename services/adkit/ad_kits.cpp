@@ -28,6 +28,13 @@ PixelRect banner_rect(const ScreenMetrics& screen, SlotSize size, BannerPosition
 
 AdScreen AdKits::screen() const {
     AdScreen s;
+    screen(s);
+    return s;
+}
+
+void AdKits::screen(AdScreen& s) const {
+    s.panels.clear();
+    s.banners.clear();
     for (auto& p : hub_.panels()) {
         AdPanelView v;
         v.id = p.id;
@@ -38,10 +45,10 @@ AdScreen AdKits::screen() const {
         v.close_available = p.kind == PanelKind::Rewarded || p.elapsed + 1e-6f >= p.length;
         s.panels.push_back(v);
     }
-    for (auto& b : primary_.live_banners())
-        if (b->on_screen())
-            s.banners.push_back({b->unit(), b->position(), b->size(), banner_rect(hub_.screen, b->size(), b->position())});
-    return s;
+    primary_.for_each_live_banner([&](const Banner& b) {
+        if (b.on_screen())
+            s.banners.push_back({b.unit(), b.position(), b.size(), banner_rect(hub_.screen, b.size(), b.position())});
+    });
 }
 
 const Panel* AdKits::top_of(std::optional<PanelKind> kind) const {

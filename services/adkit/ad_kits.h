@@ -61,6 +61,8 @@ public:
 
     void advance(double unscaled_now, float unscaled_dt) { hub_.advance(unscaled_now, unscaled_dt); }
     AdScreen screen() const;
+    // The same into `out`, reusing its lists (the overlay asks every frame).
+    void screen(AdScreen& out) const;
 
     // The player's actions on the topmost panel. Close: an interstitial once its close button is
     // up; a rewarded video at any time, which skips it. Tap: the ad itself (leaves the game).

@@ -68,7 +68,8 @@ void AdOverlay::sync() {
     metrics.height_px = static_cast<int>(screen.h);
     metrics.scale = 1.0f;
 
-    AdScreen s = kits.screen();
+    AdScreen& s = screen_;
+    kits.screen(s);
     const AdPanelView* top = s.top();
     panel_->set_active(top != nullptr);
     if (top) {

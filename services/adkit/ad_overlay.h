@@ -8,6 +8,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/layout.h"
+#include "services/adkit/ad_kits.h"
 
 namespace sp {
 class Label;
@@ -43,6 +44,7 @@ private:
     Object* banner_root_ = nullptr;
     std::vector<Object*> banners_;
     std::vector<Rect> taken_ = std::vector<Rect>(8);
+    AdScreen screen_;  // refilled each frame
 };
 
 // Keeps the overlay in step with the kits after every frame.

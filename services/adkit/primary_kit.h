@@ -102,6 +102,12 @@ public:
 
     // Banners still held by someone, oldest first.
     std::vector<std::shared_ptr<Banner>> live_banners() const;
+    // The same without building a list (asked every frame).
+    template <class F>
+    void for_each_live_banner(F&& f) const {
+        for (auto& w : banners_)
+            if (auto b = w.lock()) f(*b);
+    }
 
 private:
     KitHub& hub_;

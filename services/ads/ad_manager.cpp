@@ -7,7 +7,6 @@
 #include "engine/core/statics.h"
 #include "engine/device/device.h"
 #include "engine/store/store.h"
-#include "frontend/LevelSelection.h"
 #include "names/store_keys.h"
 #include "services/analytics/events.h"
 #include "names/tags.h"
@@ -22,6 +21,8 @@ SP_STATIC(AdManager, counterfordoubler);
 namespace {
 
 constexpr std::size_t kRequestRecordLimit = 1000;
+// The level named in an event when no level selection is linked (what an unset selection holds).
+constexpr int kNoLevel = -1;
 
 adkit::SlotSize standard_size(BannerSize s) {
     switch (s) {
@@ -346,7 +347,7 @@ void AdManager::RewardedAdReward() {
     bool doubled = false;
     if (links.Completex2Reward && *links.Completex2Reward && counter.total) {
         doubled = true;
-        send_custom_event(world(), events::coins_earned_by_ad(LevelSelection::selectedLvlIdx));
+        send_custom_event(world(), events::coins_earned_by_ad(links.selectedLevel ? *links.selectedLevel : kNoLevel));
         if (Object* x2 = world().find_with_tag(tags::DoubleReward))
             if (auto* button = x2->get<Button>()) button->interactable = counterfordoubler < 3 || counterfordoubler > 5;
         int reward = *counter.total;

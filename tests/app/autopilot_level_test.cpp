@@ -1,10 +1,12 @@
-// The autopilot plays level 1 of the mission scene headless, with a fixed seed, and wins it in
-// time through the player's input alone; and the report it prints.
+// The autopilot plays the mission scene headless, with the game's default seed, and wins the
+// first eight levels in time through the player's input alone, with the starting MP5; and the
+// report it prints.
 
 #include <gtest/gtest.h>
 
 #include "app/autopilot/autopilot.h"
 #include "app/autopilot/autopilot_run.h"
+#include "app/options.h"
 #include "framework/weapon_behaviour.h"
 #include "tests/combat/mission_wiring.h"
 #include "tests/support/test_world.h"
@@ -29,6 +31,35 @@ TEST(AutopilotLevel, WinsLevelOneInTimeWithAFixedSeed) {
     EXPECT_GT(shots, 0);
 }
 
+TEST(AutopilotLevel, WinsLevelsOneToEightWithTheStartingWeaponAndDefaultSeed) {
+    for (int level = 1; level <= 8; ++level) {
+        sp::testing::TestWorld tw;
+        World& w = *tw;
+        w.random().reseed(Options{}.seed);
+        game::testing::wire_mission_combat(w);
+        AutopilotReport r = play_level(w, level, tw.dt, 300.0);
+        SCOPED_TRACE(format_report(r));
+        EXPECT_EQ(r.result, "won");
+        EXPECT_EQ(r.unlocked, std::vector<int>{level + 1});
+        // Rounds go only where the crosshair rests on a soldier: the MP5's own 180 are enough,
+        // and a good share of them land.
+        EXPECT_LE(r.roundsFired, 180);
+        EXPECT_GT(r.roundsOnSoldiers * 4, r.roundsFired);
+        EXPECT_GT(r.health, 0.0f);
+    }
+}
+
+TEST(AutopilotLevel, BringsDownLevelTwosHelicopterAndWinsWithTheDefaultSeed) {
+    sp::testing::TestWorld tw;
+    World& w = *tw;
+    w.random().reseed(Options{}.seed);
+    game::testing::wire_mission_combat(w);
+    AutopilotReport r = play_level(w, 2, tw.dt, 200.0);
+    ASSERT_EQ(r.result, "won") << format_report(r);
+    EXPECT_EQ(r.kills, 4);  // three soldiers and the helicopter
+    EXPECT_EQ(w.find_any("Enemy1_Helicopter0"), nullptr);
+}
+
 TEST(AutopilotLevel, ReportNamesResultTimeKillsHeadShotsCoinsAndUnlocks) {
     AutopilotReport r;
     r.level = 4;
@@ -36,6 +67,9 @@ TEST(AutopilotLevel, ReportNamesResultTimeKillsHeadShotsCoinsAndUnlocks) {
     r.timeLeft = 75.2f;
     r.kills = 4;
     r.headShots = 1;
+    r.roundsFired = 60;
+    r.roundsOnSoldiers = 24;
+    r.health = 41.2f;
     r.coinsPaid = 1300;
     r.unlocked = {5};
     EXPECT_EQ(format_report(r),
@@ -43,6 +77,8 @@ TEST(AutopilotLevel, ReportNamesResultTimeKillsHeadShotsCoinsAndUnlocks) {
               "  time left: 01:15\n"
               "  kills: 4\n"
               "  head shots: 1\n"
+              "  rounds fired: 60 (on soldiers: 24)\n"
+              "  health left: 42\n"
               "  coins paid: 1300\n"
               "  levels unlocked: 5\n");
     r.result = "lost";

@@ -16,7 +16,7 @@
 #include "framework/player_hit.h"
 #include "frontend/LevelSelection.h"
 #include "mission/GameController.h"
-#include "tests/combat/mission_wiring.h"
+#include "tests/combat/mission_session_run.h"
 #include "tests/support/test_world.h"
 #include "names/scenes.h"
 
@@ -24,24 +24,6 @@ namespace sp::game::testing {
 namespace {
 
 using nlohmann::json;
-
-std::vector<json> run_session(const std::string& script, std::string* errors) {
-    Statics::instance().reset_all();
-    app::Options options;
-    options.memory_store = true;
-    auto world = app::make_world(options);
-    wire_mission_combat(*world);
-    std::ostringstream out, err;
-    session::Runner runner(*world, out, err, 1.0f / 60.0f);
-    std::istringstream in(script);
-    int code = runner.run(in);
-    *errors = err.str();
-    std::vector<json> snaps;
-    std::istringstream lines(out.str());
-    for (std::string l; std::getline(lines, l);) snaps.push_back(json::parse(l));
-    if (code != 0) snaps.clear();
-    return snaps;
-}
 
 bool shown(const json& snap, const std::string& object) { return snap["objects"][object]["shown"].get<bool>(); }
 
@@ -97,7 +79,7 @@ TEST(LevelVictory, ScriptedSessionWinsLevelOneByDamagingEachEnemy) {
 
     EXPECT_TRUE(shown(before_victory, "HUD"));
     EXPECT_FALSE(shown(after_victory, "HUD"));
-    EXPECT_TRUE(shown(after_victory, "VictoryEffectImage"));
+    EXPECT_TRUE(shown(after_victory, "victoryEffectImage"));
     EXPECT_LT(before_victory["time"].get<double>() - t0, 2.0);
     EXPECT_GE(after_victory["time"].get<double>() - t0, 2.0);
 

@@ -9,6 +9,7 @@
 #include "engine/physics/physics_types.h"
 #include "tests/combat/combat_fixture.h"
 #include "names/layers.h"
+#include "tests/support/scoped_template.h"
 
 namespace sp::game::testing {
 namespace {
@@ -34,19 +35,21 @@ TEST_F(LocationDamageTest, PlayerHitsAreScaledByThePartAndGunfireIsNot) {
     EXPECT_LT(part(shooter, "LegL").damageMultiplier, 1.0f);
 }
 
-TEST_F(LocationDamageTest, HeadShotNeedsAKillingPlayerShotFromNearerThanFifteenUnits) {
+TEST_F(LocationDamageTest, HeadShotCountsAnyKillingPlayerShotAndSoundsOnlyNearerThanFifteenUnits) {
     struct Case {
         const char* what;
         const char* part;
         float distance;
         bool explosion;
-        bool head_shot;
+        bool sound;
+        bool head_shot;  // counted and shown, from any range
     };
     const Case cases[] = {
-        {"head, 14.9 units", "Head", 14.9f, false, true},
-        {"head, 15 units", "Head", 15.0f, false, false},
-        {"head, grenade", "Head", 5.0f, true, false},
-        {"chest", "Chest", 5.0f, false, false},
+        {"head, 14.9 units", "Head", 14.9f, false, true, true},
+        {"head, 15 units", "Head", 15.0f, false, false, true},
+        {"head, 60 units", "Head", 60.0f, false, false, true},
+        {"head, grenade", "Head", 5.0f, true, false, false},
+        {"chest", "Chest", 5.0f, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -62,7 +65,7 @@ TEST_F(LocationDamageTest, HeadShotNeedsAKillingPlayerShotFromNearerThanFifteenU
 
         zone.ApplyDamage(100, {0, 0, 1}, from, &s.player_->object(), !c.explosion, c.explosion);
         ASSERT_EQ(cd.hitPoints, 0.0f);
-        EXPECT_EQ(s.played("head_shot"), c.head_shot ? 1 : 0);
+        EXPECT_EQ(s.played("head_shot"), c.sound ? 1 : 0);
         EXPECT_EQ(LocationDamage::HeadShotCounter, c.head_shot ? 1 : 0);
         EXPECT_EQ(panel.active_self(), c.head_shot);
     }
@@ -150,14 +153,11 @@ TEST_F(LocationDamageTest, EveryNewHitZoneResetsTheHeadShotCounter) {
 
 // The simple target: a wreck template, its enemy count, and a kill that decides a level.
 struct EnemyDamageTest : CombatTest {
+    sp::testing::ScopedTemplate wreck{"TestWreck", [](World& world, Object* parent) -> Object& {
+                                          return world.create("TestWreck", parent);
+                                      }};
+
     EnemyDamage& target(const std::string& name, float hp) {
-        static const bool wreck = [] {
-            TemplateRegistry::instance().add("TestWreck", [](World& world, Object* parent) -> Object& {
-                return world.create("TestWreck", parent);
-            });
-            return true;
-        }();
-        (void)wreck;
         w->begin_build();
         Object& o = w->create(name);
         set_layer(o, Layer::Soldiers);

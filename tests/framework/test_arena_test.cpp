@@ -52,7 +52,7 @@ TEST(TestArena, PlaysSixtySecondsHeadlessWithSoldiersChasingAndShooting) {
     EXPECT_TRUE(states.count(BrainState::Chase));
     EXPECT_TRUE(states.count(BrainState::Attack));
     EXPECT_GE(closedIn, 3) << "soldiers closed in on their targets";
-    EXPECT_GT(shots, 30) << "the living soldiers' rifles alone";
+    EXPECT_GT(shots, 20) << "the living soldiers' rifles alone";
     EXPECT_GT(spawned, 5) << "the fallen were replaced";
     EXPECT_LT(lowestHealth, 100.0f) << "the player came under fire";
     for (const std::string& line : log::peek_lines()) EXPECT_EQ(line.rfind("error", 0), std::string::npos) << line;

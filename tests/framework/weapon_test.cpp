@@ -23,9 +23,11 @@ class LookStandIn : public Component, public LookControl {
     SP_COMPONENT(LookStandIn)
 public:
     float recoilX = 0, recoilY = 0, movedTime = -1;
+    float kickedX = 0, kickedY = 0;  // everything ever fed in, before any recovery
     float sensitivity = 4.0f, sensitivityAmt = 4.0f;
     bool third = false;
-    void AddRecoil(float x, float y) override { recoilX += x, recoilY += y; }
+    void AddRecoil(float x, float y) override { recoilX += x, recoilY += y, kickedX += x, kickedY += y; }
+    void RecoverRecoil(float share) override { recoilX -= recoilX * share, recoilY -= recoilY * share; }
     void SetPlayerMovedTime(float t) override { movedTime = t; }
     void SetThirdPerson(bool on) override { third = on; }
     float Sensitivity() const override { return sensitivity; }
@@ -216,8 +218,12 @@ TEST_F(ShotTest, ShotDrawsTracerAndImpactAndKicksTheLook) {
     auto* fx = w->find_any("Weapons")->get<ImpactEffects>();
     EXPECT_EQ(fx->tracersDrawn, 1);
     EXPECT_EQ(fx->impactsDrawn, 1);
-    EXPECT_FLOAT_EQ(look.recoilY, 1.2f);
-    EXPECT_LE(std::abs(look.recoilX), 0.3f + 1e-6f);
+    EXPECT_FLOAT_EQ(look.kickedY, 1.2f);
+    EXPECT_LE(std::abs(look.kickedX), 0.3f + 1e-6f);
+    EXPECT_GT(look.recoilY, 0.0f);
+    EXPECT_LT(look.recoilY, 1.2f) << "the kick starts to fade on the next frame";
+    w.seconds(1.0f);
+    EXPECT_LT(look.recoilY, 0.01f) << "and is gone a moment later";
     EXPECT_EQ(sounds_named(gun->stats.sound), 1);
 }
 

@@ -25,6 +25,7 @@
 #include "mission/completion/ScoreCounterForCompleteLevel.h"
 #include "services/ads/ad_manager.h"
 #include "tests/support/test_world.h"
+#include "combat/install.h"
 
 namespace sp::game {
 namespace {
@@ -38,6 +39,7 @@ struct CompletionScene {
 
     explicit CompletionScene(int level, bool team = false, int memory_mb = 4096) {
         World& w = *tw;
+        install_combat();  // the head-shot count comes from combat, as in the game
         LevelSelection::selectedLvlIdx = level;
         w.device().override_memory_mb(memory_mb);
         if (team) {
@@ -197,7 +199,7 @@ TEST(Completion, HeadShotBonusFollowsTheTable) {
     };
     const Case cases[] = {
         {0, 1100, "previous"}, {1, 1300, "200"},      {3, 1700, "600"},      {6, 2300, "1200"},
-        {7, 1100, "previous"}, {-1, 1100, "previous"},
+        {7, 2300, "1200"},     {9, 2300, "1200"},     {-1, 1100, "previous"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("head shots " + std::to_string(c.head_shots));

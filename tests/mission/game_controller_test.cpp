@@ -95,7 +95,7 @@ TEST(GameControllerPause, LeavesTheFirstAndLastHudEntriesAlone) {
     EXPECT_TRUE(obj.front()->active_self());
     EXPECT_FALSE(obj.back()->active_self());
     for (std::size_t i = 1; i + 1 < obj.size(); ++i) EXPECT_FALSE(obj[i]->active_self()) << i;
-    EXPECT_FALSE(m.shown("Crosshair"));
+    EXPECT_FALSE(m.shown("crosshairObj"));
     EXPECT_EQ(m.text("TotalgoldPause"), "5000");
     EXPECT_EQ(m.events_named("Game Paused"), 1);
 
@@ -107,14 +107,14 @@ TEST(GameControllerPause, LeavesTheFirstAndLastHudEntriesAlone) {
     for (std::size_t i = 1; i + 1 < obj.size(); ++i) EXPECT_TRUE(obj[i]->active_self()) << i;
     EXPECT_EQ(m->time().scale, 1.0f);
     EXPECT_FALSE(m.shown("GamePausePanel"));
-    EXPECT_TRUE(m.shown("Crosshair"));
+    EXPECT_TRUE(m.shown("crosshairObj"));
 }
 
 TEST(GameControllerDefeat, RunsOnceOnGameTimeSchedule) {
     MissionWorld m(7);
     m.dt = 1.0f / 256.0f;  // exact steps, so each moment is hit to the frame
     m.start();
-    m.get("VictoryEffectImage").set_active(true);
+    m.get("victoryEffectImage").set_active(true);
     m.gc().player->hitPoints = 1.0f;
     m.step(5);
     EXPECT_FALSE(GameController::isGameover) << "health exactly 1.0 is alive";
@@ -123,14 +123,14 @@ TEST(GameControllerDefeat, RunsOnceOnGameTimeSchedule) {
     m.step();
     double t0 = m->time().time;
     EXPECT_TRUE(GameController::isGameover);
-    EXPECT_EQ(m.text("GameOverPanelTitle"), "YOU ARE DEAD");
+    EXPECT_EQ(m.text("gameOverText"), "YOU ARE DEAD");
     EXPECT_TRUE(m.shown("gameOverEffect"));
     EXPECT_EQ(m.events_named("Game Over On 7 : Level"), 1);
 
     m.run_until(t0 + 2.345);
-    EXPECT_TRUE(m.shown("VictoryEffectImage")) << "interstitial not yet";
+    EXPECT_TRUE(m.shown("victoryEffectImage")) << "interstitial not yet";
     m.run_until(t0 + 2.35);
-    EXPECT_FALSE(m.shown("VictoryEffectImage")) << "interstitial step at 2.35 s";
+    EXPECT_FALSE(m.shown("victoryEffectImage")) << "interstitial step at 2.35 s";
     EXPECT_EQ(m.ad_requests(0), 1);
     m.run_until(t0 + 2.49);
     EXPECT_EQ(m.ad_requests(0), 1);

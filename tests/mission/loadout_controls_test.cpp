@@ -171,11 +171,29 @@ TEST(MissionControls, MusicAndVibrationButtons) {
     EXPECT_EQ(m->device().vibrations(), before + 2);
 }
 
+// The game has no pick-ups yet, so the scene carries no hint; a scene that adds one wires it
+// to the controller's field as this fixture does.
+Image& pick_up_hint(MissionWorld& m) {
+    Object& hint = m->create("PickUpText", m.gc().HUD.get());
+    Image& img = hint.add<Image>();
+    m->create("PickUpTextLabel", &hint).add<Label>().text = "Tap to pick up";
+    m.gc().PickUpText = &hint;
+    return img;
+}
+
+TEST(MissionHints, NoPickUpHintInTheSceneWithoutPickUps) {
+    MissionWorld m(1);
+    m.start();
+    EXPECT_EQ(m->find_any("PickUpText"), nullptr);
+    m.step(200);  // nothing to hint at, nothing scheduled for it
+    for (const auto& s : m->scheduled()) EXPECT_NE(s.operation, "FalsePickupText");
+}
+
 TEST(MissionHints, PickUpHintHidesThreeSecondsAfterItAppears) {
     MissionWorld m(1);
     m.dt = 1.0f / 64.0f;
     m.start();
-    Image& img = *m.get("PickUpText").get<Image>();
+    Image& img = pick_up_hint(m);
     Label& text = *m.get("PickUpTextLabel").get<Label>();
     img.enabled_flag = text.enabled_flag = true;
     m.step(190);  // 2.97 s
@@ -189,9 +207,10 @@ TEST(MissionHints, PickUpHintHidesThreeSecondsAfterItAppears) {
 TEST(MissionHints, PickUpHintWaitsWhileTheBriefingIsOpen) {
     MissionWorld m(1);
     m.step();
-    m.get("PickUpText").get<Image>()->enabled_flag = true;
+    Image& img = pick_up_hint(m);
+    img.enabled_flag = true;
     m.step(400);
-    EXPECT_TRUE(m.get("PickUpText").get<Image>()->enabled_flag);
+    EXPECT_TRUE(img.enabled_flag);
 }
 
 TEST(MissionHints, RunHintBlinksForFiveSecondsAfterTheStart) {

@@ -52,7 +52,7 @@ TEST(MissionClock, TimeOverEndsTheMissionOnce) {
     MissionWorld m(3);
     m.dt = 1.0f / 64.0f;
     m.start();
-    m.get("VictoryEffectImage").set_active(true);
+    m.get("victoryEffectImage").set_active(true);
     CountDownTimer::instance->totalTime = 0.03f;
     m.step();
     EXPECT_FALSE(game::GameController::isGameover);
@@ -60,8 +60,8 @@ TEST(MissionClock, TimeOverEndsTheMissionOnce) {
     // Same frame: the flag, the heading, the interstitial step and the game-over screen.
     EXPECT_TRUE(game::GameController::isGameover);
     EXPECT_FLOAT_EQ(CountDownTimer::instance->totalTime, 0.0f);
-    EXPECT_EQ(m.text("GameOverPanelTitle"), "Time Over!");
-    EXPECT_FALSE(m.shown("VictoryEffectImage"));
+    EXPECT_EQ(m.text("gameOverText"), "Time Over!");
+    EXPECT_FALSE(m.shown("victoryEffectImage"));
     EXPECT_TRUE(m.shown("GameOverPanel"));
     EXPECT_EQ(m->time().scale, 0.0f);
     EXPECT_EQ(m.events_named("lvl_3_Failed"), 1);
@@ -85,7 +85,7 @@ TEST(MissionClock, AfterADeathTheDisplayRunsBelowZeroWithoutASecondReport) {
     CountDownTimer::instance->totalTime = 0.5f;
     m.step(96);  // 1.5 s
     EXPECT_EQ(m.text("timer"), "-01:-01");
-    EXPECT_EQ(m.text("GameOverPanelTitle"), "YOU ARE DEAD");
+    EXPECT_EQ(m.text("gameOverText"), "YOU ARE DEAD");
 }
 
 TEST(StartCountdown, CountsWholeSecondsThenGoThenHides) {

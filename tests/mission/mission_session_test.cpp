@@ -5,24 +5,16 @@
 #include "app/host.h"
 #include "app/session/runner.h"
 #include "engine/core/statics.h"
+#include "tests/support/session_script.h"
 
 namespace sp::testing {
 namespace {
 
 std::vector<nlohmann::json> run_script(const std::string& script, int* code) {
-    Statics::instance().reset_all();
-    app::Options options;
-    options.memory_store = true;
-    auto world = app::make_world(options);
-    std::ostringstream out, err;
-    session::Runner runner(*world, out, err, 1.0f / 60.0f);
-    std::istringstream in(script);
-    *code = runner.run(in);
-    EXPECT_EQ(*code, 0) << err.str();
-    std::vector<nlohmann::json> snaps;
-    std::istringstream lines(out.str());
-    for (std::string l; std::getline(lines, l);) snaps.push_back(nlohmann::json::parse(l));
-    return snaps;
+    ScriptRun r = run_script_session(script);
+    *code = r.code;
+    EXPECT_EQ(*code, 0) << r.errors;
+    return r.snaps;
 }
 
 int count(const nlohmann::json& events, const std::string& name) {
@@ -53,7 +45,7 @@ TEST(MissionSession, LevelSevenPausedResumedAndTimedOut) {
     EXPECT_EQ(brief["scene"], 2);
     EXPECT_EQ(brief["objects"]["timer"]["text"], "02:40");
     EXPECT_EQ(brief["objects"]["ObjText"]["text"], "Kill All Enemies");
-    EXPECT_EQ(brief["objects"]["Obj2"]["text"], "Total Time 03:40");
+    EXPECT_EQ(brief["objects"]["Obj2"]["text"], "Total Time 02:40");
     EXPECT_TRUE(brief["objects"]["Enemy6"]["shown"]);
 
     const auto& paused = snaps[1];
@@ -65,7 +57,7 @@ TEST(MissionSession, LevelSevenPausedResumedAndTimedOut) {
 
     const auto& over = snaps[2];
     EXPECT_TRUE(over["objects"]["GameOverPanel"]["shown"]);
-    EXPECT_EQ(over["objects"]["GameOverPanelTitle"]["text"], "Time Over!");
+    EXPECT_EQ(over["objects"]["gameOverText"]["text"], "Time Over!");
     EXPECT_EQ(over["objects"]["timer"]["text"], "00:00");
     EXPECT_FALSE(over["objects"]["GamePausePanel"]["shown"]);
     EXPECT_EQ(count(over["events"], "lvl_7_Failed"), 1);

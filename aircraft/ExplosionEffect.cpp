@@ -1,0 +1,17 @@
+#include "aircraft/ExplosionEffect.h"
+
+#include "engine/core/world.h"
+#include "engine/graphics/effects.h"
+#include "framework/sound.h"
+
+namespace sp::game {
+
+void ExplosionEffect::on_start() {
+    World& w = world();
+    glm::vec3 at = object().position();
+    Effects::of(w).explosion(at, radius);
+    fw::play_at_point(w, "explosion", at);
+    if (removeObject) w.destroy(object());
+}
+
+}  // namespace sp::game

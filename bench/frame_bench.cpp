@@ -1,0 +1,217 @@
+// What a player's device pays for a mission, headless on one core:
+//   Frame/Level18Autopilot   a level 18 frame with the autopilot playing: median and p99 of each
+//                            frame's time, heap allocations per frame, multiple of real time
+//   Load/MissionFirst        the mission scene load with no navigation mesh built yet
+//   Load/MissionRepeated     the same load once the arena's mesh is built
+//   Load/MissionRestart      reloading the mission while one is being played (teardown + build)
+//   Process/HeadlessStart    starting the binary headless and quitting at once
+//   Process/Level1TimeOver   the binary playing level 1 with no input until its clock runs out
+//
+//   build/bench/sp_bench --benchmark_filter='Frame|Load|Process'
+//
+// Targets: frame median 0.10 ms, p99 0.3 ms, no allocations; load 20 ms (first 100 ms), restart
+// 25 ms; start 50 ms; level 1 to time-over at least 200 times real time.
+
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "app/autopilot/autopilot.h"
+#include "app/autopilot/autopilot_run.h"
+#include "app/host.h"
+#include "engine/core/log.h"
+#include "engine/core/statics.h"
+#include "engine/nav/nav_mesh_cache.h"
+#include "tests/support/alloc_counter.h"
+
+namespace sp {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kFrame = 1.0f / 60.0f;
+
+double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
+}
+
+std::unique_ptr<World> fresh_world() {
+    Statics::instance().reset_all();
+    log::set_console(false);
+    app::Options o;
+    o.headless = true;
+    o.memory_store = true;
+    return app::make_world(o);
+}
+
+void frame(World& w) {
+    w.input().begin_frame();
+    w.step(kFrame);
+}
+
+// Level 18 loaded, the briefing passed and a few seconds played, so buffers have their size.
+std::unique_ptr<World> level_in_play(int level) {
+    auto w = fresh_world();
+    app::begin_level(*w, level);
+    for (int i = 0; i < 600 && !app::Autopilot::of(*w)->started(); ++i) frame(*w);
+    for (int i = 0; i < 180; ++i) frame(*w);
+    return w;
+}
+
+void report_times(benchmark::State& state, const std::vector<double>& ms) {
+    state.counters["median_ms"] = percentile(ms, 0.5);
+    state.counters["p99_ms"] = percentile(ms, 0.99);
+    state.counters["max_ms"] = percentile(ms, 1.0);
+}
+
+void Frame_Level18Autopilot(benchmark::State& state) {
+    auto w = level_in_play(18);
+    std::vector<double> ms;
+    ms.reserve(1 << 16);
+    std::uint64_t allocations = 0, frames = 0, allocating_frames = 0;
+    for (auto _ : state) {
+        if (app::level_over()) {
+            state.PauseTiming();
+            w = level_in_play(18);
+            state.ResumeTiming();
+        }
+        const std::uint64_t before = testing::allocations();
+        const auto t0 = Clock::now();
+        frame(*w);
+        ms.push_back(ms_since(t0));
+        const std::uint64_t made = testing::allocations() - before;
+        allocations += made;
+        allocating_frames += made > 0;
+        ++frames;
+    }
+    report_times(state, ms);
+    state.counters["x_realtime"] = kFrame * 1000.0 / percentile(ms, 0.5);
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / frames : 0.0;
+    state.counters["allocating_frames"] = static_cast<double>(allocating_frames);
+}
+BENCHMARK(Frame_Level18Autopilot)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// Times one mission load of level 18 into `w` (between frames it happens at once).
+double load_ms(World& w) {
+    const auto t0 = Clock::now();
+    app::begin_level(w, 18);
+    return ms_since(t0);
+}
+
+void Load_MissionFirst(benchmark::State& state) {
+    std::vector<double> ms;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = fresh_world();
+        clear_nav_mesh_cache();
+        state.ResumeTiming();
+        ms.push_back(load_ms(*w));
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+    report_times(state, ms);
+}
+BENCHMARK(Load_MissionFirst)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void Load_MissionRepeated(benchmark::State& state) {
+    { auto warm = fresh_world(); load_ms(*warm); }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = fresh_world();
+        state.ResumeTiming();
+        ms.push_back(load_ms(*w));
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+    report_times(state, ms);
+}
+BENCHMARK(Load_MissionRepeated)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void Load_MissionRestart(benchmark::State& state) {
+    auto w = level_in_play(18);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        ms.push_back(load_ms(*w));
+        state.PauseTiming();
+        for (int i = 0; i < 30; ++i) frame(*w);
+        state.ResumeTiming();
+    }
+    report_times(state, ms);
+}
+BENCHMARK(Load_MissionRestart)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// Runs the game binary with these arguments (standard output discarded); wall milliseconds.
+double run_binary(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    std::string bin = SP_STRIKEPOINT_BINARY;
+    argv.push_back(bin.data());
+    std::vector<std::string> copy = args;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const auto t0 = Clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (FILE* null = std::freopen("/dev/null", "w", stdout)) (void)null;
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    double ms = ms_since(t0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1.0;
+}
+
+std::string scratch_dir() {
+    auto dir = std::filesystem::temp_directory_path() / ("sp_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+void Process_HeadlessStart(benchmark::State& state) {
+    std::string dir = scratch_dir();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        double t = run_binary({"--headless", "--frames", "0", "--data-dir", dir});
+        if (t < 0) state.SkipWithError("the binary failed");
+        ms.push_back(t);
+    }
+    report_times(state, ms);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(Process_HeadlessStart)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void Process_Level1TimeOver(benchmark::State& state) {
+    // The briefing's START is the only press; then nobody plays until the clock runs out.
+    std::string dir = scratch_dir();
+    std::string script = dir + "/level1.jsonl";
+    std::ofstream(script) << "{\"do\":\"mission\",\"level\":1}\n{\"do\":\"frames\",\"n\":2}\n"
+                             "{\"do\":\"press\",\"name\":\"StartMissionBtn\"}\n{\"do\":\"seconds\",\"s\":120.1}\n"
+                             "{\"do\":\"quit\"}\n";
+    std::vector<double> ms;
+    for (auto _ : state) {
+        std::filesystem::remove_all(dir + "/data");
+        double t = run_binary({"--headless", "--data-dir", dir + "/data", "--script", script});
+        if (t < 0) state.SkipWithError("the binary failed");
+        ms.push_back(t);
+    }
+    report_times(state, ms);
+    state.counters["x_realtime"] = 120.1 * 1000.0 / percentile(ms, 0.5);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(Process_Level1TimeOver)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace sp

@@ -1,0 +1,56 @@
+#include "combat/tdm/CustomAI_Enemy.h"
+
+#include <limits>
+
+#include "engine/core/world.h"
+#include "framework/soldier_brain.h"
+#include "names/tags.h"
+
+namespace sp::game {
+
+namespace {
+constexpr std::size_t kCandidateCapacity = 32;
+}
+
+void CustomAI_Enemy::on_create() {
+    (void)isDemolitionMode;
+    gos.reserve(kCandidateCapacity);
+}
+
+void CustomAI_Enemy::on_start() {
+    schedule(isCompanion ? "FindClosestEnemyTarget" : "FindClosestPlayerTarget", kFirstSearchDelay);
+}
+
+Object* CustomAI_Enemy::FindClosestPlayerTarget() { return search(tags::Player, "FindClosestPlayerTarget"); }
+Object* CustomAI_Enemy::FindClosestEnemyTarget() { return search(tags::OtherPlayers, "FindClosestEnemyTarget"); }
+
+Object* CustomAI_Enemy::search(const std::string& tag, const char* again) {
+    found_ = world().find_all_with_tag(tag);
+    gos.clear();
+    const glm::vec3 me = object().position();
+    float best = std::numeric_limits<float>::infinity();
+    Object* winner = nullptr;
+    for (Object* o : found_) {
+        gos.emplace_back(o);
+        glm::vec3 d = o->position() - me;
+        float sq = glm::dot(d, d);
+        if (sq < best) {  // strictly nearer: on a tie the earlier candidate stays
+            best = sq;
+            winner = o;
+        }
+    }
+    if (winner) closest = winner;
+    if (auto* brain = object().get<fw::SoldierBrain>(); brain && closest) {
+        // A soldier's marker stands for the whole soldier: the brain sights and chases its body.
+        Object* chosen = closest.get();
+        if (auto* other = chosen->get_in_parent<fw::SoldierBrain>()) chosen = &other->object();
+        if (brain->target.get() != chosen) {
+            brain->target = chosen;
+            brain->targetBrain.reset();  // the brain finds the soldier behind a bare transform
+        }
+    }
+    schedule(again, kSearchInterval);
+    return closest.get();
+}
+
+}  // namespace sp::game

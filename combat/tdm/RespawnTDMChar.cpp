@@ -1,0 +1,53 @@
+#include "combat/tdm/RespawnTDMChar.h"
+
+#include "engine/core/log.h"
+#include "engine/core/statics.h"
+#include "engine/core/world.h"
+
+namespace sp::game {
+
+Ref<RespawnTDMChar> RespawnTDMChar::instance;
+SP_STATIC(RespawnTDMChar, instance);
+
+namespace {
+constexpr std::size_t kPendingCapacity = 64;
+}
+
+void RespawnTDMChar::on_create() { pendingEnemies_.reserve(kPendingCapacity); }
+
+void RespawnTDMChar::on_start() { instance = this; }
+
+void RespawnTDMChar::CompanionRespawn() { schedule("RespawnCompanion", kRespawnDelay); }
+
+void RespawnTDMChar::EnemyRespawn(int index) {
+    eSpawnIdx = index;
+    pendingEnemies_.push_back(index);
+    schedule("RespawnEnemy", kRespawnDelay);
+}
+
+Object* RespawnTDMChar::RespawnCompanion() { return spawn(companionToSpawn, companionSpawnPoints); }
+
+Object* RespawnTDMChar::RespawnEnemy() {
+    int id = eSpawnIdx;
+    if (!pendingEnemies_.empty()) {
+        id = pendingEnemies_.front();
+        pendingEnemies_.erase(pendingEnemies_.begin());
+    }
+    if (id < 0 || id >= static_cast<int>(enemyToSpawn.size())) {
+        log::error("RespawnTDMChar: no enemy template for soldier id {}", id);
+        return nullptr;
+    }
+    return spawn(enemyToSpawn[id], enemySpawnPoints);
+}
+
+Object* RespawnTDMChar::spawn(const std::string& templ, std::vector<Ref<Object>>& points) {
+    std::erase_if(points, [](const Ref<Object>& p) { return !p; });
+    if (points.empty() || templ.empty() || !World::has_template(templ)) {
+        log::error("RespawnTDMChar: cannot respawn '{}' ({} spawn points)", templ, points.size());
+        return nullptr;
+    }
+    Object& at = *points[world().random().range(0, static_cast<int>(points.size()))];
+    return &world().instantiate(templ, at.position(), at.rotation(), &object());
+}
+
+}  // namespace sp::game

@@ -1,0 +1,62 @@
+#pragma once
+// Per-class ids for components. A type test in a frame is then a table look-up: each queried
+// type learns, once per concrete class, whether that class is one of it (and where that part of
+// the object sits), instead of casting through the type hierarchy every time.
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace sp {
+
+class Component;
+
+using TypeId = std::uint32_t;
+using QueryId = std::uint32_t;
+
+namespace type_ids {
+TypeId next_class_id();
+TypeId class_count();
+QueryId next_query_id();
+
+// Every type that has been asked for, so a new component can be filed under each of them.
+using Probe = bool (*)(Component&);
+void add_probe(QueryId id, Probe probe);
+const std::vector<Probe>& probes();
+}  // namespace type_ids
+
+// The id of concrete class C.
+template <class C>
+TypeId class_id() {
+    static const TypeId id = type_ids::next_class_id();
+    return id;
+}
+
+// How components of each concrete class relate to T. Filled lazily by one dynamic_cast per class.
+template <class T>
+class TypeMatch {
+public:
+    static constexpr std::ptrdiff_t kUnknown = std::numeric_limits<std::ptrdiff_t>::min();
+    static constexpr std::ptrdiff_t kNo = std::numeric_limits<std::ptrdiff_t>::max();
+
+    static T* cast(Component* c);
+    static bool is(Component& c) { return cast(&c) != nullptr; }
+    // T's slot among the world's per-type component lists.
+    static QueryId query() {
+        static const QueryId id = [] {
+            QueryId q = type_ids::next_query_id();
+            type_ids::add_probe(q, &TypeMatch<T>::is);
+            return q;
+        }();
+        return id;
+    }
+
+private:
+    static std::vector<std::ptrdiff_t>& table() {
+        static std::vector<std::ptrdiff_t> t;
+        return t;
+    }
+};
+
+}  // namespace sp

@@ -1,0 +1,66 @@
+#include "mission/tdm/tdm_player_steps.h"
+
+#include <string>
+
+#include "mission/combat_tally.h"
+#include "engine/core/world.h"
+#include "engine/store/store.h"
+#include "framework/player_controller.h"
+#include "framework/weapon_inventory.h"
+#include "names/store_keys.h"
+#include "mission/GameController.h"
+
+namespace sp::game {
+
+namespace {
+GameController* tdm_controller() {
+    GameController* gc = GameController::instance.get();
+    return gc && gc->isTDM ? gc : nullptr;
+}
+}  // namespace
+
+bool TeamDeathmatchDeath(fw::PlayerController& player) {
+    GameController* gc = tdm_controller();
+    if (!gc || gc->playerRestartPending) return false;  // a second death before the restart
+    gc->playerRestartPending = true;
+    gc->playerDeaths += 1;
+    gc->playerKillStreak = 0;
+    player.schedule("RestartPlayer", kPlayerRestartDelay);
+    return false;  // the framework still plays the death sound
+}
+
+void TeamDeathmatchRestart(fw::PlayerController& player) {
+    GameController* gc = tdm_controller();
+    if (!gc) return;
+    gc->playerRestartPending = false;
+    if (player.inventory) player.inventory->SelectPistol();
+    show(gc->Multi_Text, true);
+    gc->PlayerPositionforTDM();
+    gc->InitPlayerfromMulti();
+    if (player.inventory) player.inventory->SelectCurrentWeapon();
+    player.RunStartSteps();
+}
+
+void TeamDeathmatchDeadState(fw::PlayerController& player) {
+    GameController* gc = tdm_controller();
+    if (!gc) return;
+    if (!player.showHealthBelowZero) player.hitPoints = 0.0f;
+    CombatTally::set_kills(keys::read(player.world().store(), keys::TotalKilledEnemy));
+    if (gc->TotalEnemies) gc->TotalEnemies->set_text(std::to_string(CombatTally::kills()));
+}
+
+void TeamDeathmatchStart(fw::PlayerController& player) {
+    if (!tdm_controller()) return;
+    player.HideCrosshair();
+    player.cancel_scheduled("ShowCrosshair");
+    player.schedule("ShowCrosshair", kTeamCrosshairDelay);
+}
+
+void install_tdm_player_steps(fw::PlayerController& player) {
+    player.hooks.start.push_back(TeamDeathmatchStart);
+    player.hooks.death = TeamDeathmatchDeath;
+    player.hooks.restart = TeamDeathmatchRestart;
+    player.hooks.deadState = TeamDeathmatchDeadState;
+}
+
+}  // namespace sp::game

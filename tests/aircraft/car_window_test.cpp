@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "aircraft/CarSeat.h"
+#include "aircraft/SmoothMouseLook.h"
+#include "engine/render/window_host.h"
+#include "engine/ui/ui_system.h"
+#include "framework/player_controller.h"
+#include "framework/player_movement.h"
+#include "tests/engine/render/xvfb_display.h"
+#include "tests/mission/ad_screens.h"
+#include "tests/mission/mission_world.h"
+
+namespace sp::testing {
+namespace {
+
+// The player beside the car in a real window: the red car in view and the amber ENTER CAR
+// control drawn; then at the wheel. With STRIKEPOINT_CAR_SHOT set, the picture is written there.
+TEST(CarWindow, TheCarAndItsEnterControlAreDrawn) {
+    XvfbDisplay display;
+    std::string why;
+    if (!display.start(why)) {
+        if (display.binary_missing()) GTEST_SKIP() << why;
+        FAIL() << why;
+    }
+    WindowHost host;
+    ASSERT_TRUE(host.open(WindowOptions{}));
+    MissionWorld m(2);
+    m->add_system(std::make_unique<UiSystem>());
+    auto frame = [&] {
+        ASSERT_TRUE(host.pump(*m));
+        m->update(m.dt);
+        host.draw(*m);
+        m->end_frame();
+    };
+    for (int i = 0; i < 3; ++i) frame();
+    m.get("StartMissionBtn").get<Button>()->click();
+    // Past the opening fly-by.
+    for (int i = 0; i < 220; ++i) frame();
+    Object& car = m.get("Car");
+    auto& player = *m.get("FPS Player").get<fw::PlayerController>();
+    // Standing off the car's front left corner, looking at it.
+    glm::vec3 spot = car.transform_point({-3.0f, 0.0f, 2.5f});
+    glm::vec3 at(spot.x, 0.9f, spot.z);
+    glm::vec3 to = car.position() - at;
+    player.movement->Teleport(at, player.object().rotation());
+    auto& look = *m.get("MainCamera").get<game::SmoothMouseLook>();
+    look.rotationX = glm::degrees(std::atan2(to.x, to.z));
+    look.rotationY = -12.0f;
+    for (int i = 0; i < 20; ++i) frame();
+    ASSERT_TRUE(m.shown("EnterCarBtn"));
+
+    glm::ivec2 size;
+    std::vector<std::uint8_t> rgba = host.read_pixels(size);
+    auto count = [&](Rect r, auto&& test) {
+        glm::vec2 k = glm::vec2(size) / glm::vec2(kReferenceWidth, kReferenceHeight);
+        int n = 0;
+        for (int y = static_cast<int>(r.y * k.y); y < static_cast<int>((r.y + r.h) * k.y); ++y)
+            for (int x = static_cast<int>(r.x * k.x); x < static_cast<int>((r.x + r.w) * k.x); ++x)
+                n += test(&rgba[(static_cast<std::size_t>(y) * size.x + x) * 4]) ? 1 : 0;
+        return n;
+    };
+    auto amber = [](const std::uint8_t* c) { return c[0] > 200 && c[1] > 130 && c[2] < 80; };
+    EXPECT_GT(count(rect_of(m.get("EnterCarBtn")), amber), 30);
+    auto car_red = [](const std::uint8_t* c) { return c[0] > 120 && c[0] > c[1] + 50 && c[0] > c[2] + 50; };
+    EXPECT_GT(count({240, 200, 800, 400}, car_red), 2000) << "the car's body is in view";
+    if (const char* out = std::getenv("STRIKEPOINT_CAR_SHOT"); out && *out) EXPECT_TRUE(host.save_screenshot(out));
+
+    m.get("EnterCarBtn").get<Button>()->click();
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_TRUE(car.get<game::CarSeat>()->driving());
+    EXPECT_EQ(m.text("EnterCarBtnText"), "LEAVE CAR");
+}
+
+}  // namespace
+}  // namespace sp::testing

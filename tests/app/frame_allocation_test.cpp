@@ -1,0 +1,57 @@
+// A frame of play allocates nothing on the heap once a mission is under way: level 18 (the
+// largest) with the autopilot playing, every frame counted through the replaced operator new.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "app/autopilot/autopilot.h"
+#include "app/autopilot/autopilot_run.h"
+#include "app/host.h"
+#include "engine/core/statics.h"
+#include "tests/support/alloc_counter.h"
+
+namespace sp::app {
+namespace {
+
+void frame(World& w) {
+    w.input().begin_frame();
+    w.step(1.0f / 60.0f);
+}
+
+// Not yet met: kills, reloads and first plays of a sound still allocate (ragdoll set-up, routine
+// frames, first-time store keys and log lines). Run with --gtest_also_run_disabled_tests.
+TEST(FrameAllocations, DISABLED_SixHundredFramesOfLevel18WithTheAutopilotAllocateNothing) {
+    if (!sp::testing::counting_allocations()) GTEST_SKIP() << "this build's sanitizer owns operator new";
+    Statics::instance().reset_all();
+    Options o;
+    o.headless = true;
+    o.memory_store = true;
+    auto w = make_world(o);
+    ASSERT_TRUE(begin_level(*w, 18));
+    for (int i = 0; i < 600 && !Autopilot::of(*w)->started(); ++i) frame(*w);
+    ASSERT_TRUE(Autopilot::of(*w)->started()) << "the briefing was never passed";
+    // A few seconds of play first: buffers grow to their working size.
+    for (int i = 0; i < 180; ++i) frame(*w);
+
+    std::vector<std::pair<int, std::uint64_t>> allocating;
+    allocating.reserve(600);
+    const bool trace = std::getenv("SP_TRACE_FRAME_ALLOCATIONS") != nullptr;
+    for (int i = 0; i < 600; ++i) {
+        ASSERT_FALSE(level_over()) << "the level ended after " << i << " measured frames";
+        const std::uint64_t before = sp::testing::allocations();
+        sp::testing::trace_allocations(trace);
+        frame(*w);
+        sp::testing::trace_allocations(false);
+        const std::uint64_t made = sp::testing::allocations() - before;
+        if (made) allocating.emplace_back(i, made);
+    }
+    std::ostringstream list;
+    for (auto [f, n] : allocating) list << " frame " << f << ": " << n << ";";
+    EXPECT_TRUE(allocating.empty()) << allocating.size() << " frames allocated:" << list.str()
+                                    << " (SP_TRACE_FRAME_ALLOCATIONS=1 prints where)";
+}
+
+}  // namespace
+}  // namespace sp::app

@@ -1,0 +1,89 @@
+// Team deathmatch end to end: scripted sessions to a result by score and by the kill target,
+// and the autopilot playing a whole match.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/autopilot/autopilot_tdm.h"
+#include "app/host.h"
+#include "app/session/runner.h"
+#include "engine/core/statics.h"
+#include "tests/combat/mission_wiring.h"
+
+namespace sp::app {
+namespace {
+
+struct Session {
+    std::unique_ptr<World> world;
+    std::ostringstream out, err;
+    int code = -1;
+
+    explicit Session(const std::string& script) {
+        Statics::instance().reset_all();
+        Options options;
+        options.memory_store = true;
+        world = make_world(options);
+        game::testing::wire_mission_combat(*world);
+        session::Runner runner(*world, out, err, 1.0f / 60.0f);
+        std::istringstream in(script);
+        code = runner.run(in);
+    }
+    nlohmann::json last() const {
+        std::istringstream lines(out.str());
+        nlohmann::json j;
+        for (std::string l; std::getline(lines, l);) j = nlohmann::json::parse(l);
+        return j;
+    }
+    int events(const std::string& name) {
+        int n = 0;
+        const nlohmann::json snap = last();
+        for (auto& e : snap["events"]) n += e.value("name", "") == name;
+        return n;
+    }
+};
+
+// Starts a match, then `rounds` times: the hit, and a wait for the respawns.
+std::string match_script(int env, const std::string& hit, int rounds, double wait) {
+    std::string s = R"({"do":"mission","tdm":true,"env":)" + std::to_string(env) + "}\n" +
+                    R"({"do":"frames","n":2})" "\n" R"({"do":"press","name":"StartMatchBtn"})" "\n" +
+                    R"({"do":"seconds","s":3.5})" "\n";
+    for (int i = 0; i < rounds; ++i) s += hit + "\n" + R"({"do":"seconds","s":)" + std::to_string(wait) + "}\n";
+    return s + R"({"do":"seconds","s":6})" "\n" R"({"do":"snapshot"})" "\n";
+}
+
+TEST(TdmSession, TheCompoundPlayedToAResultByScore) {
+    Session s(match_script(0, R"({"do":"damage","tag":"Enemy","all":true,"amount":1000})", 10, 3.3));
+    ASSERT_EQ(s.code, 0) << s.err.str();
+    nlohmann::json tdm = s.last()["tdm"];
+    EXPECT_EQ(tdm["result"], "won by score");
+    EXPECT_GE(tdm["playerScore"].get<int>(), 40);
+    EXPECT_LT(tdm["enemyScore"].get<int>(), 40);
+    EXPECT_EQ(s.last()["objects"]["CompletionUI"]["shown"], true);
+}
+
+TEST(TdmSession, TheStreetPlayedToTheKillTargetWinsOnce) {
+    Session s(match_script(1, R"x({"do":"damage","object":"SoldierGoodNPC(Clone)","all":true,"amount":1000})x", 34, 3.2));
+    ASSERT_EQ(s.code, 0) << s.err.str();
+    nlohmann::json tdm = s.last()["tdm"];
+    EXPECT_EQ(tdm["result"], "won by kills");
+    EXPECT_GE(tdm["killCounter"].get<int>(), 31) << "kills went on past the target";
+    EXPECT_EQ(s.events("Team A got Victory"), 1);
+}
+
+TEST(TdmAutopilot, PlaysAWholeMatchToAResultAndReportsIt) {
+    Statics::instance().reset_all();
+    Options options;
+    options.memory_store = true;
+    auto world = make_world(options);
+    game::testing::wire_mission_combat(*world);
+    MatchReport r = play_match(*world, 0, 1.0f / 60.0f);
+    EXPECT_NE(r.result, "unfinished");
+    EXPECT_TRUE(r.playerScore >= 40 || r.enemyScore >= 40 || r.killCounter >= 30) << format_match_report(r);
+    EXPECT_GT(r.playerKills, 0) << "the bot's shots count";
+    std::string text = format_match_report(r);
+    EXPECT_NE(text.find("score: blue " + std::to_string(r.playerScore)), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace sp::app

@@ -1,0 +1,218 @@
+// Team deathmatch soldiers: the target search, the respawner, the death step and the player's
+// shot rule.
+
+#include <gtest/gtest.h>
+
+#include "combat/tdm/CustomAI_Enemy.h"
+#include "combat/tdm/RespawnTDMChar.h"
+#include "combat/tdm/tdm_soldiers.h"
+#include "engine/core/scene.h"
+#include "framework/hit.h"
+#include "framework/player_hit.h"
+#include "squad/hit_box.h"
+#include "squad/squad_health.h"
+#include "tests/mission/tdm_match.h"
+
+namespace sp::game {
+namespace {
+
+using testing::TdmMatch;
+
+TEST(TdmTargetSearch, NearestFoeEveryFiveSecondsFromHalfASecondTiesToTheFirstListed) {
+    sp::testing::TestWorld t;
+    World& w = *t.world;
+    Object& a = w.create("A");
+    a.set_tag("Player");
+    a.set_position({3, 0, 0});
+    Object& b = w.create("B");
+    b.set_tag("Player");
+    b.set_position({-3, 0, 0});  // as near as A, listed after it
+    auto until = [&](double time) {
+        while (w.time().time + 1e-6 < time) w.step(0.01f);
+    };
+    until(10.0);
+    Object& seeker = w.create("Seeker");
+    auto& ai = seeker.add<CustomAI_Enemy>();
+    // It comes into play with the next frame, at 10.01 s.
+    until(10.5);
+    EXPECT_EQ(ai.closest.get(), nullptr) << "not before 0.5 s";
+    until(10.53);
+    EXPECT_EQ(ai.closest.get(), &a);
+    EXPECT_EQ(ai.gos.size(), 2u);
+    b.set_position({0, 0, 1});  // now nearer; seen only at the next search
+    until(15.5);
+    EXPECT_EQ(ai.closest.get(), &a);
+    until(15.53);
+    EXPECT_EQ(ai.closest.get(), &b);
+    a.set_active(false);
+    b.set_active(false);
+    until(20.53);
+    EXPECT_EQ(ai.closest.get(), &b) << "no candidate: the last choice stands";
+}
+
+TEST(TdmTargetSearch, SquadMatesHuntTheEnemySideOnly) {
+    sp::testing::TestWorld t;
+    World& w = *t.world;
+    Object& mate = w.create("Mate");
+    mate.set_tag("Player");
+    Object& foe = w.create("Foe");
+    foe.set_tag("OtherPlayers");
+    foe.set_position({0, 0, 30});
+    Object& seeker = w.create("Companion");
+    auto& ai = seeker.add<CustomAI_Enemy>();
+    ai.isCompanion = true;
+    t.seconds(0.6f);
+    EXPECT_EQ(ai.closest.get(), &foe);
+}
+
+// A respawner with four spawn points a side and templates that journal what they made.
+struct RespawnTest : ::testing::Test {
+    sp::testing::TestWorld t;
+    World& w = *t.world;
+    RespawnTDMChar* r = nullptr;
+    void SetUp() override {
+        for (const char* name : {"T0", "T1", "T2", "Mate"})
+            TemplateRegistry::instance().add(name, [name](World& world, Object* parent) -> Object& {
+                return world.create(name, parent);
+            });
+        Object& host = w.create("Respawner");
+        r = &host.add<RespawnTDMChar>();
+        for (int i = 0; i < 4; ++i) {
+            Object& p = w.create("P" + std::to_string(i));
+            p.set_position({10.0f * i, 0, 0});
+            p.set_euler({0, 30.0f * i, 0});
+            r->enemySpawnPoints.emplace_back(&p);
+            r->companionSpawnPoints.emplace_back(&p);
+        }
+        r->enemyToSpawn = {"T0", "T1", "T2"};
+        r->companionToSpawn = "Mate";
+        t.frames(1);
+    }
+    std::vector<Object*> spawned(const std::string& name) {
+        std::vector<Object*> out;
+        for (Object* o : w.find_all_named(name)) out.push_back(o);
+        return out;
+    }
+};
+
+TEST_F(RespawnTest, EachRespawnBringsBackTheSoldierThatDiedAtOneWholeSpawnPoint) {
+    EXPECT_EQ(RespawnTDMChar::instance.get(), r);
+    r->EnemyRespawn(2);
+    t.seconds(1.0f);
+    r->EnemyRespawn(0);
+    r->CompanionRespawn();
+    t.seconds(2.05f);
+    EXPECT_EQ(spawned("T2").size(), 1u) << "the first death's soldier, 3 s after it";
+    EXPECT_TRUE(spawned("T0").empty());
+    t.seconds(1.0f);
+    EXPECT_EQ(spawned("T0").size(), 1u) << "not a second copy of the latest death";
+    EXPECT_EQ(spawned("T2").size(), 1u);
+    EXPECT_EQ(spawned("Mate").size(), 1u);
+    EXPECT_EQ(r->lastEnemyId(), 0);
+
+    // Many respawns: each stands exactly on one point, with that point's rotation, and the
+    // last point of the list is used too.
+    std::set<int> used;
+    for (int k = 0; k < 40; ++k) {
+        Object* o = r->RespawnEnemy();
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->parent(), &r->object());
+        int i = static_cast<int>(std::lround(o->position().x / 10.0f));
+        ASSERT_GE(i, 0);
+        ASSERT_LT(i, 4);
+        EXPECT_NEAR(o->euler().y, 30.0f * i, 0.01f) << "position and rotation of one point";
+        used.insert(i);
+    }
+    EXPECT_EQ(used.size(), 4u);
+}
+
+TEST_F(RespawnTest, AnIdWithoutTemplateOrAnEmptyListIsReportedNotSpawned) {
+    r->EnemyRespawn(7);
+    t.seconds(3.1f);
+    EXPECT_TRUE(TdmMatch::logged_line("no enemy template for soldier id 7"));
+    r->companionSpawnPoints.clear();
+    EXPECT_EQ(r->RespawnCompanion(), nullptr);
+}
+
+// ------------------------------------------------------------------ in a match
+
+TEST(TdmDeathStep, ScoresRespawnsAndCreditsThePlayerOnlyWhenItsShotCounted) {
+    TdmMatch m;
+    m.spawn();
+    GameController& gc = m.gc();
+    Object& enemy = m.squad_soldier(true);
+    Object& credited = m.squad_soldier(true);
+    Object& mate = m.squad_soldier(false);
+    auto health = [](Object& o) { return o.get<squad::SquadHealth>(); };
+
+    health(enemy)->ApplyDamage(500);  // killed by someone else
+    EXPECT_EQ(gc.playerScore, 1);
+    EXPECT_EQ(gc.playerKills, 0);
+    EXPECT_FALSE(health(enemy)->enabled());
+    EXPECT_EQ(enemy.find_child("Animator")->tag(), "DeadEnemy") << "it leaves the squad's search";
+
+    health(credited)->hitByPlayer = true;
+    health(credited)->headShot = true;
+    health(credited)->ApplyDamage(500);
+    EXPECT_EQ(gc.playerScore, 2);
+    EXPECT_EQ(gc.playerKills, 1);
+    EXPECT_EQ(gc.playerKillStreak, 1);
+    EXPECT_EQ(gc.headShots, 1);
+    EXPECT_FALSE(health(credited)->hitByPlayer) << "flags cleared";
+
+    health(mate)->ApplyDamage(500);
+    EXPECT_EQ(gc.enemyScore, 1);
+
+    // Later calls of the step only refresh the labels.
+    for (Object* o : {&enemy, &credited, &mate}) health(*o)->ApplyDamage(50);
+    EXPECT_EQ(gc.playerScore, 2);
+    EXPECT_EQ(gc.enemyScore, 1);
+    EXPECT_EQ(gc.playerKills, 1);
+    EXPECT_EQ(m.text("enemyScoreText"), "1");
+    EXPECT_EQ(m.text("playerScoreText"), "2");
+
+    int before = m.count_named(squad_enemy_template(0)) + m.count_named(kSquadMateTemplate);
+    m.seconds(3.1f);
+    EXPECT_EQ(m.count_named(squad_enemy_template(0)) + m.count_named(kSquadMateTemplate), before + 3)
+        << "one respawn per death, none for the repeats";
+}
+
+TEST(TdmShotRule, PlayerCreditAndDamageByTheStoredFireMode) {
+    struct Case {
+        int autoFire;
+        float damage, expected;
+    };
+    for (const Case& c : {Case{1, 40, 20}, Case{2, 40, 10}, Case{0, 40, 0}}) {
+        TdmMatch m(0, c.autoFire);
+        m.spawn();
+        m.world->store().set_int("AutoFire", c.autoFire);  // the mission start stores 1 or 2
+        Object& s = m.squad_soldier(true);
+        auto& h = *s.get<squad::SquadHealth>();
+        float start = h.health;
+        m.shoot(*s.find_child("Body"), c.damage);
+        EXPECT_FLOAT_EQ(start - h.health, c.expected) << "AutoFire " << c.autoFire;
+    }
+
+    TdmMatch m;
+    m.spawn();
+    Object& s = m.squad_soldier(true);
+    auto& h = *s.get<squad::SquadHealth>();
+    m.shoot(*s.find_child("Head"), 1);  // multiplier 20: a head shot at any health
+    EXPECT_TRUE(h.headShot);
+    EXPECT_TRUE(h.hitByPlayer);
+    h.health = 50;
+    m.shoot(*s.find_child("Body"), 2);
+    EXPECT_FALSE(h.hitByPlayer) << "a later body shot on a healthy soldier";
+    EXPECT_TRUE(h.headShot) << "keeps its value";
+    h.health = 8;
+    m.shoot(*s.find_child("Body"), 2);
+    EXPECT_TRUE(h.hitByPlayer) << "nearly dead";
+
+    // A hit on the soldier's root lands on its chest box (multiplier 1), through the same rule.
+    float before = h.health = 60;
+    m.shoot(s, 40);
+    EXPECT_FLOAT_EQ(before - h.health, 20.0f);
+}
+
+}  // namespace
+}  // namespace sp::game

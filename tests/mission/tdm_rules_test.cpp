@@ -1,0 +1,172 @@
+// Team deathmatch rules: the player's spawn and respawn, scores and the kill streak, badges and
+// the match result.
+
+#include <gtest/gtest.h>
+
+#include "combat/CharacterDamage.h"
+#include "combat/victory.h"
+#include "framework/player_controller.h"
+#include "mission/tdm/Badges.h"
+#include "tests/mission/tdm_match.h"
+
+namespace sp::game {
+namespace {
+
+using testing::TdmMatch;
+
+// A kill as the death step reports it.
+void player_kill(GameController& gc, bool headShot = false) {
+    gc.playerKills += 1;
+    gc.playerKillStreak += 1;
+    gc.CheckBadges(headShot);
+    if (headShot) gc.headShots += 1;
+    gc.playerScore += 1;
+    gc.UpdateTDMScoreCounter();
+}
+
+struct Rules : ::testing::Test {
+    TdmMatch m;
+    GameController& gc = m.gc();
+    Badges& badges = *gc.object().get<Badges>();
+    void SetUp() override { m.spawn(); }
+    bool badge(int i) { return badges.badges[i]->shown(); }
+    std::vector<int> praise_shown() {
+        std::vector<int> out;
+        for (int i = 1; i <= 8; ++i)
+            if (badge(i)) out.push_back(i);
+        return out;
+    }
+};
+
+TEST_F(Rules, SpawningStartsTheClockAndBringsTheSoldiersThreeSecondsLater) {
+    TdmMatch fresh;
+    EXPECT_TRUE(fresh.shown("MultiplayerModePanel"));
+    EXPECT_FALSE(fresh.shown("ObjectivesPanel")) << "the classic briefing stays away";
+    EXPECT_EQ(fresh.text("ObjText"), "Kill Streak : 0");
+    EXPECT_FALSE(fresh.gc().MultiCheck);
+    float clock = fresh.get("CountDownTimer").get<CountDownTimer>()->totalTime;
+    fresh.run_for(2.0);
+    EXPECT_FLOAT_EQ(fresh.get("CountDownTimer").get<CountDownTimer>()->totalTime, clock) << "waits for the spawn";
+    fresh.get("StartMatchBtn").get<Button>()->click();
+    EXPECT_TRUE(fresh.gc().MultiCheck);
+    EXPECT_FALSE(fresh.shown("MultiplayerModePanel"));
+    EXPECT_FALSE(fresh.gc().agents->shown());
+    fresh.run_for(3.05);
+    EXPECT_TRUE(fresh.gc().agents->shown());
+    EXPECT_EQ(fresh.text("TotalEnemies"), "30");
+    EXPECT_GT(fresh.count_named("SquadMate"), 0);
+}
+
+TEST_F(Rules, FirstKillSecondKillAndAHeadShotShowTheirBadges) {
+    player_kill(gc);
+    EXPECT_EQ(gc.playerKills, 1);
+    EXPECT_EQ(m.text("ObjText"), "Kill Streak : 1");
+    EXPECT_EQ(m.text("playerKillStreakText"), "0") << "not updated for a first plain kill";
+    EXPECT_TRUE(badge(Badges::kFirstKill));
+    m.run_for(badges.intervalDelay + 0.05);
+    EXPECT_FALSE(badge(Badges::kFirstKill));
+
+    player_kill(gc);  // the second in a row: the streak badge for 1 s, then two praise badges
+    EXPECT_TRUE(badge(Badges::kKillStreak));
+    EXPECT_EQ(m.text("playerKillStreakText"), "2");
+    m.run_for(1.05);
+    EXPECT_FALSE(badge(Badges::kKillStreak));
+    std::vector<int> first = praise_shown();
+    ASSERT_EQ(first.size(), 1u);
+    m.run_for(badges.intervalDelay);
+    std::vector<int> second = praise_shown();
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NE(first[0], second[0]) << "the two praise badges of a kill differ";
+    m.run_for(badges.intervalDelay);
+    EXPECT_TRUE(praise_shown().empty());
+}
+
+TEST(TdmBadges, FirstKillWithAHeadShotShowsTheHeadShotThenTheFirstKill) {
+    TdmMatch m;
+    m.spawn();
+    GameController& gc = m.gc();
+    Badges& b = *gc.object().get<Badges>();
+    player_kill(gc, true);
+    EXPECT_TRUE(b.badges[Badges::kHeadShot]->shown());
+    EXPECT_FALSE(b.badges[Badges::kFirstKill]->shown());
+    EXPECT_EQ(m.text("playerKillStreakText"), "1");
+    m.run_for(b.intervalDelay + 0.05);
+    EXPECT_FALSE(b.badges[Badges::kHeadShot]->shown());
+    EXPECT_TRUE(b.badges[Badges::kFirstKill]->shown());
+}
+
+TEST_F(Rules, DeathDropsTheStreakAndTheRespawnPutsThePlayerBackOnce) {
+    for (int i = 0; i < 4; ++i) player_kill(gc);
+    fw::PlayerController& p = *gc.player;
+    p.object().set_position({20, 0.9f, 20});
+    p.ApplyDamage(150);
+    p.ApplyDamage(150);  // a second death before the restart is ignored
+    EXPECT_EQ(gc.playerKillStreak, 0);
+    EXPECT_EQ(gc.playerDeaths, 1);
+    EXPECT_FLOAT_EQ(p.hitPoints, 0.0f);
+    m.run_for(3.05);
+    EXPECT_FLOAT_EQ(p.hitPoints, 100.0f);
+    EXPECT_NEAR(glm::distance(p.object().position(), gc.playerPos[0]->position()), 0.0f, 0.2f);
+    EXPECT_FALSE(gc.player->crosshairObj->shown()) << "the crosshair comes 4.25 s after the restart";
+    m.run_for(4.3);
+    EXPECT_TRUE(gc.player->crosshairObj->shown());
+
+    player_kill(gc);
+    EXPECT_EQ(m.text("ObjText"), "Kill Streak : 1");
+    EXPECT_FALSE(badge(Badges::kFirstKill)) << "kills above 1: praise badges";
+    EXPECT_EQ(praise_shown().size(), 1u);
+}
+
+TEST_F(Rules, BothTeamsAt39AnEnemyPointLosesAndTheResultThenStands) {
+    for (int i = 0; i < 6; ++i) player_kill(gc);  // a streak of 6
+    gc.player->ApplyDamage(200);  // the streak since the death is 0; the best stays 6
+    gc.playerScore = 39;
+    gc.enemyScore = 39;
+    gc.enemyScore += 1;
+    gc.UpdateTDMScoreCounter();
+    EXPECT_TRUE(gc.levelFailed);
+    EXPECT_FALSE(gc.agents->shown());
+    m.run_for(2.9);
+    EXPECT_FALSE(m.shown("defeatGO"));
+    m.run_for(0.2);
+    EXPECT_TRUE(m.shown("defeatGO"));
+    EXPECT_FALSE(m.shown("victoryGO"));
+    EXPECT_FALSE(m.shown("CompletionUI"));
+    m.run_for(2.0);
+    EXPECT_TRUE(m.shown("CompletionUI"));
+    EXPECT_TRUE(m.shown("cmpltDefeat"));
+    EXPECT_EQ(m.text("redScoreText"), "40");
+    EXPECT_EQ(m.text("blueScoreText"), "39");
+    EXPECT_EQ(m.text("highestKillStreakText"), "6");
+
+    gc.playerScore = 45;  // later points change nothing but the labels
+    gc.UpdateTDMScoreCounter();
+    EXPECT_TRUE(gc.levelFailed);
+    EXPECT_FALSE(gc.levelCompleted);
+    EXPECT_FALSE(gc.matchWon());
+    EXPECT_EQ(m.text("playerScoreText"), "45");
+    EXPECT_EQ(m.world->time().scale, 1.0f);
+}
+
+TEST_F(Rules, BothScoresReachingFortyTogetherIsAWin) {
+    gc.playerScore = 40;
+    gc.enemyScore = 40;
+    gc.UpdateTDMScoreCounter();
+    EXPECT_TRUE(gc.levelCompleted);
+    EXPECT_FALSE(gc.levelFailed);
+}
+
+TEST_F(Rules, TheKillTargetRunsTheVictorySequenceOnce) {
+    CharacterDamage::EnemyCountForKills = 29;
+    for (int k = 0; k < 3; ++k) {
+        CharacterDamage::EnemyCountForKills += 1;
+        if (claim_team_victory()) VictoryRelay::start(*m.world, kTeamVictoryDelay);
+        m.run_for(0.4);
+    }
+    m.run_for(5.0);
+    EXPECT_TRUE(GameController::isLevelComplete);
+    EXPECT_EQ(m.events_named("Team A got Victory"), 1);
+}
+
+}  // namespace
+}  // namespace sp::game
