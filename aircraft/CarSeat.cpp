@@ -1,13 +1,13 @@
 #include "aircraft/CarSeat.h"
 
 #include "aircraft/CarController.h"
+#include "aircraft/mission_hooks.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/ui/widgets.h"
 #include "framework/player_controller.h"
 #include "framework/player_movement.h"
-#include "mission/GameController.h"
 
 namespace sp::game {
 
@@ -17,9 +17,8 @@ const glm::vec3 kStepOut{-2.4f, 0.0f, 0.0f};  // to the driver's side, in the ca
 }  // namespace
 
 bool CarSeat::in_play() const {
-    if (world().time().scale <= 0.0f || GameController::isGameover || GameController::isLevelComplete) return false;
-    GameController* gc = GameController::instance.get();
-    return !(gc && gc->ObjCheck && !gc->isTDM);
+    if (world().time().scale <= 0.0f || MissionHooks::is_over()) return false;
+    return !MissionHooks::on_briefing();
 }
 
 bool CarSeat::within_reach() const {

@@ -164,35 +164,30 @@ void NPCAttack::strike(const RaycastHit& h) {
         impacts->Impact(h.collider, h.point, true, isMeleeAttack, h.normal);
     damageAmt = world().random().range(damage, 2.0f * damage);
 
-    Ref<Object> alive(&target);
+    // Each layer that takes gunfire, and what on it is hurt.
+    fw::HitTakers takers = 0;
     switch (layer) {
-        case Layer::Props:
-            fw::damage_prop(target, damageAmt);
-            break;
+        case Layer::Props: takers = fw::takers_of({fw::HitOrder::Prop}); break;
         case Layer::Player:
-        case Layer::PlayerLean:
-            if (auto* player = target.get<fw::PlayerController>()) player->ApplyDamage(damageAmt, &object(), isMeleeAttack);
-            if (alive)
-                if (auto* lean = target.get<fw::LeanCollider>()) lean->ApplyDamage(damageAmt);
+        case Layer::PlayerLean: takers = fw::takers_of({fw::HitOrder::Player}); break;
+        case Layer::Soldiers:
+            // Squad soldiers of this soldier's own side (team deathmatch) are not hurt by it.
+            if (auto* box = target.get<squad::HitBox>(); box && box->healthRef && AIComponent &&
+                box->healthRef->isEnemy == (AIComponent->factionNum != fw::kPlayerFaction))
+                return;
+            takers = fw::takers_of({fw::HitOrder::Character, fw::HitOrder::Location});
             break;
-        case Layer::Soldiers: {
-            const glm::vec3 from = object().position();
-            if (auto* cd = target.get<CharacterDamage>())
-                cd->ApplyDamage(damageAmt, glm::vec3(0.0f), from, &object(), false, false, nullptr, 0.0f);
-            if (alive)
-                if (auto* zone = target.get<LocationDamage>())
-                    zone->ApplyDamage(damageAmt, glm::vec3(0.0f), from, &object(), false, false);
-            // Squad soldiers of the other side (team deathmatch) take it on their hit boxes.
-            if (alive)
-                if (auto* box = target.get<squad::HitBox>(); box && box->healthRef) {
-                    bool own_side = AIComponent && box->healthRef->isEnemy == (AIComponent->factionNum != fw::kPlayerFaction);
-                    if (!own_side) box->ApplyDamage(damageAmt);
-                }
-            break;
-        }
-        default:
-            break;
+        default: return;
     }
+    fw::Hit hit;
+    hit.damage = damageAmt;
+    hit.attackerPos = object().position();
+    hit.attacker = &object();
+    hit.isMelee = isMeleeAttack;
+    hit.object = &target;
+    hit.point = h.point;
+    hit.normal = h.normal;
+    fw::deliver_hit(target, hit, takers);
 }
 
 Routine NPCAttack::Reload() {

@@ -2,10 +2,12 @@
 
 #include "combat/CharacterDamage.h"
 #include "combat/EnemyDamage.h"
+#include "combat/LocationDamage.h"
 #include "combat/soldier_body.h"
 #include "combat/tdm/tdm_soldiers.h"
 #include "engine/core/object.h"
 #include "mission/PlayerSteps.h"
+#include "mission/combat_tally.h"
 
 namespace sp::game {
 
@@ -22,6 +24,11 @@ void install_combat() {
         for (auto* bar : {&cd->healthofEnemyBar, &cd->healthofEnemyBarBG})
             if (*bar) (*bar)->set_active(true);
     };
+    CombatTally::countedKills = [] { return CharacterDamage::EnemyCountForKills; };
+    CombatTally::enemiesInLevel = [] { return CharacterDamage::totalEnemies; };
+    CombatTally::headShots = [] { return LocationDamage::HeadShotCounter; };
+    CombatTally::resetCountedKills = [] { CharacterDamage::EnemyCountForKills = 0; };
+    CombatTally::setCountedKills = [](int n) { CharacterDamage::EnemyCountForKills = n; };
     register_soldier_templates();
     install_tdm_combat();
 }

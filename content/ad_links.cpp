@@ -3,6 +3,7 @@
 #include "mission/GameController.h"
 #include "mission/completion/LevelCompletion.h"
 #include "services/ads/ad_manager.h"
+#include "frontend/LevelSelection.h"
 
 namespace sp::content {
 
@@ -12,6 +13,7 @@ void link_ad_rewards(game::AdManager& ads) {
     ads.links.x2Reward = &GameController::x2Reward;
     ads.links.TotalGold = &GameController::TotalGold;
     ads.links.isLevelComplete = &GameController::isLevelComplete;
+    ads.links.selectedLevel = &game::LevelSelection::selectedLvlIdx;
     ads.links.scoreCounter = game::score_counter_link;
     ads.links.missionCoinLabel = []() -> Label* {
         GameController* gc = GameController::instance.get();

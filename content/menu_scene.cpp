@@ -259,7 +259,7 @@ Object& build_gun_model(World& w, Object& parent, const GunLook& g) {
         o.set_local_scale(size);
         o.add<MeshRenderer>().set(MeshKind::Box, c);
     };
-    const Color dark = Color::hex(0x2b2d30);
+    const Color dark = palette::GunMetal;
     const std::string n = g.field;
     part(n + "Body", {0, 0, 0}, {0.14f, g.height, g.length * 0.45f}, g.color);
     part(n + "Barrel", {0, 0.03f, g.length * 0.42f}, {0.05f, 0.05f, g.length * 0.45f}, dark);
@@ -350,12 +350,12 @@ void build_shop(const Ui& ui, MainUI& m, Object& root, Object& models) {
     shop.EnoughCashPanel = &broke;
 
     // The turning models, in the right half of the view while the shop is open.
-    const std::array<GunLook, 6> looks = {{{"MP5", 0.9f, 0.14f, Color::hex(0x3a3d42), false, false},
-                                           {"AK47_1", 1.2f, 0.15f, Color::hex(0x8a5a34), false, false},
-                                           {"M16_1", 1.3f, 0.14f, Color::hex(0x33363a), true, false},
-                                           {"LMG_1", 1.45f, 0.18f, Color::hex(0x4a5040), false, true},
-                                           {"Sniper_1", 1.7f, 0.13f, Color::hex(0x5a5f46), true, false},
-                                           {"LMG_2", 1.6f, 0.2f, Color::hex(0x3c4a3a), true, true}}};
+    const std::array<GunLook, 6> looks = {{{"MP5", 0.9f, 0.14f, palette::GunBody, false, false},
+                                           {"AK47_1", 1.2f, 0.15f, palette::GunWood, false, false},
+                                           {"M16_1", 1.3f, 0.14f, palette::GunRifle, true, false},
+                                           {"LMG_1", 1.45f, 0.18f, palette::GunOlive, false, true},
+                                           {"Sniper_1", 1.7f, 0.13f, palette::GunSniper, true, false},
+                                           {"LMG_2", 1.6f, 0.2f, palette::GunGreen, true, true}}};
     const std::array<Ref<Object>*, 6> previews = {&m.MP5, &m.AK47_1, &m.M16_1, &m.LMG_1, &m.Sniper_1, &m.LMG_2};
     for (int i = 0; i < 6; ++i) {
         Object& gun = build_gun_model(ui.w, models, looks[i]);

@@ -401,7 +401,7 @@ void build_panels(World& w, GameController& gc) {
     s.min_value = 1.0f;
     s.max_value = 10.0f;
     s.set_value_silently(4.0f);
-    s.on_value_changed.push_back(UiBinding{Ref<Component>(&gc), "ChangeSensitivity", false});
+    s.bind(gc, "ChangeSensitivity");
     gc.sensitivitySlider = &s;
     auto& readout = slider.add<SliderReadout>();
     readout.slider = &s;

@@ -26,6 +26,7 @@
 #include "squad/squad_captain.h"
 #include "names/scenes.h"
 #include "names/palette.h"
+#include "engine/core/statics.h"
 
 namespace sp::content {
 
@@ -49,8 +50,14 @@ void patrol_the_middle(World& w, fw::SoldierBrain& b, int first) {
         if (Object* p = w.find_any("Waypoint" + std::to_string((first + i) % 4))) b.patrolPoints.emplace_back(p);
 }
 
+// Soldiers built so far: each starts its patrol one waypoint on from the last.
+struct ArenaSoldiers {
+    static int made;
+};
+int ArenaSoldiers::made = 0;
+SP_STATIC(ArenaSoldiers, made);
+
 Object& arena_soldier(World& w, Object* parent, bool enemy) {
-    static int made = 0;
     squad::SoldierSetup s;
     s.name = enemy ? "ArenaEnemy(Clone)" : "ArenaMate(Clone)";
     s.enemy = enemy;
@@ -59,7 +66,7 @@ Object& arena_soldier(World& w, Object* parent, bool enemy) {
     auto& remover = o.add<fw::BodyRemover>();
     remover.bodyStayTime = 4.0f;
     remover.set_enabled(false);
-    patrol_the_middle(w, *o.get<fw::SoldierBrain>(), made++);
+    patrol_the_middle(w, *o.get<fw::SoldierBrain>(), ArenaSoldiers::made++);
     return o;
 }
 

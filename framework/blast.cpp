@@ -47,13 +47,7 @@ int detonate(World& world, const Blast& b) {
         hit.object = o;
         hit.point = o->position();
         hit.normal = -dir;
-        bool took = deliver_hit(*o, hit) > 0;
-        if (auto* p = o->get<PlayerController>()) {
-            p->ApplyDamage(hit.damage, b.source.get(), false);
-            took = true;
-        }
-        took = damage_prop(*o, hit.damage) || took;
-        if (took) ++damaged;
+        if (deliver_hit(*o, hit) > 0) ++damaged;
         if (ref)
             if (auto* rb = o->get<RigidBody>(); rb && !rb->is_kinematic())
                 rb->add_force((dir + glm::vec3(0.0f, 0.5f, 0.0f)) * b.force * falloff, ForceMode::Impulse);

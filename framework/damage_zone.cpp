@@ -38,16 +38,20 @@ void DamageZone::hurt_all() {
         Collider* c = ref.get();
         if (!c) continue;
         Object& o = c->object();
-        if (auto* p = o.get_in_parent<PlayerController>()) {
-            if (hurt.insert(p).second) p->ApplyDamage(damage, nullptr, false);
-            continue;
-        }
         Hit hit;
         hit.damage = damage;
         hit.attackerPos = object().position();
         hit.object = &o;
         hit.point = o.position();
-        deliver_hit(o, hit);
+        if (auto* p = o.get_in_parent<PlayerController>()) {
+            // Whichever of the player's colliders is inside, the player takes it.
+            if (hurt.insert(p).second) {
+                hit.object = &p->object();
+                deliver_hit(p->object(), hit);
+            }
+            continue;
+        }
+        deliver_hit(o, hit, kAllTakers & ~takers_of({HitOrder::Prop}));  // fire does not break props
     }
 }
 

@@ -17,7 +17,7 @@ std::deque<Takers> g_lists;  // growing keeps the outer hits' lists where they a
 std::size_t g_depth = 0;
 }  // namespace
 
-int deliver_hit(Object& target, const Hit& hit) {
+int deliver_hit(Object& target, const Hit& hit, HitTakers only) {
     if (g_lists.size() <= g_depth) g_lists.resize(g_depth + 1);
     std::vector<Damageable*>& takers = g_lists[g_depth].takers;
     std::vector<Ref<Component>>& alive = g_lists[g_depth].alive;
@@ -26,6 +26,7 @@ int deliver_hit(Object& target, const Hit& hit) {
         ~Nest() { --g_depth; }
     } nest;
     target.get_all(takers);
+    std::erase_if(takers, [only](Damageable* d) { return !(only & takers_of({d->hit_order()})); });
     // A stable insertion sort: a few takers, and no scratch memory.
     for (std::size_t i = 1; i < takers.size(); ++i)
         for (std::size_t j = i; j > 0 && takers[j]->hit_order() < takers[j - 1]->hit_order(); --j)

@@ -5,6 +5,7 @@
 // hit order, so an object with several of them receives the hit once per component.
 
 #include <glm/glm.hpp>
+#include <initializer_list>
 
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
@@ -25,9 +26,20 @@ struct Hit {
     glm::vec3 normal{0.0f};
 };
 
-// The order in which the components of one object take a hit: the soldier's own health first,
-// then its body-part zones, then simple damageable targets, then anything else.
-enum class HitOrder : int { Character = 0, Location = 1, Simple = 2, Other = 3 };
+// The kinds of component that take hits, in the order the components of one object take one:
+// the soldier's own health first, then its body-part zones, then simple damageable targets, the
+// player, scene props, then anything else.
+enum class HitOrder : int { Character = 0, Location = 1, Simple = 2, Player = 3, Prop = 4, Other = 5 };
+
+// Which kinds a hit is for: some fire only hurts some kinds (the player's shot on a prop's layer
+// hurts props only).
+using HitTakers = unsigned;
+constexpr HitTakers takers_of(std::initializer_list<HitOrder> kinds) {
+    HitTakers m = 0;
+    for (HitOrder k : kinds) m |= 1u << static_cast<int>(k);
+    return m;
+}
+inline constexpr HitTakers kAllTakers = ~0u;
 
 class Damageable {
 public:
@@ -36,9 +48,9 @@ public:
     virtual void TakeHit(const Hit& hit) = 0;
 };
 
-// Hands the hit to every Damageable on `target` (enabled or not: a dead soldier's health still
-// hears later hits), ordered by hit order and then by the order the components were added.
-// Returns how many took it.
-int deliver_hit(Object& target, const Hit& hit);
+// The one way a hit lands: hands it to every Damageable on `target` of the kinds in `only`
+// (enabled or not: a dead soldier's health still hears later hits), ordered by hit order and
+// then by the order the components were added. Returns how many took it.
+int deliver_hit(Object& target, const Hit& hit, HitTakers only = kAllTakers);
 
 }  // namespace sp::fw

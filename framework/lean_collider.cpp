@@ -6,7 +6,12 @@
 namespace sp::fw {
 
 void LeanCollider::ApplyDamage(float damage) {
-    if (auto* p = object().get_in_parent<PlayerController>()) p->ApplyDamage(damage, nullptr, false);
+    PlayerController* p = object().get_in_parent<PlayerController>();
+    if (!p) return;
+    Hit hit;
+    hit.damage = damage;
+    hit.object = &p->object();
+    deliver_hit(p->object(), hit);
 }
 
 }  // namespace sp::fw

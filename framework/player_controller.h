@@ -41,7 +41,7 @@ struct PlayerHooks {
     std::vector<std::function<bool(const Hit&)>> shotRules;
 };
 
-class PlayerController : public Component {
+class PlayerController : public Component, public Damageable {
     SP_COMPONENT(PlayerController)
 public:
     float hitPoints = 100.0f;
@@ -92,6 +92,9 @@ public:
     // The damage operation: lowers the health by `damage`. The attacker may be null.
     void ApplyDamage(float damage, Object* attacker, bool isMeleeAttack);
     void ApplyDamage(float damage) { ApplyDamage(damage, nullptr, false); }
+    // Every hit on the player's own object arrives here.
+    HitOrder hit_order() const override { return HitOrder::Player; }
+    void TakeHit(const Hit& hit) override { ApplyDamage(hit.damage, hit.attacker.get(), hit.isMelee); }
     void HealPlayer(float amount);
     // Revives the player (full health) and runs the restart hook; games schedule it after a death.
     void RestartPlayer();

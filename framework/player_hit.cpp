@@ -16,7 +16,7 @@ bool dispatch_player_hit(PlayerController* player, const Hit& hit) {
     }
     if (!struck) return false;
     if (on_layer(*struck, Layer::Soldiers)) return deliver_hit(*struck, hit) > 0;
-    if (on_layer(*struck, Layer::Props)) return damage_prop(*struck, hit.damage);
+    if (on_layer(*struck, Layer::Props)) return deliver_hit(*struck, hit, takers_of({HitOrder::Prop})) > 0;
     return false;
 }
 

@@ -39,6 +39,10 @@ void ExplosiveProp::ApplyDamage(float damage) {
     schedule("Explode", explodeDelay);
 }
 
+void ExplosiveProp::TakeHit(const Hit& hit) {
+    if (!object().get<BreakableProp>()) ApplyDamage(hit.damage);
+}
+
 void ExplosiveProp::Explode() {
     if (exploded) return;
     exploded = primed = true;
@@ -51,6 +55,10 @@ void ExplosiveProp::Explode() {
 }
 
 void Mine::ApplyDamage(float) { Detonate(); }
+
+void Mine::TakeHit(const Hit& hit) {
+    if (!object().get<BreakableProp>() && !object().get<ExplosiveProp>()) ApplyDamage(hit.damage);
+}
 
 void Mine::Detonate() {
     if (exploded) return;
@@ -65,19 +73,6 @@ void Mine::Detonate() {
 void Mine::on_trigger_enter(Collider& other) {
     Object& o = other.object();
     if (o.get_in_parent<PlayerController>() || o.get_in_parent<SoldierBrain>()) Detonate();
-}
-
-bool damage_prop(Object& o, float damage) {
-    bool any = false;
-    if (auto* f = o.get<FallingFruit>()) {
-        f->ApplyDamage(damage);
-        any = true;
-    }
-    if (auto* b = o.get<BreakableProp>()) b->ApplyDamage(damage);
-    else if (auto* e = o.get<ExplosiveProp>()) e->ApplyDamage(damage);
-    else if (auto* m = o.get<Mine>()) m->ApplyDamage(damage);
-    else return any;
-    return true;
 }
 
 }  // namespace sp::fw

@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/widgets.h"
+#include "names/palette.h"
 
 namespace sp::game {
 
@@ -15,8 +16,8 @@ class EnvPickAnimation : public Component {
     SP_COMPONENT(EnvPickAnimation)
 public:
     std::vector<Ref<Image>> cards;       // one per environment
-    Color lit = Color::hex(0xffb000);
-    Color unlit = Color::hex(0x2a2f38);
+    Color lit = palette::Amber;
+    Color unlit = palette::SecondaryButton;
     float length = 3.0f;                 // seconds of the pick
     float step = 0.25f;                  // seconds each card stays lit while picking
     Ref<Component> listener;             // told "OnRandomAnimationCompletion" at the end

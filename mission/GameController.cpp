@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "aircraft/SmoothMouseLook.h"
+#include "aircraft/mission_hooks.h"
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
 #include "engine/core/world.h"
@@ -18,11 +19,11 @@
 #include "names/store_keys.h"
 #include "mission/AutofireEnabler.h"
 #include "mission/ad_calls.h"
-#include "combat/CharacterDamage.h"
 #include "mission/completion/LevelCompletion.h"
 #include "mission/level_table.h"
 #include "services/analytics/events.h"
 #include "names/scenes.h"
+#include "mission/combat_tally.h"
 
 namespace sp::game {
 
@@ -70,6 +71,15 @@ void music(void (MusicController::*op)()) {
 // ------------------------------------------------------------------ set-up
 
 void GameController::on_create() {
+    // A mission starts in play whatever ended the last one: a game over or a completion leaves
+    // the time scale at 0, and not every way into a mission passes a button that resets it.
+    world().time().scale = 1.0f;
+    // The vehicles and hazards below this folder ask through these whether the mission is on.
+    MissionHooks::over = [] { return isGameover || isLevelComplete; };
+    MissionHooks::briefing = [] {
+        GameController* gc = instance.get();
+        return gc && gc->ObjCheck && !gc->isTDM;
+    };
     show(x2Btn, false);
     world().device().set_target_frame_rate(300);
     instance = this;
@@ -101,7 +111,7 @@ void GameController::on_create() {
     } else {
         show(MultiplayerModePanel, false);
     }
-    CharacterDamage::EnemyCountForKills = 0;
+    CombatTally::reset_kills();
     ads::ResetDoublerCounter();
 }
 
@@ -269,8 +279,8 @@ void GameController::LevelCompShowAds() {
 void GameController::ShowAds() { ads::ShowRectBanner(world()); }
 
 void GameController::PrintConsoleFunc() {
-    if (TotalEnemies) TotalEnemies->set_text(isTDM ? "30" : std::to_string(CharacterDamage::totalEnemies));
-    if (EnemiesLeft) EnemiesLeft->set_text(std::to_string(CharacterDamage::EnemyCountForKills));
+    if (TotalEnemies) TotalEnemies->set_text(isTDM ? "30" : std::to_string(CombatTally::enemies()));
+    if (EnemiesLeft) EnemiesLeft->set_text(std::to_string(CombatTally::kills()));
 }
 
 // ------------------------------------------------------------------ leaving

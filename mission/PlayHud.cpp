@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "combat/CharacterDamage.h"
+#include "mission/combat_tally.h"
 #include "engine/core/world.h"
 #include "framework/weapon_behaviour.h"
 #include "names/layers.h"
@@ -18,7 +18,7 @@ Object* object_of(const Ref<Label>& l) { return l ? &l->object() : nullptr; }
 }  // namespace
 
 void PlayHud::on_start() {
-    killsSeen_ = CharacterDamage::EnemyCountForKills;
+    killsSeen_ = CombatTally::kills();
     show_object(hitMarker.get(), false);
     show_object(object_of(killText), false);
 }
@@ -86,7 +86,7 @@ void PlayHud::watch_kills() {
         killLeft_ -= dt;
         if (killLeft_ <= 0.0f) show_object(object_of(killText), false);
     }
-    int kills = CharacterDamage::EnemyCountForKills;
+    int kills = CombatTally::kills();
     bool killed = kills > killsSeen_;
     killsSeen_ = kills;
     if (!killed || !killText) return;

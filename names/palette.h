@@ -59,6 +59,13 @@ inline constexpr Color GrenadeBody = rgb(0x3b4a2f);
 inline constexpr Color GunMetal = rgb(0x2b2d30);
 inline constexpr Color MuzzleFlash = rgb(0xffd24a);
 
+// The shop's turning gun models, one finish per gun.
+inline constexpr Color GunWood = rgb(0x8a5a34);
+inline constexpr Color GunRifle = rgb(0x33363a);
+inline constexpr Color GunOlive = rgb(0x4a5040);
+inline constexpr Color GunSniper = rgb(0x5a5f46);
+inline constexpr Color GunGreen = rgb(0x3c4a3a);
+
 // Props.
 inline constexpr Color Crate = rgb(0x8a6a3f);
 inline constexpr Color Barrel = rgb(0xb3352b);

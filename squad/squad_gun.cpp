@@ -73,17 +73,6 @@ void SquadGun::shot() {
     float amount = w.random().range(damage, damage * 1.5f);
     if (h.rigid_body && !h.rigid_body->is_kinematic()) h.rigid_body->add_force_at_position(dir * 2.0f, h.point, ForceMode::Impulse);
 
-    if (auto* player = struck.get_in_parent<fw::PlayerController>()) {
-        player->ApplyDamage(amount, &object(), false);
-        return;
-    }
-    Effects::of(w).impact_puff(h.point + h.normal * 0.03f, 0.35f);
-    if (auto* box = struck.get<HitBox>()) {
-        SquadHealth* own = object().get<SquadHealth>();
-        if (box->healthRef && own && box->healthRef->isEnemy == own->isEnemy) return;  // no friendly fire
-        box->ApplyDamage(amount);
-        return;
-    }
     fw::Hit hit;
     hit.damage = amount;
     hit.direction = dir;
@@ -92,7 +81,20 @@ void SquadGun::shot() {
     hit.object = &struck;
     hit.point = h.point;
     hit.normal = h.normal;
-    if (fw::deliver_hit(struck, hit) == 0) fw::damage_prop(struck, amount);
+    // Whichever of the player's colliders it strikes, the player takes the shot.
+    if (auto* player = struck.get_in_parent<fw::PlayerController>()) {
+        hit.object = &player->object();
+        fw::deliver_hit(player->object(), hit);
+        return;
+    }
+    Effects::of(w).impact_puff(h.point + h.normal * 0.03f, 0.35f);
+    if (auto* box = struck.get<HitBox>()) {
+        SquadHealth* own = object().get<SquadHealth>();
+        if (box->healthRef && own && box->healthRef->isEnemy == own->isEnemy) return;  // no friendly fire
+    }
+    // A prop counts only when nothing else on the object took the shot.
+    const fw::HitTakers prop = fw::takers_of({fw::HitOrder::Prop});
+    if (fw::deliver_hit(struck, hit, ~prop) == 0) fw::deliver_hit(struck, hit, prop);
 }
 
 }  // namespace sp::squad

@@ -29,6 +29,8 @@ TemplateRegistry& TemplateRegistry::instance() {
 
 void TemplateRegistry::add(const std::string& name, TemplateBuilder build) { templates_[name] = std::move(build); }
 
+void TemplateRegistry::remove(const std::string& name) { templates_.erase(name); }
+
 const TemplateBuilder* TemplateRegistry::find(const std::string& name) const {
     auto it = templates_.find(name);
     return it == templates_.end() ? nullptr : &it->second;

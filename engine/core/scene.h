@@ -43,6 +43,7 @@ class TemplateRegistry {
 public:
     static TemplateRegistry& instance();
     void add(const std::string& name, TemplateBuilder build);
+    void remove(const std::string& name);
     const TemplateBuilder* find(const std::string& name) const;
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/ui/widgets.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -49,13 +50,41 @@ void Image::set_native_size() {
     if (auto* l = object().get<RectLayout>()) l->set_size(static_cast<float>(s->width), static_cast<float>(s->height));
 }
 
+UiBinding checked_binding(const Component& widget, Component& target, const std::string& operation,
+                          BindingArgument argument) {
+    const OperationTable& ops = target.operations();
+    bool found = false;
+    const char* kind = "plain";
+    switch (argument) {
+        case BindingArgument::None: found = ops.plain(operation) != nullptr; break;
+        case BindingArgument::Name:
+            found = ops.with_string(operation) != nullptr;
+            kind = "name-taking";
+            break;
+        case BindingArgument::Value:
+            found = ops.with_float(operation) || ops.plain(operation);
+            kind = "value-taking or plain";
+            break;
+    }
+    if (!found)
+        throw std::invalid_argument("\"" + widget.name() + "\": " + widget.class_name() + " binds " + kind + " operation \"" +
+                                    operation + "\", which " + target.class_name() + " on \"" + target.name() +
+                                    "\" does not have");
+    return UiBinding{Ref<Component>(&target), operation, argument == BindingArgument::Name};
+}
+
 Button& Button::bind(Component& target, const std::string& operation) {
-    on_click.push_back(UiBinding{Ref<Component>(&target), operation, false});
+    on_click.push_back(checked_binding(*this, target, operation, BindingArgument::None));
     return *this;
 }
 
 Button& Button::bind_by_name(Component& target, const std::string& operation) {
-    on_click.push_back(UiBinding{Ref<Component>(&target), operation, true});
+    on_click.push_back(checked_binding(*this, target, operation, BindingArgument::Name));
+    return *this;
+}
+
+Slider& Slider::bind(Component& target, const std::string& operation) {
+    on_value_changed.push_back(checked_binding(*this, target, operation, BindingArgument::Value));
     return *this;
 }
 

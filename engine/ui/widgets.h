@@ -68,6 +68,13 @@ struct UiBinding {
     bool pass_name = false;
 };
 
+// What a binding hands its operation.
+enum class BindingArgument { None, Name, Value };
+// A binding of `widget` to `target`'s operation, checked now so that a misspelt name stops the
+// scene's build: throws std::invalid_argument naming the widget's object and the operation.
+UiBinding checked_binding(const Component& widget, Component& target, const std::string& operation,
+                          BindingArgument argument);
+
 class Button : public Component {
     SP_COMPONENT(Button)
 public:
@@ -92,6 +99,9 @@ public:
     bool whole_numbers = false;
     bool interactable = true;
     std::vector<UiBinding> on_value_changed;  // operations taking the new value (float)
+
+    // Calls target's `operation(new value)` (or its plain `operation`) when the value changes.
+    Slider& bind(Component& target, const std::string& operation);
 
     float value() const { return value_; }
     // Clamps, rounds when whole_numbers, and notifies when the value changes.

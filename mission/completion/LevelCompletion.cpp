@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "combat/LocationDamage.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/store/store.h"
@@ -21,6 +21,7 @@
 #include "services/ads/ad_manager.h"
 #include "services/analytics/events.h"
 #include "names/palette.h"
+#include "mission/combat_tally.h"
 
 namespace sp::game {
 
@@ -62,7 +63,7 @@ void LevelCompletion::show_victory_effect(GameController& gc, bool on) {
 }
 
 void LevelCompletion::pay(GameController& gc, int coins) {
-    int now = balance(world()) + coins;
+    int now = saturating_add(balance(world()), coins);
     keys::write(world().store(), keys::TotalGoldValue, now);
     GameController::TotalGold = now;
     if (gc.Totalgold) gc.Totalgold->set_text(std::to_string(now));
@@ -116,7 +117,7 @@ void LevelCompletion::LevelComplete() {
 void LevelCompletion::HeadShotCount() {
     GameController* gc = controller();
     if (!gc) return;
-    if (auto cash = reward::head_shot_cash(LocationDamage::HeadShotCounter)) {
+    if (auto cash = reward::head_shot_cash(CombatTally::head_shots())) {
         GameController::RewardCash = *cash;
         if (gc->Head_Shots) gc->Head_Shots->set_text(std::to_string(*cash));
     }

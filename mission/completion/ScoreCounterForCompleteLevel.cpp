@@ -1,11 +1,11 @@
 #include "mission/completion/ScoreCounterForCompleteLevel.h"
 
-#include "combat/LocationDamage.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/statics.h"
 #include "engine/core/world.h"
 #include "mission/completion/reward_table.h"
+#include "mission/combat_tally.h"
 
 namespace sp::game {
 
@@ -32,7 +32,7 @@ void ScoreCounterForCompleteLevel::OnLevelCompleted() {
 }
 
 void ScoreCounterForCompleteLevel::HeadShotCount() {
-    if (auto bonus = reward::head_bonus(LocationDamage::HeadShotCounter)) head = *bonus;
+    if (auto bonus = reward::head_bonus(CombatTally::head_shots())) head = *bonus;
 }
 
 Routine ScoreCounterForCompleteLevel::CountTo(int to, float length) {

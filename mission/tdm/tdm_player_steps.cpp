@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "combat/CharacterDamage.h"
+#include "mission/combat_tally.h"
 #include "engine/core/world.h"
 #include "engine/store/store.h"
 #include "framework/player_controller.h"
@@ -45,8 +45,8 @@ void TeamDeathmatchDeadState(fw::PlayerController& player) {
     GameController* gc = tdm_controller();
     if (!gc) return;
     if (!player.showHealthBelowZero) player.hitPoints = 0.0f;
-    CharacterDamage::EnemyCountForKills = keys::read(player.world().store(), keys::TotalKilledEnemy);
-    if (gc->TotalEnemies) gc->TotalEnemies->set_text(std::to_string(CharacterDamage::EnemyCountForKills));
+    CombatTally::set_kills(keys::read(player.world().store(), keys::TotalKilledEnemy));
+    if (gc->TotalEnemies) gc->TotalEnemies->set_text(std::to_string(CombatTally::kills()));
 }
 
 void TeamDeathmatchStart(fw::PlayerController& player) {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "combat/CharacterDamage.h"
+#include "mission/combat_tally.h"
 #include "engine/session/registry.h"
 #include "mission/GameController.h"
 
@@ -25,7 +25,7 @@ void install_tdm_snapshot() {
                               {"highestKillStreak", gc->highestKillStreak},
                               {"headShots", gc->headShots},
                               {"playerDeaths", gc->playerDeaths},
-                              {"killCounter", CharacterDamage::EnemyCountForKills},
+                              {"killCounter", CombatTally::kills()},
                               {"spawned", gc->MultiCheck},
                               {"result", result}};
     });

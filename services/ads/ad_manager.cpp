@@ -3,10 +3,10 @@
 #include "engine/analytics/analytics.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/saturating.h"
 #include "engine/core/statics.h"
 #include "engine/device/device.h"
 #include "engine/store/store.h"
-#include "frontend/LevelSelection.h"
 #include "names/store_keys.h"
 #include "services/analytics/events.h"
 #include "services/consent/consent.h"
@@ -22,6 +22,8 @@ SP_STATIC(AdManager, counterfordoubler);
 namespace {
 
 constexpr std::size_t kRequestRecordLimit = 1000;
+// The level named in an event when no level selection is linked (what an unset selection holds).
+constexpr int kNoLevel = -1;
 
 adkit::SlotSize standard_size(BannerSize s) {
     switch (s) {
@@ -329,7 +331,7 @@ void AdManager::HandleRewardBasedVideoClosed(const adkit::RewardedVideo&) { Requ
 
 void AdManager::add_coins(int coins) {
     Store& store = world().store();
-    int balance = keys::read(store, keys::TotalGoldValue) + coins;
+    int balance = saturating_add(keys::read(store, keys::TotalGoldValue), coins);
     keys::write(store, keys::TotalGoldValue, balance);
     bool mission_complete = links.isLevelComplete && *links.isLevelComplete;
     if (!mission_complete && links.menuCoinLabel)
@@ -347,7 +349,7 @@ void AdManager::RewardedAdReward() {
     bool doubled = false;
     if (links.Completex2Reward && *links.Completex2Reward && counter.total) {
         doubled = true;
-        send_custom_event(world(), events::coins_earned_by_ad(LevelSelection::selectedLvlIdx));
+        send_custom_event(world(), events::coins_earned_by_ad(links.selectedLevel ? *links.selectedLevel : kNoLevel));
         if (Object* x2 = world().find_with_tag(tags::DoubleReward))
             if (auto* button = x2->get<Button>()) button->interactable = counterfordoubler < 3 || counterfordoubler > 5;
         int reward = *counter.total;

@@ -20,6 +20,7 @@ struct RewardLinks {
     int* x2Reward = nullptr;                // coins added by the last doubling
     int* TotalGold = nullptr;               // the mission's copy of the balance
     const bool* isLevelComplete = nullptr;  // a victory screen is up
+    const int* selectedLevel = nullptr;     // the level selection, named in the doubling's event
     std::function<ScoreCounterLink()> scoreCounter;  // the running mission's counter, if any
     std::function<Label*()> menuCoinLabel;           // the main menu's coin label, if shown
     std::function<Label*()> missionCoinLabel;        // the completion screen's coin label

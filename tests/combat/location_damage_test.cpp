@@ -9,6 +9,7 @@
 #include "engine/physics/physics_types.h"
 #include "tests/combat/combat_fixture.h"
 #include "names/layers.h"
+#include "tests/support/scoped_template.h"
 
 namespace sp::game::testing {
 namespace {
@@ -152,14 +153,11 @@ TEST_F(LocationDamageTest, EveryNewHitZoneResetsTheHeadShotCounter) {
 
 // The simple target: a wreck template, its enemy count, and a kill that decides a level.
 struct EnemyDamageTest : CombatTest {
+    sp::testing::ScopedTemplate wreck{"TestWreck", [](World& world, Object* parent) -> Object& {
+                                          return world.create("TestWreck", parent);
+                                      }};
+
     EnemyDamage& target(const std::string& name, float hp) {
-        static const bool wreck = [] {
-            TemplateRegistry::instance().add("TestWreck", [](World& world, Object* parent) -> Object& {
-                return world.create("TestWreck", parent);
-            });
-            return true;
-        }();
-        (void)wreck;
         w->begin_build();
         Object& o = w->create(name);
         set_layer(o, Layer::Soldiers);

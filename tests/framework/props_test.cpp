@@ -7,11 +7,19 @@
 #include "framework/object_pool.h"
 #include "framework/props.h"
 #include "tests/framework/fixture.h"
+#include "tests/support/scoped_template.h"
 
 namespace sp::fw::testing {
 namespace {
 
 struct PropsTest : FrameworkTest {
+    // A gunshot's hit on the object: how many of its components took it.
+    static int shoot(Object& o, float damage) {
+        Hit hit;
+        hit.damage = damage;
+        hit.object = &o;
+        return deliver_hit(o, hit);
+    }
     Journal journal;
     SimpleStandIn& receiver(const char* name, const glm::vec3& at) {
         Object& o = w->create(name);
@@ -71,7 +79,7 @@ TEST_F(PropsTest, PropDamageFollowsTheGunfireOrder) {
     auto& barrel = tree.add<ExplosiveProp>();
     barrel.hitPoints = 5;
     w.frames(1);
-    EXPECT_TRUE(damage_prop(tree, 10));
+    EXPECT_EQ(shoot(tree, 10), 3) << "every prop hears it";
     EXPECT_TRUE(fruit.fallen);
     EXPECT_FALSE(tree.get<RigidBody>()->is_kinematic());
     EXPECT_FLOAT_EQ(crate.hitPoints, 40);
@@ -84,16 +92,16 @@ TEST_F(PropsTest, PropDamageFollowsTheGunfireOrder) {
     bomb.hitPoints = 5;
     auto& mine = drum.add<Mine>();
     w.frames(1);
-    EXPECT_TRUE(damage_prop(drum, 10));
+    shoot(drum, 10);
     EXPECT_TRUE(bomb.primed);
     EXPECT_FALSE(mine.exploded);
 
     Ref<Object> lone(&w->create("Lone"));
     lone->add<Mine>();
     w.frames(1);
-    EXPECT_TRUE(damage_prop(*lone, 0.0f));
+    EXPECT_EQ(shoot(*lone, 0.0f), 1);
     EXPECT_FALSE(lone) << "the mine went off and took its object";
-    EXPECT_FALSE(damage_prop(w->create("Rock"), 10)) << "not a prop";
+    EXPECT_EQ(shoot(w->create("Rock"), 10), 0) << "not a prop";
 }
 
 TEST_F(PropsTest, MineGoesOffWhateverTheAmountAndWhenSteppedOn) {
@@ -162,7 +170,7 @@ TEST_F(PropsTest, DamageZoneHurtsWhatStandsInItEveryInterval) {
 }
 
 TEST_F(PropsTest, PoolHandsOutHiddenCopiesAndTakesThemBack) {
-    TemplateRegistry::instance().add("PropsTestPuff", [](World& world, Object* parent) -> Object& {
+    sp::testing::ScopedTemplate puff("PropsTestPuff", [](World& world, Object* parent) -> Object& {
         return world.create("Puff", parent);
     });
     w->begin_build();

@@ -7,6 +7,7 @@
 #include "framework/soldier_registry.h"
 #include "tests/framework/fixture.h"
 #include "names/layers.h"
+#include "tests/support/scoped_template.h"
 
 namespace sp::fw::testing {
 namespace {
@@ -110,7 +111,7 @@ TEST_F(BrainTest, SoldiersOfOtherFactionsFightEachOtherAndDropDeadFoes) {
 TEST_F(BrainTest, RegistryAndSpawnerKeepTrackOfLiveSoldiers) {
     floor();
     auto& registry = w->create("NPC Manager").add<SoldierRegistry>();
-    TemplateRegistry::instance().add("BrainTestSoldier", [](World& world, Object* parent) -> Object& {
+    sp::testing::ScopedTemplate soldier("BrainTestSoldier", [](World& world, Object* parent) -> Object& {
         Object& o = world.create("BrainTestSoldier(Clone)", parent);
         o.add<SoldierBrain>();
         return o;

@@ -25,6 +25,7 @@
 #include "mission/completion/ScoreCounterForCompleteLevel.h"
 #include "services/ads/ad_manager.h"
 #include "tests/support/test_world.h"
+#include "combat/install.h"
 
 namespace sp::game {
 namespace {
@@ -38,6 +39,7 @@ struct CompletionScene {
 
     explicit CompletionScene(int level, bool team = false, int memory_mb = 4096) {
         World& w = *tw;
+        install_combat();  // the head-shot count comes from combat, as in the game
         LevelSelection::selectedLvlIdx = level;
         w.device().override_memory_mb(memory_mb);
         if (team) {

@@ -12,12 +12,14 @@
 #include "services/ads/ad_manager.h"
 #include "tests/support/test_world.h"
 #include "names/scenes.h"
+#include "combat/install.h"
 
 namespace sp::testing {
 
 struct MissionWorld : TestWorld {
     // `prepare` runs on the store before the scene loads (what earlier launches left there).
     explicit MissionWorld(int last_level, const std::function<void(Store&)>& prepare = {}, int selected = -2) {
+        game::install_combat();  // the mission's counters and aim probes come from combat, as in the game
         content::register_mission_scene();
         world->store().set_int("LastLevel", last_level);
         game::LevelSelection::selectedLvlIdx = selected != -2 ? selected : (last_level == 100 ? 1 : last_level);

@@ -40,6 +40,9 @@ TEST(PlayerStartSteps, TakeTheRegistryShowWavesOnlyForGameTypeTwoAndRegenerateIn
 
 struct AimWorld : MissionWorld {
     std::vector<std::string> bars;
+    // The probes are process-wide: put back what combat installed when the test is done.
+    decltype(SoldierProbe::alive) installedAlive = SoldierProbe::alive;
+    decltype(SoldierProbe::showHealthBar) installedShowBar = SoldierProbe::showHealthBar;
 
     AimWorld(int autofire) : MissionWorld(1, [=](Store& s) { s.set_int("AutoFire", autofire); }) {
         SoldierProbe::alive = [](Object& o) {
@@ -51,8 +54,8 @@ struct AimWorld : MissionWorld {
         start();
     }
     ~AimWorld() {
-        SoldierProbe::alive = nullptr;
-        SoldierProbe::showHealthBar = nullptr;
+        SoldierProbe::alive = installedAlive;
+        SoldierProbe::showHealthBar = installedShowBar;
     }
     // A target 8 m in front of the view; returns the object the ray meets.
     Object& target(const std::string& name, const std::string& tag, Layer layer, Object* parent = nullptr) {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <set>
 
-#include "engine/render/demo_scene.h"
+#include "tests/engine/render/demo_scene.h"
 #include "engine/render/window_host.h"
 #include "engine/ui/touch_controls.h"
 #include "engine/ui/ui_system.h"

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
 #include "tests/support/test_world.h"
+#include "engine/core/scene.h"
 
 namespace sp {
 namespace {
@@ -51,6 +54,51 @@ TEST_F(Ui, ButtonsCallNamedOperationsOnlyWhenShownAndInteractable) {
     play.object().set_active(false);
     EXPECT_FALSE(play.click());
     EXPECT_EQ(menu->clicks, (std::vector<std::string>{"PlayBtn", "Resume"}));
+}
+
+TEST_F(Ui, AMisspeltOrMismatchedOperationIsRefusedWhenBound) {
+    Button& b = button("ResumeBtn", {0, 0, 100, 50});
+    auto& s = w->create("Volume").add<Slider>();
+    struct Case {
+        const char* what;
+        std::function<void()> bind;
+        const char* operation;
+    };
+    const Case cases[] = {
+        {"misspelt", [&] { b.bind(*menu, "Resme"); }, "\"Resme\""},
+        {"takes no name", [&] { b.bind_by_name(*menu, "Resume"); }, "\"Resume\""},
+        {"needs a value", [&] { b.bind(*menu, "OnSlide"); }, "\"OnSlide\""},
+        {"slider, misspelt", [&] { s.bind(*menu, "OnSlid"); }, "\"OnSlid\""},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.bind();
+            ADD_FAILURE() << c.what << ": bound";
+        } catch (const std::invalid_argument& e) {
+            const std::string msg = e.what();
+            EXPECT_NE(msg.find(c.operation), std::string::npos) << msg;
+            EXPECT_NE(msg.find("Menu"), std::string::npos) << "names the target: " << msg;
+            EXPECT_TRUE(msg.find("\"ResumeBtn\"") != std::string::npos || msg.find("\"Volume\"") != std::string::npos) << msg;
+        }
+    }
+    EXPECT_TRUE(b.on_click.empty() && s.on_value_changed.empty()) << "nothing half-bound";
+    s.bind(*menu, "OnSlide");
+    s.set_value(0.5f);
+    EXPECT_FLOAT_EQ(menu->last_value, 0.5f);
+
+    // In a scene builder the refusal stops the build, before anyone clicks.
+    SceneRegistry::instance().add(96, "MisspeltBinding", [](World& world) {
+        auto& target = world.create("PauseMenu").add<Menu>();
+        world.create("HomeBtn").add<Button>().bind(target, "Hoem");
+    });
+    try {
+        w->load_scene(96);
+        ADD_FAILURE() << "the scene built";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("\"HomeBtn\": Button binds plain operation \"Hoem\", which Menu on \"PauseMenu\" does not have"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 TEST_F(Ui, PointerReleaseInsideTheTopmostButtonClicksIt) {

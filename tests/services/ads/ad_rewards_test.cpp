@@ -38,6 +38,7 @@ struct AdRewards : AdWorld {
         l.x2Reward = &x2Reward;
         l.TotalGold = &missionTotalGold;
         l.isLevelComplete = &isLevelComplete;
+        l.selectedLevel = &LevelSelection::selectedLvlIdx;
         l.scoreCounter = [this] { return ScoreCounterLink{&total, scoreText}; };
     }
     // The doubled-reward button: flag, then the rewarded sequence; the player watches it through.

@@ -1,4 +1,4 @@
-#include "engine/render/demo_scene.h"
+#include "tests/engine/render/demo_scene.h"
 
 #include <string>
 
