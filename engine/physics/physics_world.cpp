@@ -266,10 +266,18 @@ void PhysicsWorld::remove(WheelCollider& w) {
 
 // ---------------------------------------------------------------- building
 
+// The slot of a body of this world on `o` itself. Owners are reassigned in the frame soldiers
+// are spawned, so the bodies are listed into a kept buffer.
+BodySlot* PhysicsWorld::own_slot(const Object& o) const {
+    o.get_all(bodies_on_object_);
+    for (auto* b : bodies_on_object_)
+        if (b->physics_ == this && b->slot_) return b->slot_;
+    return nullptr;
+}
+
 BodySlot* PhysicsWorld::owner_for(const Collider& c) const {
     for (const Object* o = &c.object(); o; o = o->parent())
-        for (auto* b : o->get_all<RigidBody>())
-            if (b->physics_ == this && b->slot_) return b->slot_;
+        if (BodySlot* slot = own_slot(*o)) return slot;
     return nullptr;
 }
 
@@ -295,9 +303,7 @@ void PhysicsWorld::assign_owners() {
         Object& o = b->body->object();
         b->depth = object_depth(o);
         b->parent = nullptr;
-        for (const Object* p = o.parent(); p && !b->parent; p = p->parent())
-            for (auto* rb : p->get_all<RigidBody>())
-                if (rb->physics_ == this && rb->slot_) { b->parent = rb->slot_; break; }
+        for (const Object* p = o.parent(); p && !b->parent; p = p->parent()) b->parent = own_slot(*p);
     }
     // Parents write back before their children.
     std::stable_sort(bodies_.begin(), bodies_.end(), [](auto& x, auto& y) { return x->depth < y->depth; });

@@ -134,6 +134,8 @@ private:
     void write_back();
     void update_masks(detail::BodySlot& b);
     detail::BodySlot* owner_for(const Collider& c) const;
+    detail::BodySlot* own_slot(const Object& o) const;
+    mutable std::vector<RigidBody*> bodies_on_object_;
     void clear_manifolds_between(const detail::ColliderSlot& a, const detail::ColliderSlot& b);
     void deliver_events();
 
