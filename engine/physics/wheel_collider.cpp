@@ -101,8 +101,8 @@ void PhysicsWorld::build_vehicles() {
     for (auto* w : wheels_) {
         BodySlot* owner = nullptr;
         for (const Object* o = &w->object(); o && !owner; o = o->parent())
-            for (auto* rb : o->get_all<RigidBody>())
-                if (rb->physics_ == this && rb->slot_) { owner = rb->slot_; break; }
+            if (RigidBody* rb = o->find<RigidBody>([this](const RigidBody& r) { return r.physics_ == this && r.slot_; }))
+                owner = rb->slot_;
         if (!owner || !owner->rb || !owner->rb->isInWorld() || owner->body->is_kinematic()) continue;
         owner->wheels.push_back(w);
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -41,6 +42,7 @@ TEST(FrameAllocations, DISABLED_SixHundredFramesOfLevel18WithTheAutopilotAllocat
     for (int i = 0; i < 600; ++i) {
         ASSERT_FALSE(level_over()) << "the level ended after " << i << " measured frames";
         const std::uint64_t before = sp::testing::allocations();
+        if (trace) std::fprintf(stderr, "measured frame %d\n", i);
         sp::testing::trace_allocations(trace);
         frame(*w);
         sp::testing::trace_allocations(false);
