@@ -92,7 +92,7 @@ void CharacterDamage::EnemyCont() {
 
 void CharacterDamage::Enemykilld(World& world) {
     EnemyCount -= 1;
-    log::info_text("Left Enemies : " + std::to_string(EnemyCount));
+    log::info("Left Enemies : {}", EnemyCount);
     EnemyCountForKills += 1;
     keys::write(world.store(), keys::TotalKilledEnemy, EnemyCountForKills);
     if (GameController* gc = GameController::instance.get())
