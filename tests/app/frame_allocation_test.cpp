@@ -21,8 +21,9 @@ void frame(World& w) {
     w.step(1.0f / 60.0f);
 }
 
-// Not yet met: kills, reloads and first plays of a sound still allocate (ragdoll set-up, routine
-// frames, first-time store keys and log lines). Run with --gtest_also_run_disabled_tests.
+// Not yet met: objects made in play still reach the heap (a jet's missiles, an aircraft's
+// wreck), as do the first write of a store key, a vehicle rebuilt after a body joins the physics
+// world and a routine frame of a size not seen before. Run with --gtest_also_run_disabled_tests.
 TEST(FrameAllocations, DISABLED_SixHundredFramesOfLevel18WithTheAutopilotAllocateNothing) {
     if (!sp::testing::counting_allocations()) GTEST_SKIP() << "this build's sanitizer owns operator new";
     Statics::instance().reset_all();
