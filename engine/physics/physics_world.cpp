@@ -272,9 +272,13 @@ void PhysicsWorld::remove(WheelCollider& w) {
 
 BodySlot* PhysicsWorld::owner_for(const Collider& c) const {
     for (const Object* o = &c.object(); o; o = o->parent())
-        if (RigidBody* b = o->find<RigidBody>([this](const RigidBody& rb) { return rb.physics_ == this && rb.slot_; }))
-            return b->slot_;
+        if (BodySlot* b = body_slot_on(*o)) return b;
     return nullptr;
+}
+
+BodySlot* PhysicsWorld::body_slot_on(const Object& o) const {
+    RigidBody* rb = o.find<RigidBody>([this](const RigidBody& r) { return r.physics_ == this && r.slot_; });
+    return rb ? rb->slot_ : nullptr;
 }
 
 void PhysicsWorld::flush() {
@@ -299,9 +303,7 @@ void PhysicsWorld::assign_owners() {
         Object& o = b->body->object();
         b->depth = object_depth(o);
         b->parent = nullptr;
-        for (const Object* p = o.parent(); p && !b->parent; p = p->parent())
-            if (RigidBody* rb = p->find<RigidBody>([this](const RigidBody& r) { return r.physics_ == this && r.slot_; }))
-                b->parent = rb->slot_;
+        for (const Object* p = o.parent(); p && !b->parent; p = p->parent()) b->parent = body_slot_on(*p);
     }
     // Parents write back before their children.
     std::stable_sort(bodies_.begin(), bodies_.end(), [](auto& x, auto& y) { return x->depth < y->depth; });

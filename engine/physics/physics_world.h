@@ -137,6 +137,8 @@ private:
     void write_back();
     void update_masks(detail::BodySlot& b);
     detail::BodySlot* owner_for(const Collider& c) const;
+    // The slot of this world's body on the object itself, if it has one.
+    detail::BodySlot* body_slot_on(const Object& o) const;
     void clear_manifolds_between(const detail::ColliderSlot& a, const detail::ColliderSlot& b);
     void deliver_events();
 
