@@ -3,6 +3,8 @@
 //                            frame's time, heap allocations per frame, multiple of real time
 //   Frame/TeamDeathmatch/E   a team deathmatch frame in environment E with both squads fighting
 //                            and the autopilot playing: the same figures
+//   Frame/KillVsOrdinary     level 18 on the on-disk store: a frame in which a soldier dies
+//                            against an ordinary frame (medians and their ratio)
 //   Load/MissionFirst        the mission scene load with no navigation mesh built yet
 //   Load/MissionRepeated     the same load once the arena's mesh is built
 //   Load/MissionRestart      reloading the mission while one is being played (teardown + build)
@@ -11,7 +13,8 @@
 //
 //   build/bench/sp_bench --benchmark_filter='Frame|Load|Process'
 //
-// Targets: frame median 0.10 ms (team deathmatch 0.15 ms), p99 0.3 ms, no allocations; load 20 ms (first 100 ms), restart
+// Targets: frame median 0.10 ms (team deathmatch 0.15 ms), p99 0.3 ms, no allocations, a kill frame at most
+// 1.5 ordinary; load 20 ms (first 100 ms), restart
 // 25 ms; start 50 ms; level 1 to time-over at least 200 times real time.
 
 #include <benchmark/benchmark.h>
@@ -29,6 +32,7 @@
 #include "app/autopilot/autopilot_run.h"
 #include "app/autopilot/autopilot_tdm.h"
 #include "app/host.h"
+#include "combat/CharacterDamage.h"
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
 #include "engine/nav/nav_mesh_cache.h"
@@ -128,6 +132,43 @@ void Frame_TeamDeathmatch(benchmark::State& state) {
     time_frames(state, w, app::match_over, [env] { return match_in_play(env); });
 }
 BENCHMARK(Frame_TeamDeathmatch)->Arg(0)->Arg(1)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// Level 18 played to its end with the player's own on-disk store (in a scratch folder), as a
+// phone keeps it (/1), or with the store in memory (/0, what the rest of a kill frame costs):
+// frames in which a soldier died (the kill tally is written) against the others.
+void Frame_KillVsOrdinary(benchmark::State& state) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sp_bench_kills_" + std::to_string(getpid()));
+    std::vector<double> kill_ms, other_ms;
+    other_ms.reserve(1 << 16);
+    for (auto _ : state) {
+        std::filesystem::remove_all(dir);
+        Statics::instance().reset_all();
+        log::set_console(false);
+        app::Options o;
+        o.headless = true;
+        o.data_dir = dir.string();
+        o.memory_store = state.range(0) == 0;
+        auto w = app::make_world(o);
+        app::begin_level(*w, 18);
+        for (int i = 0; i < 600 && !app::Autopilot::of(*w)->started(); ++i) frame(*w);
+        for (int i = 0; i < 180; ++i) frame(*w);
+        for (int i = 0; i < 60 * 60 * 6 && !app::level_over(); ++i) {
+            const int kills = game::CharacterDamage::EnemyCountForKills;
+            const auto t0 = Clock::now();
+            frame(*w);
+            const double ms = ms_since(t0);
+            (game::CharacterDamage::EnemyCountForKills != kills ? kill_ms : other_ms).push_back(ms);
+        }
+    }
+    std::filesystem::remove_all(dir);
+    const double kill = percentile(kill_ms, 0.5), other = percentile(other_ms, 0.5);
+    state.counters["kill_frames"] = static_cast<double>(kill_ms.size());
+    state.counters["kill_median_ms"] = kill;
+    state.counters["kill_max_ms"] = percentile(kill_ms, 1.0);
+    state.counters["ordinary_median_ms"] = other;
+    state.counters["kill_x_ordinary"] = other > 0.0 ? kill / other : 0.0;
+}
+BENCHMARK(Frame_KillVsOrdinary)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Times one mission load of level 18 into `w` (between frames it happens at once).
 double load_ms(World& w) {

@@ -494,9 +494,9 @@ void World::run_scheduled() {
 // ---------------------------------------------------------------- routines
 
 void World::start_routine(Component& c, Routine r) {
-    RoutineEntry e{Ref<Component>(&c), std::make_unique<Routine>(std::move(r)), {}, 0.0, time_.frame};
+    RoutineEntry e{Ref<Component>(&c), std::move(r), {}, 0.0, time_.frame};
     advance_routine(e);
-    if (!e.routine->done()) (in_frame_ ? new_routines_ : routines_).push_back(std::move(e));
+    if (!e.routine.done()) (in_frame_ ? new_routines_ : routines_).push_back(std::move(e));
 }
 
 void World::stop_routines(Component& c) {
@@ -516,10 +516,10 @@ void World::advance_routine(RoutineEntry& e) {
     Component* owner = e.owner.get();
     if (!owner) return;
     try {
-        e.wait = e.routine->resume();
+        e.wait = e.routine.resume();
     } catch (const std::exception& ex) {
         report_hook_error(*owner, "routine", ex.what());
-        e.routine = std::make_unique<Routine>();
+        e.routine = Routine();
         return;
     }
     e.frame = time_.frame;
@@ -534,7 +534,7 @@ void World::run_routines(bool end_of_frame) {
     running_routines_ = true;
     for (std::size_t i = 0; i < routines_.size(); ++i) {
         RoutineEntry& e = routines_[i];
-        if (!e.owner || e.routine->done()) continue;
+        if (!e.owner || e.routine.done()) continue;
         bool ready = false;
         switch (e.wait.kind) {
             case WaitKind::EndOfFrame: ready = end_of_frame; break;
@@ -546,7 +546,7 @@ void World::run_routines(bool end_of_frame) {
         if (ready) advance_routine(e);
     }
     running_routines_ = false;
-    std::erase_if(routines_, [](const RoutineEntry& e) { return !e.owner || e.routine->done(); });
+    std::erase_if(routines_, [](const RoutineEntry& e) { return !e.owner || e.routine.done(); });
 }
 
 // ---------------------------------------------------------------- destruction

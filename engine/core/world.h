@@ -221,7 +221,7 @@ public:
 private:
     struct RoutineEntry {
         Ref<Component> owner;
-        std::unique_ptr<Routine> routine;
+        Routine routine;
         WaitRequest wait;
         double wake = 0.0;
         std::uint64_t frame = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -33,6 +34,7 @@ void expect_frames_allocate_nothing(World& w, int n, Over over) {
     for (int i = 0; i < n; ++i) {
         ASSERT_FALSE(over()) << "play ended after " << i << " measured frames";
         const std::uint64_t before = sp::testing::allocations();
+        if (trace) std::fprintf(stderr, "measured frame %d\n", i);
         sp::testing::trace_allocations(trace);
         frame(w);
         sp::testing::trace_allocations(false);
@@ -45,8 +47,9 @@ void expect_frames_allocate_nothing(World& w, int n, Over over) {
                                     << " (SP_TRACE_FRAME_ALLOCATIONS=1 prints where)";
 }
 
-// Not yet met: kills, reloads and first plays of a sound still allocate (ragdoll set-up, routine
-// frames, first-time store keys and log lines). Run with --gtest_also_run_disabled_tests.
+// Not yet met: objects made in play still reach the heap (a jet's missiles, an aircraft's
+// wreck), as do the first write of a store key, a vehicle rebuilt after a body joins the physics
+// world and a routine frame of a size not seen before. Run with --gtest_also_run_disabled_tests.
 TEST(FrameAllocations, DISABLED_SixHundredFramesOfLevel18WithTheAutopilotAllocateNothing) {
     if (!sp::testing::counting_allocations()) GTEST_SKIP() << "this build's sanitizer owns operator new";
     Statics::instance().reset_all();
