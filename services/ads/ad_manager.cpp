@@ -3,6 +3,7 @@
 #include "engine/analytics/analytics.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/saturating.h"
 #include "engine/core/statics.h"
 #include "engine/device/device.h"
 #include "engine/store/store.h"
@@ -328,7 +329,7 @@ void AdManager::HandleRewardBasedVideoClosed(const adkit::RewardedVideo&) { Requ
 
 void AdManager::add_coins(int coins) {
     Store& store = world().store();
-    int balance = keys::read(store, keys::TotalGoldValue) + coins;
+    int balance = saturating_add(keys::read(store, keys::TotalGoldValue), coins);
     keys::write(store, keys::TotalGoldValue, balance);
     bool mission_complete = links.isLevelComplete && *links.isLevelComplete;
     if (!mission_complete && links.menuCoinLabel)

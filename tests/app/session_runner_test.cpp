@@ -8,35 +8,13 @@
 #include "engine/core/statics.h"
 #include "engine/store/store.h"
 #include "names/scenes.h"
+#include "tests/app/session_fixture.h"
 
 namespace sp::session {
 namespace {
 
-app::Options test_options() {
-    app::Options o;
-    o.memory_store = true;
-    return o;
-}
-
-struct Session {
-    std::unique_ptr<World> world;
-    std::ostringstream out, err;
-    int code = -1;
-
-    explicit Session(const std::string& script) {
-        Statics::instance().reset_all();
-        world = app::make_world(test_options());
-        Runner runner(*world, out, err, 1.0f / 60.0f);
-        std::istringstream in(script);
-        code = runner.run(in);
-    }
-    std::vector<nlohmann::json> snapshots() const {
-        std::vector<nlohmann::json> v;
-        std::istringstream lines(out.str());
-        for (std::string l; std::getline(lines, l);) v.push_back(nlohmann::json::parse(l));
-        return v;
-    }
-};
+using testing::Session;
+using testing::test_options;
 
 TEST(SessionRunner, SetsKeysLoadsASceneRunsFramesAndSnapshots) {
     Session s(R"({"do":"set","key":"TotalGoldValue","int":6100}
