@@ -9,6 +9,7 @@
 #include "content/arena_furniture.h"
 #include "content/level_aircraft.h"
 #include "content/level_data.h"
+#include "content/loading_views.h"
 #include "content/mission_tdm.h"
 #include "content/sound_players.h"
 #include "engine/core/world.h"
@@ -25,6 +26,7 @@
 #include "framework/soldier_registry.h"
 #include "framework/weapon_inventory.h"
 #include "frontend/LevelSelection.h"
+#include "frontend/LoadLevel.h"
 #include "frontend/MainMenu.h"
 #include "frontend/MusicController.h"
 #include "frontend/Prefs.h"
@@ -458,6 +460,10 @@ void build_panels(World& w, GameController& gc) {
     Object& loading = panel(w, "LoadingPanel", ui, "LOADING...", 1280, 720);
     card_of(loading).get<RectLayout>()->stretch();
     gc.LoadingPanel = &loading;
+    // Shown while the mission reloads; if it ever stays up, it brings the mission in itself.
+    auto& loader = loading.add<LoadLevel>();
+    loader.LevelName = {scenes::Menu.name, scenes::Mission.name};
+    build_timed_bar(Ui{w}, loading, loader);
 }
 
 void build_mission(World& w) {

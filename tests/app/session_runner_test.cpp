@@ -37,7 +37,7 @@ TEST(SessionRunner, SetsKeysLoadsASceneRunsFramesAndSnapshots) {
     EXPECT_EQ(a["store"]["ints"]["TotalGoldValue"], 6100);
     EXPECT_EQ(a["store"]["strings"]["PlayerName"], "Ana");
     EXPECT_EQ(a["statics"]["LevelSelection.selectedLvlIdx"], -1);
-    EXPECT_TRUE(a["objects"]["TitleText"]["shown"]);
+    EXPECT_TRUE(a["objects"]["GameTitle"]["shown"]);
     for (const char* key : {"events", "scheduled", "audio", "log", "urls", "ads", "vibrations"}) EXPECT_TRUE(a[key].is_array()) << key;
     EXPECT_NEAR(snaps[1]["unscaled_time"].get<double>(), 1.5, 1e-3);
 }
@@ -67,7 +67,7 @@ TEST(SessionRunner, BadLinesStopWithTheirLineNumberAndKeepEarlierWrites) {
         {R"({"do":"frames","n":2,"speed":3})", "has no field \"speed\""},
         {R"({"do":"press","name":"NoSuchBtn"})", "no shown, interactable button named \"NoSuchBtn\""},
         {R"({"do":"call","object":"Nobody","method":"Go"})", "no object \"Nobody\""},
-        {R"({"do":"call","object":"TitleText","method":"Go"})", "has no operation \"Go\""},
+        {R"({"do":"call","object":"GameTitle","method":"Go"})", "has no operation \"Go\""},
         {R"({"do":"frames"})", "needs \"n\""},
         {R"({"do":"scene","index":42})", "no scene with build index 42"},
         {R"({"do":"hurt_player","amount":10})", "needs the player"},
