@@ -12,6 +12,9 @@ SP_STATIC(RespawnTDMChar, instance);
 
 namespace {
 constexpr std::size_t kPendingCapacity = 64;
+// Kept as strings: scheduling takes one, and building it from a literal on every death would allocate.
+const std::string kRespawnCompanion = "RespawnCompanion";
+const std::string kRespawnEnemy = "RespawnEnemy";
 }
 
 // Respawns still due when the result came bring no one back.
@@ -24,12 +27,12 @@ void RespawnTDMChar::on_create() { pendingEnemies_.reserve(kPendingCapacity); }
 
 void RespawnTDMChar::on_start() { instance = this; }
 
-void RespawnTDMChar::CompanionRespawn() { schedule("RespawnCompanion", kRespawnDelay); }
+void RespawnTDMChar::CompanionRespawn() { schedule(kRespawnCompanion, kRespawnDelay); }
 
 void RespawnTDMChar::EnemyRespawn(int index) {
     eSpawnIdx = index;
     pendingEnemies_.push_back(index);
-    schedule("RespawnEnemy", kRespawnDelay);
+    schedule(kRespawnEnemy, kRespawnDelay);
 }
 
 Object* RespawnTDMChar::RespawnCompanion() {
