@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/autopilot/autopilot.h"
 #include "app/autopilot/autopilot_run.h"
@@ -11,6 +13,7 @@
 #include "app/options.h"
 #include "app/session/runner.h"
 #include "engine/core/log.h"
+#include "engine/core/operations.h"
 #include "engine/render/window_host.h"
 #include "engine/store/store.h"
 #include "engine/ui/layout.h"
@@ -91,6 +94,12 @@ int run(int argc, char** argv) {
     if (o.help) {
         std::cout << usage();
         return 0;
+    }
+    // A scheduled or called operation the class never registered would first fail when it is
+    // due, deep in play: refuse to start instead.
+    if (std::vector<std::string> problems; !check_named_operations(problems)) {
+        for (const auto& p : problems) std::cerr << "strikepoint: " << p << "\n";
+        return 1;
     }
     bool headless = o.headless || !o.script.empty() || !has_display();
     // Headless runs lay the interface out for the window size asked for (snapshots report it).

@@ -11,7 +11,7 @@ namespace {
 constexpr int kMissionScene = scenes::Mission.index;
 }
 
-void LoadingLevel::on_start() { schedule("Level", 3.0f); }
+void LoadingLevel::on_start() { schedule(SP_OP_NAME(LoadingLevel, Level), 3.0f); }
 
 void LoadingLevel::Level() {
     if (!SceneRegistry::instance().by_index(kMissionScene)) {

@@ -18,11 +18,11 @@ void CustomAI_Enemy::on_create() {
 }
 
 void CustomAI_Enemy::on_start() {
-    schedule(isCompanion ? "FindClosestEnemyTarget" : "FindClosestPlayerTarget", kFirstSearchDelay);
+    schedule(isCompanion ? SP_OP_NAME(CustomAI_Enemy, FindClosestEnemyTarget) : SP_OP_NAME(CustomAI_Enemy, FindClosestPlayerTarget), kFirstSearchDelay);
 }
 
-Object* CustomAI_Enemy::FindClosestPlayerTarget() { return search(tags::Player, "FindClosestPlayerTarget"); }
-Object* CustomAI_Enemy::FindClosestEnemyTarget() { return search(tags::OtherPlayers, "FindClosestEnemyTarget"); }
+Object* CustomAI_Enemy::FindClosestPlayerTarget() { return search(tags::Player, SP_OP_NAME(CustomAI_Enemy, FindClosestPlayerTarget)); }
+Object* CustomAI_Enemy::FindClosestEnemyTarget() { return search(tags::OtherPlayers, SP_OP_NAME(CustomAI_Enemy, FindClosestEnemyTarget)); }
 
 Object* CustomAI_Enemy::search(const std::string& tag, const char* again) {
     found_ = world().find_all_with_tag(tag);

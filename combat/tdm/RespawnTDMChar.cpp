@@ -17,12 +17,12 @@ void RespawnTDMChar::on_create() { pendingEnemies_.reserve(kPendingCapacity); }
 
 void RespawnTDMChar::on_start() { instance = this; }
 
-void RespawnTDMChar::CompanionRespawn() { schedule("RespawnCompanion", kRespawnDelay); }
+void RespawnTDMChar::CompanionRespawn() { schedule(SP_OP_NAME(RespawnTDMChar, RespawnCompanion), kRespawnDelay); }
 
 void RespawnTDMChar::EnemyRespawn(int index) {
     eSpawnIdx = index;
     pendingEnemies_.push_back(index);
-    schedule("RespawnEnemy", kRespawnDelay);
+    schedule(SP_OP_NAME(RespawnTDMChar, RespawnEnemy), kRespawnDelay);
 }
 
 Object* RespawnTDMChar::RespawnCompanion() { return spawn(companionToSpawn, companionSpawnPoints); }

@@ -33,7 +33,7 @@ void Badges::ShowBadges() {
     selectedIndex[1] = RandomNumberGenerator(kFirstPraise, kPraiseEnd);
     if (showKillStreak) {
         set_badge(kKillStreak, true);
-        schedule("CallCoroutineWithDelay", kKillStreakTime);
+        schedule(SP_OP_NAME(Badges, CallCoroutineWithDelay), kKillStreakTime);
     } else {
         start_routine(BadgesToShow());
     }

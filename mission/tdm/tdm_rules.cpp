@@ -26,8 +26,8 @@ void put(const Ref<Label>& label, int value) {
 void GameController::InitPlayerfromMulti() {
     world().time().scale = 1.0f;
     if (!obj.empty()) set_range(0, obj.size() - 1, true);
-    schedule("PrintConsoleFunc", kConsoleDelay);
-    schedule("EnableAgents", kAgentsDelay);
+    schedule(SP_OP_NAME(GameController, PrintConsoleFunc), kConsoleDelay);
+    schedule(SP_OP_NAME(GameController, EnableAgents), kAgentsDelay);
     show(TDM, true);
     MultiCheck = true;
 }
