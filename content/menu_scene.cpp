@@ -5,6 +5,7 @@
 #include "aircraft/GunRotate.h"
 #include "content/ad_links.h"
 #include "content/sound_players.h"
+#include "content/widget_kit.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/graphics/camera.h"
@@ -114,35 +115,20 @@ struct Ui {
     World& w;
 
     Object& box(const std::string& name, Object& parent, Anchor a, float x, float y, float width, float height) const {
-        Object& o = w.create(name, &parent);
-        o.add<RectLayout>().place(a, x, y, width, height);
-        return o;
+        return kit::box(w, name, parent, a, x, y, width, height);
     }
     Label& text(const std::string& name, Object& parent, Anchor a, float x, float y, float width, float height,
                 const std::string& t, float size = 24, Color c = kTextColor) const {
-        Label& l = box(name, parent, a, x, y, width, height).add<Label>();
-        l.text = t;
-        l.font_size = size;
-        l.color = c;
-        return l;
+        return kit::text(w, name, parent, a, x, y, width, height, t, size, c);
     }
     Image& fill(const std::string& name, Object& parent, Anchor a, float x, float y, float width, float height,
                 Color c, const std::string& sprite = "", float radius = 0) const {
-        Image& img = box(name, parent, a, x, y, width, height).add<Image>();
-        img.color = c;
-        img.sprite = sprite;
-        img.corner_radius = radius;
-        return img;
+        return kit::fill(box(name, parent, a, x, y, width, height), c, radius, sprite);
     }
     // A button with a caption; `primary` buttons are amber.
     Button& button(const std::string& name, Object& parent, Anchor a, float x, float y, float width, float height,
                    const std::string& caption, bool primary = false) const {
-        Image& bg = fill(name, parent, a, x, y, width, height, primary ? kAmberColor : kButtonColor, "", 12);
-        Button& b = bg.object().add<Button>();
-        Label& l = text(name + "Text", bg.object(), Anchor::Center, 0, 0, width, height, caption, 24,
-                        primary ? palette::Card : kTextColor);
-        l.object().get<RectLayout>()->stretch();
-        return b;
+        return kit::button(w, name, parent, a, x, y, width, height, caption, primary);
     }
     // A menu button dispatched by its own name.
     Button& menu_button(MainUI& ui, const std::string& name, Object& parent, Anchor a, float x, float y, float width,

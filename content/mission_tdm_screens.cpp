@@ -5,6 +5,7 @@
 
 #include "content/mission_tdm.h"
 #include "content/mission_tdm_parts.h"
+#include "content/widget_kit.h"
 #include "engine/core/world.h"
 #include "names/palette.h"
 #include "engine/ui/layout.h"
@@ -31,24 +32,14 @@ constexpr float kTitle = 40, kLabel = 24, kSmall = 16;
 struct Ui {
     World& w;
     Object& at(const std::string& name, Object& parent, Anchor a, float x, float y, float width, float height) {
-        Object& o = w.create(name, &parent);
-        o.add<RectLayout>().place(a, x, y, width, height);
-        return o;
+        return kit::box(w, name, parent, a, x, y, width, height);
     }
     Label& text(const std::string& name, Object& parent, Anchor a, float x, float y, float width, float height,
                 const std::string& words, float size, Color color = kText) {
-        Label& l = at(name, parent, a, x, y, width, height).add<Label>();
-        l.text = words;
-        l.font_size = size;
-        l.color = color;
-        return l;
+        return kit::text(w, name, parent, a, x, y, width, height, words, size, color);
     }
     Image& fill(Object& o, Color color, float radius = 0.0f, const std::string& sprite = "") {
-        Image& img = o.add<Image>();
-        img.color = color;
-        img.corner_radius = radius;
-        img.sprite = sprite;
-        return img;
+        return kit::fill(o, color, radius, sprite);
     }
     // A row of the result card: caption on the left, number on the right.
     Label& row(const std::string& name, Object& card, float y, const std::string& caption, Color color) {
@@ -60,12 +51,8 @@ struct Ui {
     }
     Button& button(const std::string& name, Object& parent, Anchor a, float x, float y, float width,
                    const std::string& caption, Component& target, const std::string& op, bool primary) {
-        Object& o = at(name, parent, a, x, y, width, 88);
-        fill(o, primary ? kAmber : palette::with_alpha(palette::SecondaryButton, 0.95f), 12.0f);
-        Button& b = o.add<Button>();
+        Button& b = kit::button(w, name, parent, a, x, y, width, 88, caption, primary);
         b.bind(target, op);
-        Label& l = text(name + "Text", o, Anchor::Center, 0, 0, width, 88, caption, kLabel, primary ? kInk : kText);
-        l.object().get<RectLayout>()->stretch();
         return b;
     }
 };

@@ -42,10 +42,7 @@ void build_title_card(World& world) {
     img.color = palette::Amber;
     img.corner_radius = 12;
     play.add<Button>().bind(card, "Play");
-    Object& text = world.create("PlayBtnText", &play);
-    text.add<RectLayout>().stretch();
-    auto& t = text.add<Label>();
-    t.text = "PLAY";
+    auto& t = add_caption(play, "PlayBtnText", "PLAY");
     t.color = palette::Card;
 }
 
