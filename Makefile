@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: play test deps build bench clean sanitize
+.PHONY: play test deps build bench clean sanitize soak
 
 deps:
 	@bash scripts/deps.sh
@@ -25,5 +25,14 @@ bench: build
 sanitize:
 	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DSP_SANITIZE=ON"
 
+# 500 autopilot missions in one process under both sanitizers; the quarantine of freed memory is
+# kept small so that resident memory measures what the game holds, not what the checker does.
+# Optimised, so the chain takes minutes rather than an hour.
+soak: deps
+	@cmake -S . -B build-soak -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSP_SANITIZE=ON -DSP_BUILD_BENCH=OFF >/dev/null
+	@cmake --build build-soak -j $(JOBS) --target sp_soak
+	@ASAN_OPTIONS=quarantine_size_mb=16:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		build-soak/tests/sp_soak 500
+
 clean:
-	@rm -rf $(BUILD) build-asan
+	@rm -rf $(BUILD) build-asan build-soak

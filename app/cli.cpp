@@ -1,6 +1,7 @@
 #include "app/cli.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -14,6 +15,8 @@
 #include "app/session/runner.h"
 #include "engine/core/log.h"
 #include "engine/core/operations.h"
+#include "engine/core/paths.h"
+#include "engine/core/text.h"
 #include "engine/render/window_host.h"
 #include "engine/store/store.h"
 #include "engine/ui/layout.h"
@@ -33,9 +36,15 @@ bool has_display() {
 int run_script(World& world, const Options& o) {
     session::Runner runner(world, std::cout, std::cerr, o.dt);
     if (o.script == "-") return runner.run(std::cin);
+    std::error_code ec;
+    // A directory opens as a stream on Linux and then fails on the first read.
+    if (std::filesystem::is_directory(o.script, ec)) {
+        std::cerr << "strikepoint: cannot read script '" << escape_control(o.script) << "': it is a directory\n";
+        return 2;
+    }
     std::ifstream in(o.script);
     if (!in) {
-        std::cerr << "strikepoint: cannot read script '" << o.script << "'\n";
+        std::cerr << "strikepoint: cannot read script '" << escape_control(o.script) << "'\n";
         return 2;
     }
     return runner.run(in);
@@ -101,6 +110,14 @@ int run(int argc, char** argv) {
         for (const auto& p : problems) std::cerr << "strikepoint: " << p << "\n";
         return 1;
     }
+    if (!o.content_dir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(o.content_dir, ec)) {
+            std::cerr << "strikepoint: --content-dir '" << escape_control(o.content_dir) << "' is not a directory\n";
+            return 2;
+        }
+        set_content_dir(o.content_dir);
+    }
     bool headless = o.headless || !o.script.empty() || !has_display();
     // Headless runs lay the interface out for the window size asked for (snapshots report it).
     if (headless) set_ui_window_size(glm::vec2(o.width, o.height));
@@ -115,13 +132,20 @@ int run(int argc, char** argv) {
     }
     try {
         if (!o.script.empty()) return run_script(*world, o);
-        if (headless && o.autopilot && o.campaign) return run_campaign(*world, o, std::cout);
-        if (headless && o.autopilot) return run_autopilot(*world, o, std::cout);
-        if (headless) return run_headless(*world, o);
-        return run_window(*world, o);
+        int code = 0;
+        if (headless && o.autopilot && o.campaign) code = run_campaign(*world, o, std::cout);
+        else if (headless && o.autopilot) code = run_autopilot(*world, o, std::cout);
+        else if (headless) code = run_headless(*world, o);
+        else code = run_window(*world, o);
+        // Progress that could not be saved is a failed run, whatever the run itself did.
+        if (world->store().write_failed()) {
+            std::cerr << "strikepoint: progress could not be saved: " << world->store().write_failure() << "\n";
+            return code != 0 ? code : 3;
+        }
+        return code;
     } catch (const std::exception& e) {
         // A scene that cannot be built: say which and stop, rather than play on half-built.
-        std::cerr << "strikepoint: " << e.what() << "\n";
+        std::cerr << "strikepoint: " << escape_control(e.what()) << "\n";
         return 1;
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/store/player_store.h"
 #include "engine/store/store.h"
 #include "engine/graphics/generated_sprites.h"
+#include "engine/ui/store_notice.h"
 #include "engine/ui/touch_controls.h"
 #include "engine/ui/ui_system.h"
 
@@ -35,6 +36,7 @@ std::unique_ptr<World> make_world(const Options& options, bool window) {
     static const bool sprites = (register_generated_sprites(), true);
     (void)sprites;
     world->add_system(std::make_unique<UiSystem>());
+    install_store_notice(*world);
     install_touch_controls(*world);
     install_physics(*world);
     install_navigation(*world);

@@ -1,10 +1,14 @@
 #pragma once
 // The command line.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace sp::app {
+
+// The most frames --frames may ask for: over 46 hours of play at 60 frames a second.
+inline constexpr int kMaxFrames = 10000000;
 
 struct Options {
     bool headless = false;
@@ -13,6 +17,7 @@ struct Options {
     bool dt_given = false;
     std::uint64_t seed = 20261223;
     std::string data_dir;    // empty: the per-user data directory
+    std::string content_dir; // empty: $STRIKEPOINT_CONTENT_DIR, else the source tree's content/
     int frames = -1;         // -1: until quit (window) or a default demo length (headless)
     int level = 0;           // 0: start at the start-up scene
     bool practice = false;

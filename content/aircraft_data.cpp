@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/level_data.h"
+#include "engine/core/data_file.h"
 
 namespace sp::content {
 
@@ -18,9 +19,12 @@ public:
     [[noreturn]] void fail(const std::string& path, const std::string& what) const {
         throw LevelDataError(file_ + ": level " + std::to_string(level_) + ": field \"" + path + "\" " + what);
     }
+    // Read at full width and bounded, as every number in the level file is.
     float num(const json& v, const std::string& path) const {
         if (!v.is_number()) fail(path, "must be a number");
-        return v.get<float>();
+        auto d = number_in(v, -kMaxValue, kMaxValue);
+        if (!d) fail(path, "must be " + range_text(-kMaxValue, kMaxValue));
+        return static_cast<float>(*d);
     }
     float positive(const json& v, const std::string& path) const {
         float f = num(v, path);
@@ -28,8 +32,9 @@ public:
         return f;
     }
     int whole(const json& v, const std::string& path) const {
-        if (!v.is_number_integer() || v.get<int>() <= 0) fail(path, "must be a positive whole number");
-        return v.get<int>();
+        auto n = whole_in(v, 1, 1000000);
+        if (!n) fail(path, "must be a whole number from 1 to 1000000");
+        return static_cast<int>(*n);
     }
     std::vector<float> numbers(const json& v, std::size_t n, const std::string& path) const {
         if (!v.is_array() || v.size() != n) fail(path, "must be " + std::to_string(n) + " numbers");
@@ -53,6 +58,7 @@ public:
     }
 
 private:
+    static constexpr double kMaxValue = 100000.0;
     const std::string& file_;
     int level_;
     float half_;

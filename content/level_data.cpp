@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 
+#include "engine/core/data_file.h"
 #include "engine/core/world.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/nav/nav_surface.h"
@@ -37,9 +37,18 @@ const json& field(const Where& w, const json& obj, const std::string& name, cons
     return obj.at(name);
 }
 
-float number(const Where& w, const json& v, const std::string& path) {
+// Bounds on what a level can hold: a coordinate or size beyond them is a typing slip, and one
+// beyond a float's range would turn into infinity.
+constexpr double kMaxArenaSize = 10000.0;
+constexpr double kMaxCoordinate = 10000.0;
+constexpr long long kMaxHitPoints = 1000000;
+
+float number(const Where& w, const json& v, const std::string& path, double lo = -kMaxCoordinate,
+             double hi = kMaxCoordinate) {
     if (!v.is_number()) w.fail(path, "must be a number");
-    return v.get<float>();
+    auto d = number_in(v, lo, hi);
+    if (!d) w.fail(path, "must be " + range_text(lo, hi));
+    return static_cast<float>(*d);
 }
 
 glm::vec3 vec3(const Where& w, const json& v, const std::string& path) {
@@ -79,10 +88,10 @@ SoldierSpec soldier(const Where& w, const json& v, const std::string& path, floa
     SoldierSpec s;
     s.position = vec3(w, field(w, v, "position", path + ".position"), path + ".position");
     inside(w, s.position, arena_size, path + ".position");
-    if (v.contains("yaw")) s.yaw = number(w, v["yaw"], path + ".yaw");
-    const json& hp = field(w, v, "hitPoints", path + ".hitPoints");
-    if (!hp.is_number_integer() || hp.get<int>() <= 0) w.fail(path + ".hitPoints", "must be a positive whole number");
-    s.hitPoints = hp.get<int>();
+    if (v.contains("yaw")) s.yaw = number(w, v["yaw"], path + ".yaw", -360.0, 360.0);
+    auto hp = whole_in(field(w, v, "hitPoints", path + ".hitPoints"), 1, kMaxHitPoints);
+    if (!hp) w.fail(path + ".hitPoints", "must be a whole number from 1 to " + std::to_string(kMaxHitPoints));
+    s.hitPoints = static_cast<int>(*hp);
     const json& weapon = field(w, v, "weapon", path + ".weapon");
     const auto& known = soldier_weapons();
     if (!weapon.is_string() || std::find(known.begin(), known.end(), weapon.get<std::string>()) == known.end())
@@ -102,7 +111,7 @@ CampaignData parse_campaign(const json& data, const std::string& file) {
     CampaignData out;
     Where arena_where{file, "arena"};
     const json& arena = field(arena_where, data, "arena", "arena");
-    out.arena.size = number(arena_where, field(arena_where, arena, "size", "size"), "size");
+    out.arena.size = number(arena_where, field(arena_where, arena, "size", "size"), "size", 0.0, kMaxArenaSize);
     if (out.arena.size <= 0) arena_where.fail("size", "must be positive");
     out.arena.water = box(arena_where, field(arena_where, arena, "water", "water"), "water", true);
     out.arena.buildings = boxes(arena_where, arena, "buildings");
@@ -116,8 +125,8 @@ CampaignData parse_campaign(const json& data, const std::string& file) {
         int expected = static_cast<int>(i) + 1;
         Where w{file, "level " + std::to_string(expected)};
         const json& l = levels[i];
-        const json& number_field = field(w, l, "level", "level");
-        if (!number_field.is_number_integer() || number_field.get<int>() != expected)
+        auto number_field = whole_in(field(w, l, "level", "level"), expected, expected);
+        if (!number_field)
             w.fail("level", "must be " + std::to_string(expected) + " (levels are listed in order)");
         LevelSpec spec;
         spec.level = expected;
@@ -134,13 +143,11 @@ CampaignData parse_campaign(const json& data, const std::string& file) {
 }
 
 CampaignData load_campaign(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw LevelDataError(path + ": cannot be read");
     json data;
     try {
-        data = json::parse(in);
-    } catch (const json::parse_error& e) {
-        throw LevelDataError(path + ": not valid JSON: " + e.what());
+        data = parse_data_file(read_data_file(path), path);
+    } catch (const DataFileError& e) {
+        throw LevelDataError(e.what());
     }
     return parse_campaign(data, path);
 }

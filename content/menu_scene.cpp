@@ -4,8 +4,10 @@
 
 #include "aircraft/GunRotate.h"
 #include "content/ad_links.h"
+#include "content/loading_views.h"
+#include "content/profile_badge.h"
 #include "content/sound_players.h"
-#include "content/widget_kit.h"
+#include "content/ui_builder.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/graphics/camera.h"
@@ -19,6 +21,7 @@
 #include "frontend/GunSelectionFromMainMenu.h"
 #include "frontend/LevelButton.h"
 #include "frontend/LevelSelection.h"
+#include "frontend/LoadingAd.h"
 #include "frontend/LoadingLevel.h"
 #include "frontend/MainUI.h"
 #include "frontend/MenuSettings.h"
@@ -43,16 +46,6 @@ const Color kTextColor = palette::Text;
 const Color kAmberColor = palette::Amber;
 const Color kGreenColor = palette::Green;
 const Color kButtonColor = palette::with_alpha(palette::SecondaryButton, 0.95f);
-
-// Scene wiring the Parts leave to the scene: a button that shows or hides one object.
-class ShowObject : public Component {
-    SP_COMPONENT(ShowObject)
-public:
-    Ref<Object> target;
-    bool on = true;
-    void Apply() { show(target, on); }
-    static void register_operations(OperationTable& t) { SP_OP(t, ShowObject, Apply); }
-};
 
 // A button that dispatches a row other than its own name.
 class DispatchAs : public Component {
@@ -108,52 +101,6 @@ public:
     }
 };
 
-// ------------------------------------------------------------------ widget building
-
-// Builds widgets under one parent; every call names the object, its anchor and rectangle.
-struct Ui {
-    World& w;
-
-    Object& box(const std::string& name, Object& parent, Anchor a, float x, float y, float width, float height) const {
-        return kit::box(w, name, parent, a, x, y, width, height);
-    }
-    Label& text(const std::string& name, Object& parent, Anchor a, float x, float y, float width, float height,
-                const std::string& t, float size = 24, Color c = kTextColor) const {
-        return kit::text(w, name, parent, a, x, y, width, height, t, size, c);
-    }
-    Image& fill(const std::string& name, Object& parent, Anchor a, float x, float y, float width, float height,
-                Color c, const std::string& sprite = "", float radius = 0) const {
-        return kit::fill(box(name, parent, a, x, y, width, height), c, radius, sprite);
-    }
-    // A button with a caption; `primary` buttons are amber.
-    Button& button(const std::string& name, Object& parent, Anchor a, float x, float y, float width, float height,
-                   const std::string& caption, bool primary = false) const {
-        return kit::button(w, name, parent, a, x, y, width, height, caption, primary);
-    }
-    // A menu button dispatched by its own name.
-    Button& menu_button(MainUI& ui, const std::string& name, Object& parent, Anchor a, float x, float y, float width,
-                        float height, const std::string& caption, bool primary = false) const {
-        Button& b = button(name, parent, a, x, y, width, height, caption, primary);
-        b.bind_by_name(ui);
-        return b;
-    }
-    // A dark card with a title, hidden until its panel opens.
-    Object& card(const std::string& name, Object& parent, const std::string& title, Anchor a, float x, float y,
-                 float width, float height, bool shown = false) const {
-        Image& c = fill(name, parent, a, x, y, width, height, kCardColor, "", 18);
-        if (!title.empty()) text(name + "Title", c.object(), Anchor::Top, 0, 20, width - 80, 56, title, 40);
-        c.object().set_active(shown);
-        return c.object();
-    }
-    // A button that also shows or hides one object.
-    void toggles(Button& b, Object& target, bool on) const {
-        auto& s = b.object().add<ShowObject>();
-        s.target = &target;
-        s.on = on;
-        b.bind(s, "Apply");
-    }
-};
-
 // ------------------------------------------------------------------ panels
 
 void build_top_bar(const Ui& ui, MainUI& m, Object& root) {
@@ -161,10 +108,9 @@ void build_top_bar(const Ui& ui, MainUI& m, Object& root) {
     bar.object().get<RectLayout>()->span_width();
     m.TopBar = &bar.object();
     std::string name = keys::read(ui.w.store(), keys::PlayerName);
-    ui.fill("PlayerAvatar", bar.object(), Anchor::Left, 24, 0, 64, 64, kTextColor, "Picture0", 10);
-    Label& pn = ui.text("PlayerName", bar.object(), Anchor::Left, 100, 0, 320, 48, name.empty() ? "Player" : name);
-    pn.align = TextAlign::Left;
-    m.PlayerName = &pn;
+    Label* pn = nullptr;
+    build_profile_badge(ui, bar.object(), Anchor::Left, 24, 0, name.empty() ? "Player" : name, &pn);
+    m.PlayerName = pn;
     ui.fill("TotalgoldCoin", bar.object(), Anchor::Right, 180, 0, 40, 40, kAmberColor, "Coin");
     Label& coins = ui.text("Totalgold", bar.object(), Anchor::Right, 40, 0, 130, 48, "0", 24, kAmberColor);
     coins.align = TextAlign::Left;
@@ -286,11 +232,10 @@ void build_tdm_panel(const Ui& ui, MainUI& m, Object& root) {
     env.matchingPanel = &match;
     ui.text("MatchingTitle", match, Anchor::Top, 0, 0, 800, 48, "FINDING PLAYERS...", 24, kAmberColor);
     for (int i = 0; i < 4; ++i) {
-        ui.text("PlayerNames" + std::to_string(i), match, Anchor::Top, -200, 60 + i * 64.0f, 340, 48,
+        ui.text("TeamNames" + std::to_string(i), match, Anchor::Top, -200, 60 + i * 64.0f, 340, 48,
                 "Player " + std::to_string(i + 1));
-        ui.text("EnemyNames" + std::to_string(i), match, Anchor::Top, 200, 60 + i * 64.0f, 340, 48,
-                "Opponent " + std::to_string(i + 1), 24, palette::Red);
     }
+    build_opponent_rows(ui, match);
     Image& loading = ui.fill("LoadingPanel", panel, Anchor::Center, 0, 0, 1000, 520, kCardColor, "", 18);
     ui.text("LoadingPanelText", loading.object(), Anchor::Bottom, 0, 40, 600, 56, "LOADING...", 40);
     loading.object().set_active(false);
@@ -476,6 +421,7 @@ void build_exit_and_loading(const Ui& ui, MainUI& m, Object& root) {
     loading.object().get<RectLayout>()->stretch();
     loading.object().add<LoadingLevel>();
     ui.text("LoadingText", loading.object(), Anchor::Center, 0, 0, 600, 64, "LOADING...", 40, kAmberColor);
+    build_timed_bar(ui, loading.object(), loading.object().add<LoadingAd>());
     loading.object().set_active(false);
     m.Loading = &loading.object();
 }

@@ -9,9 +9,10 @@
 #include "content/arena_furniture.h"
 #include "content/level_aircraft.h"
 #include "content/level_data.h"
+#include "content/loading_views.h"
 #include "content/mission_tdm.h"
 #include "content/sound_players.h"
-#include "content/widget_kit.h"
+#include "content/ui_builder.h"
 #include "engine/core/world.h"
 #include "engine/graphics/generated_sprites.h"
 #include "engine/graphics/lighting.h"
@@ -26,6 +27,7 @@
 #include "framework/soldier_registry.h"
 #include "framework/weapon_inventory.h"
 #include "frontend/LevelSelection.h"
+#include "frontend/LoadLevel.h"
 #include "frontend/MainMenu.h"
 #include "frontend/MusicController.h"
 #include "frontend/Prefs.h"
@@ -69,23 +71,23 @@ void register_sprites() {
 // ------------------------------------------------------------------ widget helpers
 
 Object& node(World& w, const std::string& name, Object& parent, Anchor a, float x, float y, float width, float height) {
-    return kit::box(w, name, parent, a, x, y, width, height);
+    return Ui{w}.box(name, parent, a, x, y, width, height);
 }
 
 Label& label(World& w, const std::string& name, Object& parent, Anchor a, float x, float y, float width,
              float height, const std::string& text, float size = kLabel, Color color = palette::Text) {
-    return kit::text(w, name, parent, a, x, y, width, height, text, size, color);
+    return Ui{w}.text(name, parent, a, x, y, width, height, text, size, color);
 }
 
 Image& image(World& w, const std::string& name, Object& parent, Anchor a, float x, float y, float width,
              float height, Color color, const std::string& sprite = "") {
-    return kit::fill(node(w, name, parent, a, x, y, width, height), color, 0, sprite);
+    return Ui{w}.fill(name, parent, a, x, y, width, height, color, sprite);
 }
 
 Button& button(World& w, const std::string& name, Object& parent, Anchor a, float x, float y, float width,
                float height, const std::string& caption, Component& target, const std::string& op,
                bool primary = false) {
-    Button& b = kit::button(w, name, parent, a, x, y, width, height, caption, primary);
+    Button& b = Ui{w}.button(name, parent, a, x, y, width, height, caption, primary);
     b.bind(target, op);
     return b;
 }
@@ -442,6 +444,10 @@ void build_panels(World& w, GameController& gc) {
     Object& loading = panel(w, "LoadingPanel", ui, "LOADING...", 1280, 720);
     card_of(loading).get<RectLayout>()->stretch();
     gc.LoadingPanel = &loading;
+    // Shown while the mission reloads; if it ever stays up, it brings the mission in itself.
+    auto& loader = loading.add<LoadLevel>();
+    loader.LevelName = {scenes::Menu.name, scenes::Mission.name};
+    build_timed_bar(Ui{w}, loading, loader);
 }
 
 void build_mission(World& w) {

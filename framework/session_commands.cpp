@@ -28,20 +28,13 @@ PlayerController& require_player(const CommandContext& c) {
     return *p;
 }
 
-bool flag(const CommandContext& c, const char* field, bool fallback) {
-    auto it = c.command.find(field);
-    if (it == c.command.end()) return fallback;
-    if (!it->is_boolean()) throw ScriptError(std::string("\"") + field + "\" must be true or false");
-    return it->get<bool>();
-}
-
 void damage(CommandContext& c) {
     float amount = static_cast<float>(session::require_number(c, "amount"));
-    bool byPlayer = flag(c, "player", true);
-    bool explosion = flag(c, "explosion", false);
+    bool byPlayer = session::optional_flag(c, "player", true);
+    bool explosion = session::optional_flag(c, "explosion", false);
     std::optional<float> distance;
     if (c.command.contains("distance")) {
-        double d = session::require_number(c, "distance");
+        double d = session::require_number(c, "distance", 0.0, 100000.0);
         if (!(d > 0.0)) throw ScriptError("\"distance\" must be above 0");
         distance = static_cast<float>(d);
     }
@@ -86,12 +79,11 @@ void hurt_player(CommandContext& c) {
 void look(CommandContext& c) {
     float x = static_cast<float>(session::require_number(c, "x"));
     float y = static_cast<float>(session::require_number(c, "y"));
-    const json& n = session::require(c, "frames");
-    if (!n.is_number_integer() || n.get<int>() < 1) throw ScriptError("\"frames\" must be a whole number of at least 1");
+    int frames = session::require_frames(c, "frames");
     PlayerInput* input = c.world.find_component<PlayerInput>(true);
     if (!input) throw ScriptError("\"look\" needs the player, and this scene has none");
     Ref<PlayerInput> alive(input);
-    c.frames(n.get<int>(), [&] {
+    c.frames(frames, [&] {
         if (alive) alive->FeedLook(x, y);
     });
 }

@@ -122,6 +122,7 @@ void WeaponBehaviour::fire_shot() {
     float b = glm::radians(w.random().range(-stats.spread, stats.spread));
     glm::vec3 dir = glm::normalize(e->forward() + e->right() * std::tan(a) + e->up() * std::tan(b));
     lastHit_.reset();
+    lastHitLayer_ = -1;
 
     glm::vec3 muzzle = object().transform_point(muzzlePoint);
     Effects::of(w).muzzle_flash(muzzle, muzzleFlashSize);
@@ -165,6 +166,7 @@ void WeaponBehaviour::strike(const RaycastHit& h, float damage, const glm::vec3&
     hit.point = h.point;
     hit.normal = h.normal;
     lastHit_ = hit;
+    lastHitLayer_ = h.object->layer();
 
     if (h.rigid_body && !h.rigid_body->is_kinematic())
         h.rigid_body->add_force_at_position(dir * stats.force, h.point, ForceMode::Impulse);

@@ -57,8 +57,11 @@ public:
     void Step(const PlayerInput& input);
 
     PlayerController* player() const;
-    // The struck point of the last shot, if it hit anything.
+    // The struck point of the last shot, if it hit anything. Its object may be gone by the next
+    // frame (a kill's body is removed): read lastHitLayer() to know what was struck.
     const std::optional<Hit>& lastHit() const { return lastHit_; }
+    // The layer of what the last shot struck, as it was at the shot; -1 when it hit nothing.
+    int lastHitLayer() const { return lastHitLayer_; }
 
     static void register_operations(OperationTable& t) {
         SP_OP(t, WeaponBehaviour, Reload);
@@ -81,6 +84,7 @@ private:
     Ref<Component> lookHolder_;
     double nextShotTime_ = -1.0e9;  // long ago: the first shot sets the rhythm
     std::optional<Hit> lastHit_;
+    int lastHitLayer_ = -1;
 };
 
 }  // namespace sp::fw

@@ -1,11 +1,11 @@
 #include "framework/weapon_stats.h"
 
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
+#include "engine/core/data_file.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 
@@ -13,13 +13,6 @@ namespace sp::fw {
 
 namespace {
 using json = nlohmann::json;
-
-int line_of(const std::string& text, std::size_t byte) {
-    int line = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i)
-        if (text[i] == '\n') ++line;
-    return line;
-}
 
 // Reads one entry's fields; every problem is appended to `errors` under the entry's key.
 class EntryReader {
@@ -32,29 +25,31 @@ public:
         errors_.push_back(key_ + "." + field + " " + what);
         failed_ = true;
     }
-    // A number at or above `min` (strictly above when `strict`).
-    void number(const char* field, float& out, float min, bool strict, bool required = true) {
+    // A number from `min` to `max` (strictly above `min` when `strict`). The upper bounds are
+    // far beyond any weapon, so only a slip (a fire rate of 1e30) is refused.
+    void number(const char* field, float& out, float min, float max, bool strict, bool required = true) {
         auto it = e_.find(field);
         if (it == e_.end()) {
             if (required) fail(field, "is missing");
             return;
         }
         if (!it->is_number()) return fail(field, "must be a number");
-        float v = it->get<float>();
-        if (strict ? !(v > min) : !(v >= min))
-            return fail(field, std::string("must be ") + (strict ? "above " : "at least ") + trim(min));
-        out = v;
+        auto v = number_in(*it, min, max);
+        if (!v || (strict && !(*v > min)))
+            return fail(field, std::string("must be ") + (strict ? "above " + trim(min) + " and at most " + trim(max)
+                                                                 : range_text(min, max)));
+        out = static_cast<float>(*v);
     }
-    void whole(const char* field, int& out, int min, bool required = true) {
+    void whole(const char* field, int& out, int min, int max, bool required = true) {
         auto it = e_.find(field);
         if (it == e_.end()) {
             if (required) fail(field, "is missing");
             return;
         }
         if (!it->is_number_integer()) return fail(field, "must be a whole number");
-        int v = it->get<int>();
-        if (v < min) return fail(field, "must be at least " + std::to_string(min));
-        out = v;
+        auto v = whole_in(*it, min, max);
+        if (!v) return fail(field, "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max));
+        out = static_cast<int>(*v);
     }
     void text(const char* field, std::string& out, bool required) {
         auto it = e_.find(field);
@@ -115,9 +110,9 @@ WeaponTable WeaponTable::parse(const std::string& text, const std::string& file)
     WeaponTable t = fallback();
     json doc;
     try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        t.errors.push_back(file + " line " + std::to_string(line_of(text, e.byte)) + ": not valid JSON");
+        doc = parse_data_file(text, file);
+    } catch (const DataFileError& e) {
+        t.errors.push_back(e.what());
         return t;
     }
     if (!doc.is_object() || !doc.contains("weapons") || !doc["weapons"].is_array()) {
@@ -136,12 +131,12 @@ WeaponTable WeaponTable::parse(const std::string& text, const std::string& file)
         }
         for (auto& [field, value] : e.items())
             if (!kFields.count(field)) problems.push_back(key + "." + field + " is not a weapon field");
-        if (!e.contains("index") || !e["index"].is_number_integer() || e["index"].get<int>() < 0 ||
-            e["index"].get<int>() >= kWeaponCount) {
+        auto read_index = e.contains("index") ? whole_in(e["index"], 0, kWeaponCount - 1) : std::nullopt;
+        if (!read_index) {
             problems.push_back(key + ".index must be a whole number from 0 to " + std::to_string(kWeaponCount - 1));
             continue;
         }
-        int index = e["index"].get<int>();
+        int index = static_cast<int>(*read_index);
         if (!seen.insert(index).second) {
             problems.push_back(key + ".index " + std::to_string(index) + " is listed twice");
             continue;
@@ -154,26 +149,26 @@ WeaponTable WeaponTable::parse(const std::string& text, const std::string& file)
         if (kind == "gun") w.kind = WeaponKind::Gun;
         else if (kind == "grenade") w.kind = WeaponKind::Grenade;
         else r.fail("kind", "must be \"gun\" or \"grenade\"");
-        r.number("damage", w.damage, 0.0f, false);
-        r.number("fireRate", w.fireRate, 0.0f, true);
-        r.number("range", w.range, 0.0f, true);
-        r.whole("magazine", w.magazine, 1);
-        r.whole("spareAmmo", w.spareAmmo, 0);
-        r.number("spread", w.spread, 0.0f, false);
-        r.number("recoil", w.recoil, 0.0f, false);
-        r.number("reloadTime", w.reloadTime, 0.0f, false);
-        r.number("force", w.force, 0.0f, false, false);
-        r.number("zoom", w.zoom, 1.0f, false, false);
+        r.number("damage", w.damage, 0.0f, 100000.0f, false);
+        r.number("fireRate", w.fireRate, 0.0f, 60.0f, true);
+        r.number("range", w.range, 0.0f, 10000.0f, true);
+        r.whole("magazine", w.magazine, 1, 10000);
+        r.whole("spareAmmo", w.spareAmmo, 0, 100000);
+        r.number("spread", w.spread, 0.0f, 90.0f, false);
+        r.number("recoil", w.recoil, 0.0f, 90.0f, false);
+        r.number("reloadTime", w.reloadTime, 0.0f, 60.0f, false);
+        r.number("force", w.force, 0.0f, 10000.0f, false, false);
+        r.number("zoom", w.zoom, 1.0f, 100.0f, false, false);
         r.text("sound", w.sound, false);
         // The shop sells the first six and shows their own texts.
         const bool shop = index < kShopWeaponCount;
-        r.whole("price", w.price, 0, shop);
+        r.whole("price", w.price, 0, 1000000000, shop);
         r.text("displayName", w.displayName, shop);
         r.text("className", w.className, shop);
         r.text("statsText", w.statsText, shop);
         if (w.kind == WeaponKind::Grenade) {
-            r.number("blastRadius", w.blastRadius, 0.0f, true);
-            r.number("fuseTime", w.fuseTime, 0.0f, false);
+            r.number("blastRadius", w.blastRadius, 0.0f, 1000.0f, true);
+            r.number("fuseTime", w.fuseTime, 0.0f, 60.0f, false);
         }
         if (!r.failed()) t.weapons[index] = w;
     }
@@ -186,15 +181,12 @@ WeaponTable WeaponTable::parse(const std::string& text, const std::string& file)
 const WeaponTable& WeaponTable::standard() {
     static const WeaponTable table = [] {
         std::string path = content_path("weapons.json").string();
-        std::ifstream in(path);
         WeaponTable t;
-        if (!in) {
+        try {
+            t = parse(read_data_file(path), path);
+        } catch (const DataFileError& e) {
             t = fallback();
-            t.errors.push_back(path + ": cannot be read; stand-in weapon values are used");
-        } else {
-            std::stringstream s;
-            s << in.rdbuf();
-            t = parse(s.str(), path);
+            t.errors.push_back(std::string(e.what()) + "; stand-in weapon values are used");
         }
         for (auto& e : t.errors) log::error("{}", e);
         return t;

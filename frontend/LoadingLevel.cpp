@@ -1,24 +1,18 @@
 #include "frontend/LoadingLevel.h"
 
-#include "engine/core/log.h"
-#include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "frontend/loading_screens.h"
 #include "names/scenes.h"
+#include "names/store_keys.h"
 
 namespace sp::game {
 
-namespace {
-constexpr int kMissionScene = scenes::Mission.index;
-}
-
 void LoadingLevel::on_start() { schedule(SP_OP_NAME(LoadingLevel, Level), 3.0f); }
 
-void LoadingLevel::Level() {
-    if (!SceneRegistry::instance().by_index(kMissionScene)) {
-        log::error("LoadingLevel: no mission scene in this build");
-        return;
-    }
-    load_ = world().load_scene_async(kMissionScene);
+void LoadingLevel::Level() { load_ = change_scene_async(world(), scenes::Mission.index, "LoadingLevel"); }
+
+void LoadingLevel::startGame() {
+    load_ = change_scene_async(world(), keys::read(world().store(), keys::LastLevel), "LoadingLevel");
 }
 
 }  // namespace sp::game

@@ -17,8 +17,13 @@ class LoadingLevel : public Component {
 public:
     void on_start() override;
     void Level();
+    // Loads the scene whose build index is the stored "LastLevel".
+    void startGame();
 
-    static void register_operations(OperationTable& t) { SP_OP(t, LoadingLevel, Level); }
+    static void register_operations(OperationTable& t) {
+        SP_OP(t, LoadingLevel, Level);
+        SP_OP(t, LoadingLevel, startGame);
+    }
 
 private:
     std::shared_ptr<SceneLoad> load_;

@@ -71,6 +71,9 @@ void music(void (MusicController::*op)()) {
 // ------------------------------------------------------------------ set-up
 
 void GameController::on_create() {
+    // A mission starts in play whatever ended the last one: a game over or a completion leaves
+    // the time scale at 0, and not every way into a mission passes a button that resets it.
+    world().time().scale = 1.0f;
     // The vehicles and hazards below this folder ask through these whether the mission is on.
     MissionHooks::over = [] { return isGameover || isLevelComplete; };
     MissionHooks::briefing = [] {

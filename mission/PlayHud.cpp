@@ -74,8 +74,7 @@ void PlayHud::watch_hits(fw::WeaponBehaviour* weapon) {
     }
     if (!weapon || weapon->shotsFired == shotsSeen_) return;
     shotsSeen_ = weapon->shotsFired;
-    const auto& hit = weapon->lastHit();
-    if (!hit || !hit->object || !on_layer(*hit->object, Layer::Soldiers)) return;
+    if (weapon->lastHitLayer() != layer_index(Layer::Soldiers)) return;
     markerLeft_ = hitMarkerTime;
     show_object(hitMarker.get(), true);
 }

@@ -11,17 +11,11 @@
 namespace sp::game {
 
 namespace {
-int whole(const session::CommandContext& c, const std::string& field) {
-    const auto& v = session::require(c, field);
-    if (!v.is_number_integer()) throw session::ScriptError("\"" + field + "\" must be a whole number");
-    return v.get<int>();
-}
-
 MissionChoice choice_of(const session::CommandContext& c) {
-    if (c.command.value("tdm", false))
-        return MissionChoice::team_deathmatch(c.command.contains("env") ? whole(c, "env") : 0);
-    if (c.command.value("practice", false)) return MissionChoice::practice();
-    return MissionChoice::campaign(whole(c, "level"));
+    if (session::optional_flag(c, "tdm", false))
+        return MissionChoice::team_deathmatch(c.command.contains("env") ? session::require_int(c, "env", 0) : 0);
+    if (session::optional_flag(c, "practice", false)) return MissionChoice::practice();
+    return MissionChoice::campaign(session::require_int(c, "level", 1, kLevelCount));
 }
 }  // namespace
 

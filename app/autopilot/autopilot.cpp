@@ -214,8 +214,7 @@ void Autopilot::count_rounds() {
     if (!weapon || weapon->shotsFired == shotsSeen_) return;
     roundsFired_ += weapon->shotsFired - shotsSeen_;
     shotsSeen_ = weapon->shotsFired;
-    const auto& hit = weapon->lastHit();
-    if (hit && hit->object && on_layer(*hit->object, Layer::Soldiers)) ++roundsOnSoldiers_;
+    if (weapon->lastHitLayer() == layer_index(Layer::Soldiers)) ++roundsOnSoldiers_;
 }
 
 void Autopilot::before_frame(World& world) {

@@ -1,9 +1,12 @@
 #include "app/session/runner.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
 #include "app/session/snapshot.h"
+#include "engine/core/text.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/store/store.h"
@@ -49,52 +52,99 @@ const std::map<std::string, std::set<std::string>>& builtin_fields() {
     return f;
 }
 
-int int_field(const CommandContext& c, const std::string& f) {
-    const json& v = require(c, f);
-    if (!v.is_number_integer()) throw ScriptError("\"" + f + "\" must be a whole number");
-    return v.get<int>();
+int int_field(const CommandContext& c, const std::string& f) { return require_int(c, f); }
+
+// The longest line a script may have; a longer one is an error rather than a memory hog.
+constexpr std::size_t kMaxLineBytes = 64 * 1024;
+// Key presses and releases waiting for their frame; beyond this a script must run frames first.
+constexpr std::size_t kMaxQueuedKeys = 4096;
+
+// Reads one line of at most kMaxLineBytes; the rest of a longer line is skipped and `too_long` set.
+bool read_line(std::istream& in, std::string& line, bool& too_long) {
+    line.clear();
+    too_long = false;
+    std::istream::sentry ok(in, true);
+    if (!ok) return false;
+    std::streambuf* buf = in.rdbuf();
+    bool any = false;
+    for (int c = buf->sbumpc(); ; c = buf->sbumpc()) {
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return any;
+        }
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() < kMaxLineBytes) line.push_back(static_cast<char>(c));
+        else too_long = true;
+    }
+}
+
+// What a parse failure says, in our words rather than the library's.
+std::string parse_problem(const json::exception& e) {
+    if (auto* p = dynamic_cast<const json::parse_error*>(&e))
+        return "not JSON (syntax error at character " + std::to_string(p->byte) + ")";
+    if (e.id == 406) return "not JSON (a number too large to read)";
+    return "not JSON";
 }
 }  // namespace
 
 Runner::Runner(World& world, std::ostream& out, std::ostream& err, float dt)
     : world_(world), out_(out), err_(err), dt_(dt) {}
 
+int Runner::fail(int number, const std::string& reason, int code) {
+    out_.flush();
+    // Names come from the script: escaped, one cannot forge a line or drive the terminal.
+    err_ << "script line " << number << ": " << escape_control(reason) << std::endl;
+    return code;
+}
+
 int Runner::run(std::istream& in) {
     std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    bool too_long = false;
+    while (read_line(in, line, too_long)) {
         ++number;
         try {
-            if (!run_line(line, number)) return 0;
-        } catch (const ScriptError& e) {
-            out_.flush();
-            err_ << "script line " << number << ": " << e.what() << std::endl;
-            return 2;
+            if (too_long) throw ScriptError("longer than " + std::to_string(kMaxLineBytes) + " characters");
+            bool more = run_line(line, number);
+            if (int code = store_failure(number)) return code;
+            if (!more) return 0;
         } catch (const std::exception& e) {
-            out_.flush();
-            err_ << "script line " << number << ": " << e.what() << std::endl;
-            return 2;
+            return fail(number, e.what(), 2);
         }
     }
+    if (in.bad()) return fail(number + 1, "the script could not be read", 2);
+    if (int code = store_failure(number)) return code;
     return 0;
+}
+
+int Runner::store_failure(int number) {
+    if (!world_.has_store() || !world_.store().write_failed()) return 0;
+    return fail(number, "progress could not be saved: " + world_.store().write_failure(), 3);
 }
 
 void Runner::frames(int n, const std::function<void()>& before_each) {
     for (int i = 0; i < n; ++i) {
         Input& in = world_.input();
         in.begin_frame();
-        if (!key_events_.empty()) {
-            for (auto& [key, down] : key_events_.front()) {
+        // Events keep the order they were queued in; each holds its frame, not a slot per frame.
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < key_events_.size(); ++k) {
+            KeyEvent& e = key_events_[k];
+            if (e.frame <= frame_) {
                 // The fire control is a finger or a mouse button, not a key: it is held as an axis.
-                if (key == kFireControl) in.set_axis(kFireControl, down ? 1.0f : 0.0f);
-                else down ? in.key_down(key) : in.key_up(key);
-            }
-            key_events_.pop_front();
+                if (e.key == kFireControl) in.set_axis(kFireControl, e.down ? 1.0f : 0.0f);
+                else e.down ? in.key_down(e.key) : in.key_up(e.key);
+            } else if (kept++ != k) key_events_[kept - 1] = std::move(e);
         }
+        key_events_.resize(kept);
+        ++frame_;
         if (before_each) before_each();
         world_.step(dt_);
     }
 }
+
+void Runner::set_max_frames(long long n) { max_frames_ = std::clamp<long long>(n, 1, kMaxCommandFrames); }
 
 void Runner::check_fields(const json& cmd, const std::string& name, const std::set<std::string>& allowed) {
     for (auto& [field, value] : cmd.items())
@@ -112,16 +162,16 @@ bool Runner::run_line(const std::string& line, int number) {
     json cmd;
     try {
         cmd = json::parse(line);
-    } catch (const json::parse_error& e) {
-        throw ScriptError(std::string("not JSON: ") + e.what());
+    } catch (const json::exception& e) {
+        throw ScriptError(parse_problem(e));
     }
     if (!cmd.is_object() || !cmd.contains("do") || !cmd["do"].is_string())
         throw ScriptError("a command is an object with a \"do\" string");
     std::string name = cmd["do"].get<std::string>();
     // Nothing a command's operation destroys or unloads is freed while the command still runs.
     World::ChangeHold hold(world_);
-    CommandContext ctx{world_, cmd, number,
-                       [this](int n, const std::function<void()>& each) { frames(n, each); }};
+    CommandContext ctx{world_, cmd, number, [this](int n, const std::function<void()>& each) { frames(n, each); },
+                       max_frames_};
     // Game modules may add commands or replace a built-in one with the full version.
     if (const CommandSpec* spec = Registry::instance().command(name)) {
         check_fields(cmd, name, spec->fields);
@@ -149,16 +199,19 @@ void Runner::builtin(const std::string& name, const json& cmd, CommandContext& c
             throw ScriptError(e.what());
         }
     } else if (name == "frames") {
-        int n = int_field(ctx, "n");
-        if (n < 0) throw ScriptError("\"n\" must not be negative");
-        frames(n);
+        frames(require_frames(ctx, "n", 0));
     } else if (name == "seconds") {
-        double s = require_number(ctx, "s");
+        double s = require_number(ctx, "s", 0.0, static_cast<double>(max_frames_));
+        // Counted up front, so a tiny frame duration cannot turn it into an endless run.
+        double needed = std::ceil(s / dt_ - 1e-6);
+        if (needed > static_cast<double>(max_frames_))
+            throw ScriptError("\"s\" takes " + std::to_string(static_cast<long long>(needed)) + " frames at a frame duration of " +
+                              std::to_string(dt_) + " s; one command runs at most " + std::to_string(max_frames_));
         double until = world_.time().unscaled_time + s;
-        while (world_.time().unscaled_time + 1e-9 < until) frames(1);
+        for (long long f = 0; f < max_frames_ && world_.time().unscaled_time + 1e-9 < until; ++f) frames(1);
     } else if (name == "dt") {
         double s = require_number(ctx, "s");
-        if (!(s > 0.0 && s <= 1.0)) throw ScriptError("\"s\" must be above 0 and at most 1");
+        if (!(s >= 1e-4 && s <= 1.0)) throw ScriptError("\"s\" must be 0.0001 to 1");
         dt_ = static_cast<float>(s);
     } else if (name == "press") {
         std::string target = require_string(ctx, "name");
@@ -183,11 +236,11 @@ void Runner::builtin(const std::string& name, const json& cmd, CommandContext& c
         f->submit();
     } else if (name == "key" || name == "hold") {
         std::string key = require_string(ctx, "key");
-        int held = name == "hold" ? int_field(ctx, "frames") : 1;
-        if (held < 1) throw ScriptError("\"frames\" must be at least 1");
-        if (key_events_.size() < static_cast<std::size_t>(held + 1)) key_events_.resize(held + 1);
-        key_events_[0].push_back({key, true});
-        key_events_[held].push_back({key, false});
+        int held = name == "hold" ? require_frames(ctx, "frames") : 1;
+        if (key_events_.size() + 2 > kMaxQueuedKeys)
+            throw ScriptError("more than " + std::to_string(kMaxQueuedKeys) + " key events wait for their frames; run frames first");
+        key_events_.push_back({key, true, frame_});
+        key_events_.push_back({key, false, frame_ + static_cast<std::uint64_t>(held)});
     } else if (name == "call") {
         std::string method = require_string(ctx, "method");
         for (Object* o : resolve_targets(ctx)) {
@@ -209,13 +262,12 @@ void Runner::builtin(const std::string& name, const json& cmd, CommandContext& c
         else if (cmd.contains("float")) world_.store().set_float(key, static_cast<float>(require_number(ctx, "float")));
         else world_.store().set_string(key, require_string(ctx, "string"));
     } else if (name == "memory") {
-        int mb = int_field(ctx, "mb");
-        if (mb <= 0) throw ScriptError("\"mb\" must be positive");
-        world_.device().override_memory_mb(mb);
+        world_.device().override_memory_mb(require_int(ctx, "mb", 1, 16 * 1024 * 1024));
     } else if (name == "seed") {
-        world_.random().reseed(static_cast<std::uint64_t>(int_field(ctx, "n")));
+        world_.random().reseed(require_unsigned(ctx, "n"));
     } else if (name == "snapshot") {
-        out_ << snapshot(world_).dump() << std::endl;
+        // Text from the store or the log may hold damaged bytes; the report stays readable.
+        out_ << snapshot(world_).dump(-1, ' ', false, json::error_handler_t::replace) << std::endl;
     }
 }
 

@@ -2,7 +2,7 @@
 // Scripted sessions: one JSON command a line in, JSON snapshots out. The protocol is documented
 // in the README; it is what end-to-end tests and bug reports use.
 
-#include <deque>
+#include <cstdint>
 #include <functional>
 #include <istream>
 #include <nlohmann/json.hpp>
@@ -23,8 +23,8 @@ class Runner {
 public:
     Runner(World& world, std::ostream& out, std::ostream& err, float dt);
 
-    // Runs every line; returns the process exit code: 0, or 2 for a bad line (reported on err
-    // as "script line N: <reason>").
+    // Runs every line; returns the process exit code: 0, 2 for a bad line, 3 when a write to
+    // the store could not be made durable (each reported on err as "script line N: <reason>").
     int run(std::istream& in);
     // One line; throws ScriptError for bad input. Returns false after "quit".
     bool run_line(const std::string& line, int number);
@@ -32,18 +32,29 @@ public:
     // Advances n frames, applying queued key events at each frame start.
     void frames(int n, const std::function<void()>& before_each = {});
     float dt() const { return dt_; }
+    // The most frames one command may run (at most the protocol's own limit).
+    void set_max_frames(long long n);
 
 private:
     void check_fields(const nlohmann::json& cmd, const std::string& name, const std::set<std::string>& allowed);
     Object& widget_object(const std::string& name);
+    int fail(int number, const std::string& reason, int code);
+    int store_failure(int number);
     void builtin(const std::string& name, const nlohmann::json& cmd, CommandContext& ctx);
 
     World& world_;
     std::ostream& out_;
     std::ostream& err_;
     float dt_;
-    // Key events per upcoming frame: front() is the next frame's.
-    std::deque<std::vector<std::pair<std::string, bool>>> key_events_;
+    long long max_frames_ = kMaxCommandFrames;
+    // Frames this runner has started; key events wait for theirs.
+    std::uint64_t frame_ = 0;
+    struct KeyEvent {
+        std::string key;
+        bool down;
+        std::uint64_t frame;
+    };
+    std::vector<KeyEvent> key_events_;
 };
 
 }  // namespace sp::session

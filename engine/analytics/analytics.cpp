@@ -22,6 +22,8 @@ void Analytics::log_event(const std::string& name) {
 }
 
 void Analytics::record(const std::string& service, const std::string& name) {
+    // Dropped a tenth at a time, so a full list costs one move per few hundred events.
+    if (events_.size() >= kKeptEvents) events_.erase(events_.begin(), events_.begin() + kKeptEvents / 10);
     events_.push_back({service, name});
     if (path_.empty()) return;
     std::ofstream out(path_, std::ios::app);

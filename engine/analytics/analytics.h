@@ -28,6 +28,9 @@ public:
     bool collection_enabled() const { return collection_; }
     virtual void log_event(const std::string& name);
 
+    // The latest deliveries, oldest first; bounded so a long session of play cannot grow
+    // without limit (the JSON-lines file keeps them all).
+    static constexpr std::size_t kKeptEvents = 5000;
     const std::vector<AnalyticsEvent>& events() const { return events_; }
 
 private:

@@ -1,11 +1,15 @@
 #include "engine/core/log.h"
 
+#include <cstdio>
 #include <mutex>
 #include <spdlog/sinks/base_sink.h>
-#include <spdlog/sinks/stdout_color_sinks.h>
+
+#include "engine/core/text.h"
 
 namespace sp::log {
 namespace {
+
+constexpr std::size_t kKeptLines = 2000;
 
 class KeepSink : public spdlog::sinks::base_sink<std::mutex> {
 public:
@@ -20,8 +24,9 @@ public:
 
 protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
-        // Bounded so a long headless run cannot grow without limit between snapshots.
-        if (lines_.size() >= 10000) lines_.erase(lines_.begin(), lines_.begin() + 1000);
+        // Bounded so a long run that never takes them (a window, the autopilot) holds a few
+        // hundred kilobytes at most; a snapshot takes them far more often than this.
+        if (lines_.size() >= kKeptLines) lines_.erase(lines_.begin(), lines_.begin() + kKeptLines / 10);
         auto level = spdlog::level::to_string_view(msg.level);
         lines_.push_back(std::string(level.data(), level.size()) + ": " +
                          std::string(msg.payload.data(), msg.payload.size()));
@@ -32,12 +37,23 @@ private:
     std::vector<std::string> lines_;
 };
 
+// Standard error, one line a message. Messages quote names from scripts, stores and files, so
+// their control characters are escaped: none can colour the terminal or forge a line of its own.
+class ConsoleSink : public spdlog::sinks::base_sink<std::mutex> {
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        auto level = spdlog::level::to_string_view(msg.level);
+        std::string text = escape_control(std::string_view(msg.payload.data(), msg.payload.size()));
+        std::fprintf(stderr, "[%.*s] %s\n", static_cast<int>(level.size()), level.data(), text.c_str());
+    }
+    void flush_() override { std::fflush(stderr); }
+};
+
 struct State {
     std::shared_ptr<KeepSink> keep = std::make_shared<KeepSink>();
-    std::shared_ptr<spdlog::sinks::stderr_color_sink_mt> console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    std::shared_ptr<ConsoleSink> console = std::make_shared<ConsoleSink>();
     std::shared_ptr<spdlog::logger> logger;
     State() {
-        console->set_pattern("[%l] %v");
         logger = std::make_shared<spdlog::logger>("strikepoint", spdlog::sinks_init_list{keep, console});
         logger->set_level(spdlog::level::info);
         console->set_level(spdlog::level::warn);

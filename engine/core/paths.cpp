@@ -4,7 +4,17 @@
 
 namespace sp {
 
+namespace {
+std::filesystem::path& chosen() {
+    static std::filesystem::path dir;
+    return dir;
+}
+}  // namespace
+
+void set_content_dir(const std::filesystem::path& dir) { chosen() = dir; }
+
 std::filesystem::path content_dir() {
+    if (!chosen().empty()) return chosen();
     if (const char* env = std::getenv("STRIKEPOINT_CONTENT_DIR"); env && *env) return env;
     return SP_CONTENT_DIR;
 }

@@ -21,7 +21,7 @@ public:
     // -1: never sleep; -2: the system setting.
     int screen_sleep_timeout() const { return screen_sleep_; }
     void set_screen_sleep_timeout(int t) { screen_sleep_ = t; }
-    // 0: full-size textures; 1: half; 2: quarter.
+    // Every texture drops this many of its largest mipmap levels (0: full size, 1: half, ...).
     int texture_limit() const { return texture_limit_; }
     void set_texture_limit(int l) { texture_limit_ = l; }
 

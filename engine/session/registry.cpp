@@ -1,5 +1,8 @@
 #include "engine/session/registry.h"
 
+#include <algorithm>
+
+#include "engine/core/data_file.h"
 #include "engine/core/world.h"
 
 namespace sp::session {
@@ -21,10 +24,42 @@ std::string require_string(const CommandContext& c, const std::string& field) {
     return v.get<std::string>();
 }
 
-double require_number(const CommandContext& c, const std::string& field) {
+double require_number(const CommandContext& c, const std::string& field, double lo, double hi) {
     const auto& v = require(c, field);
     if (!v.is_number()) throw ScriptError("\"" + field + "\" must be a number");
-    return v.get<double>();
+    auto d = number_in(v, lo, hi);
+    if (!d) throw ScriptError("\"" + field + "\" must be " + range_text(lo, hi));
+    return *d;
+}
+
+long long require_whole(const CommandContext& c, const std::string& field, long long lo, long long hi) {
+    const auto& v = require(c, field);
+    if (!v.is_number_integer()) throw ScriptError("\"" + field + "\" must be a whole number");
+    auto n = whole_in(v, lo, hi);
+    if (!n) throw ScriptError("\"" + field + "\" must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+    return *n;
+}
+
+int require_int(const CommandContext& c, const std::string& field, int lo, int hi) {
+    return static_cast<int>(require_whole(c, field, lo, hi));
+}
+
+std::uint64_t require_unsigned(const CommandContext& c, const std::string& field) {
+    const auto& v = require(c, field);
+    if (!v.is_number_unsigned())
+        throw ScriptError("\"" + field + "\" must be a whole number from 0 to " + std::to_string(UINT64_MAX));
+    return v.get<std::uint64_t>();
+}
+
+int require_frames(const CommandContext& c, const std::string& field, int lo) {
+    return static_cast<int>(require_whole(c, field, lo, std::min<long long>(c.max_frames, INT_MAX)));
+}
+
+bool optional_flag(const CommandContext& c, const std::string& field, bool fallback) {
+    auto it = c.command.find(field);
+    if (it == c.command.end()) return fallback;
+    if (!it->is_boolean()) throw ScriptError("\"" + field + "\" must be true or false");
+    return it->get<bool>();
 }
 
 namespace {

@@ -3,6 +3,8 @@
 // their own commands and snapshot sections here from their install functions, so the runner
 // never needs to know a game class.
 
+#include <climits>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -23,6 +25,10 @@ struct ScriptError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The most frames one command may run or queue input for: about 4.6 hours of play at 60 frames
+// a second, far beyond any test, and small enough that frame arithmetic never overflows.
+inline constexpr long long kMaxCommandFrames = 1000000;
+
 struct CommandContext {
     World& world;
     const nlohmann::json& command;  // the whole line, "do" included
@@ -30,6 +36,8 @@ struct CommandContext {
     // Runs n frames at the session's frame duration; `before_each` runs before each frame
     // (after the session's own input for that frame is applied), e.g. to feed look deltas.
     std::function<void(int n, const std::function<void()>& before_each)> frames;
+    // Frames a single command may run (a session may lower it, as the fuzz test does).
+    long long max_frames = kMaxCommandFrames;
 };
 
 struct CommandSpec {
@@ -64,9 +72,20 @@ private:
 // No match is a script error.
 std::vector<Object*> resolve_targets(const CommandContext& c);
 
-// Helpers for commands reading their fields.
+// Helpers for commands reading their fields. Numbers are read at their full width and checked
+// against the range given, so 4294967297 is never 1 and the message states the real bound.
 const nlohmann::json& require(const CommandContext& c, const std::string& field);
 std::string require_string(const CommandContext& c, const std::string& field);
-double require_number(const CommandContext& c, const std::string& field);
+// A finite number that fits the game's floats, within [lo, hi].
+double require_number(const CommandContext& c, const std::string& field, double lo = -3.0e38, double hi = 3.0e38);
+// A whole number within [lo, hi].
+long long require_whole(const CommandContext& c, const std::string& field, long long lo, long long hi);
+// require_whole for an int field: the int's own range unless narrower bounds are given.
+int require_int(const CommandContext& c, const std::string& field, int lo = INT_MIN, int hi = INT_MAX);
+std::uint64_t require_unsigned(const CommandContext& c, const std::string& field);
+// A frame count for this command: 1 (or `lo`) to the session's limit.
+int require_frames(const CommandContext& c, const std::string& field, int lo = 1);
+// true or false when given, else `fallback`.
+bool optional_flag(const CommandContext& c, const std::string& field, bool fallback);
 
 }  // namespace sp::session

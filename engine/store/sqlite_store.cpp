@@ -2,10 +2,21 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <cfloat>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <condition_variable>
 #include <ctime>
+#include <functional>
+#include <mutex>
 #include <optional>
+#include <set>
+#include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 
 namespace sp {
 namespace {
@@ -102,6 +113,63 @@ QueryResult query_one(sqlite3* db, const char* sql) {
     return r;
 }
 
+// Rows of a query as text, or the SQLite result code on failure.
+struct Rows {
+    int rc = SQLITE_OK;
+    std::vector<std::vector<std::string>> rows;
+};
+Rows query_rows(sqlite3* db, const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    Rows r;
+    r.rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    if (r.rc == SQLITE_OK) {
+        int step;
+        while ((step = sqlite3_step(s)) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            for (int c = 0; c < sqlite3_column_count(s); ++c) row.push_back(column_string(s, c));
+            r.rows.push_back(std::move(row));
+        }
+        if (step != SQLITE_DONE) r.rc = step;
+    }
+    if (r.rc != SQLITE_OK) r.rc = sqlite3_extended_errcode(db);
+    sqlite3_finalize(s);
+    return r;
+}
+
+bool same_word(std::string a, std::string b) {
+    for (auto* t : {&a, &b})
+        for (char& c : *t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return a == b;
+}
+
+// What is wrong with the file's layout, empty when it is the one a store of ours has: a `prefs`
+// table (nothing else but its own key index) whose text key is the primary key. A view, a table
+// without its key or with other columns would open and then lose or misread every write.
+struct SchemaCheck {
+    int rc = SQLITE_OK;
+    std::string problem;
+};
+SchemaCheck check_schema(sqlite3* db) {
+    auto objects = query_rows(db, "SELECT type, name FROM sqlite_master ORDER BY type, name");
+    if (objects.rc != SQLITE_OK) return {objects.rc, sqlite3_errstr(objects.rc)};
+    bool table = false;
+    for (auto& row : objects.rows) {
+        if (row[0] == "table" && row[1] == "prefs") table = true;
+        else if (row[0] == "index" && row[1].rfind("sqlite_autoindex_prefs_", 0) == 0) continue;
+        else return {SQLITE_OK, "it holds a " + row[0] + " named '" + row[1] + "'"};
+    }
+    if (!table) return {SQLITE_OK, "no prefs table"};
+    auto columns = query_rows(db, "SELECT name, type, pk FROM pragma_table_info('prefs') ORDER BY cid");
+    if (columns.rc != SQLITE_OK) return {columns.rc, sqlite3_errstr(columns.rc)};
+    const std::vector<std::vector<std::string>> expected = {{"key", "TEXT", "1"}, {"type", "TEXT", "0"}, {"value", "", "0"}};
+    bool ok = columns.rows.size() == expected.size();
+    for (std::size_t i = 0; ok && i < expected.size(); ++i)
+        ok = columns.rows[i][0] == expected[i][0] && same_word(columns.rows[i][1], expected[i][1]) &&
+             columns.rows[i][2] == expected[i][2];
+    if (!ok) return {SQLITE_OK, "the prefs table does not have the columns key (text, primary key), type (text) and value"};
+    return {};
+}
+
 Opened fail(sqlite3* db, Verdict verdict, std::string reason) {
     sqlite3_close(db);
     return Opened{verdict, nullptr, std::move(reason)};
@@ -129,19 +197,22 @@ Opened open_checked(const fs::path& file) {
         auto check = query_one(db, "PRAGMA quick_check");
         if (check.rc != SQLITE_OK || check.text != "ok")
             return fail(db, Verdict::Bad, check.rc != SQLITE_OK ? sqlite3_errstr(check.rc) : "failed its integrity check");
-        sqlite3_stmt* probe = nullptr;
-        bool has_table = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &probe, nullptr) == SQLITE_OK;
-        sqlite3_finalize(probe);
-        if (!has_table) return fail(db, Verdict::Bad, "not a preference store (no prefs table)");
+        SchemaCheck schema = check_schema(db);
+        if (is_damage(schema.rc)) return fail(db, Verdict::Bad, sqlite3_errstr(schema.rc));
+        if (schema.rc != SQLITE_OK) return fail(db, Verdict::Unusable, sqlite3_errmsg(db));
+        if (!schema.problem.empty()) return fail(db, Verdict::Bad, "not a preference store (" + schema.problem + ")");
     }
 
     auto mode = query_one(db, "PRAGMA journal_mode = WAL");
     if (is_damage(mode.rc)) return fail(db, Verdict::Bad, sqlite3_errstr(mode.rc));
     if (mode.rc != SQLITE_OK || mode.text != "wal")
         return fail(db, Verdict::Unusable, "cannot keep a write-ahead log beside it");
-    // FULL syncs the log on every commit: a write survives a power cut, not only a killed process.
-    if (sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+    // A commit reaches the log without a sync, so it survives a killed process at once; the
+    // store's syncer gets it onto the disk moments later, off the main thread. The main
+    // connection never checkpoints on its own, since a checkpoint syncs.
+    if (sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail(db, Verdict::Unusable, sqlite3_errmsg(db));
+    sqlite3_wal_autocheckpoint(db, 0);
 
     if (fresh) {
         std::string init = std::string("BEGIN;") + kCreateSchema + "PRAGMA application_id = " +
@@ -178,6 +249,93 @@ fs::path move_aside(const fs::path& file) {
     return aside;
 }
 
+// Checkpoints the log, which syncs it and then the main file, on a thread and connection of its
+// own, shortly after writes: a write is on the disk within a second and no frame waits for it.
+class Syncer {
+public:
+    using Report = std::function<void(const std::string&)>;
+    // Null when the file cannot take a second connection.
+    static std::unique_ptr<Syncer> start(const fs::path& file, Report report) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            return nullptr;
+        }
+        sqlite3_busy_timeout(db, 500);
+        // A connection learns that the file keeps a log only once it has read it; until then
+        // a checkpoint does nothing.
+        if (sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            return nullptr;
+        }
+        return std::unique_ptr<Syncer>(new Syncer(db, std::move(report)));
+    }
+    ~Syncer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+        sqlite3_close(db_);
+    }
+    // Called after every committed write; only the first of a burst touches the lock.
+    void written() {
+        if (pending_.exchange(true)) return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        wake_.notify_one();
+    }
+
+private:
+    static constexpr auto kGather = std::chrono::milliseconds(150);
+
+    Syncer(sqlite3* db, Report report) : db_(db), report_(std::move(report)) {
+        thread_ = std::thread([this] { loop(); });
+    }
+    void loop() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (true) {
+            wake_.wait(lock, [&] { return stop_ || pending_.load(); });
+            if (stop_) return;
+            // A burst of writes (a kill, a reward) shares one sync.
+            wake_.wait_for(lock, kGather, [&] { return stop_; });
+            pending_ = false;
+            lock.unlock();
+            int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            if (rc == SQLITE_BUSY) pending_ = true;  // tried again on the next round
+            else if (rc != SQLITE_OK) report_(sqlite3_errmsg(db_));
+            lock.lock();
+        }
+    }
+
+    sqlite3* db_;
+    Report report_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::atomic<bool> pending_{false};
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+// Whether a row's value can be read as the type its tag names; a row that cannot reads as absent.
+bool readable(sqlite3_stmt* s, int column, StoreType type) {
+    int stored = sqlite3_column_type(s, column);
+    switch (type) {
+        case StoreType::Int: {
+            if (stored != SQLITE_INTEGER) return false;
+            sqlite3_int64 v = sqlite3_column_int64(s, column);
+            return v >= INT_MIN && v <= INT_MAX;
+        }
+        case StoreType::Float: {
+            if (stored != SQLITE_FLOAT && stored != SQLITE_INTEGER) return false;
+            double v = sqlite3_column_double(s, column);
+            return std::isfinite(v) && std::fabs(v) <= FLT_MAX;
+        }
+        case StoreType::String: return stored == SQLITE_TEXT;
+    }
+    return false;
+}
+
 }  // namespace
 
 struct SqliteStore::Impl {
@@ -189,11 +347,39 @@ struct SqliteStore::Impl {
     Statement clear{db, "DELETE FROM prefs"};
     Statement all{db, "SELECT key, type, value FROM prefs ORDER BY key"};
 
+    std::unique_ptr<Syncer> syncer;
+    // Keys whose stored value was found unreadable, so each is warned about once.
+    std::set<std::string> warned;
+    std::atomic<bool> failed{false};
+    mutable std::mutex failure_mutex;
+    std::string failure;
+
     Impl(sqlite3* d, fs::path f) : db(d), file(std::move(f)) {}
     bool ready() const { return select.ok() && upsert.ok() && exists.ok() && clear.ok() && all.ok(); }
 
     void report(const char* what, const std::string& key) {
-        log::error("store: could not {} '{}' in '{}': {}", what, key, file.string(), sqlite3_errmsg(db));
+        log::error("store: could not {} '{}' in '{}': {}", what, escape_control(key), file.string(), sqlite3_errmsg(db));
+    }
+
+    // A write that did not become durable: logged the first time, kept for the rest of the run.
+    // Any thread may call it (the syncer does).
+    void write_failed(const std::string& what) {
+        std::lock_guard<std::mutex> lock(failure_mutex);
+        if (failed) return;
+        failure = "could not " + what + " in '" + file.string() + "'";
+        failed = true;
+        log::error("store: {}; progress from now on may not be saved", failure);
+    }
+    void write_failed(const char* what, const std::string& key) {
+        write_failed(std::string(what) + " '" + escape_control(key) + "' (" + sqlite3_errmsg(db) + ")");
+    }
+    void committed() {
+        if (syncer) syncer->written();
+    }
+
+    void warn_once(const std::string& key, const std::string& what) {
+        if (warned.insert(key).second)
+            log::warn("store: key '{}' in '{}' {}; using the default", escape_control(key), file.string(), what);
     }
 
     // Steps the read of `key`; true when it holds a value of `type`, the statement then on its row.
@@ -214,7 +400,19 @@ struct SqliteStore::Impl {
             warn_type_mismatch(key, *stored, type);
             return false;
         }
+        if (!readable(*use, 1, type)) {
+            warn_once(key, std::string("holds a value that is not a valid ") + store_type_name(type));
+            return false;
+        }
         return true;
+    }
+
+    // Stored text as it may be shown: a damaged byte must not break a label or a report.
+    std::string shown_text(sqlite3_stmt* s, int column, const std::string& key) {
+        std::string text = column_string(s, column);
+        if (is_valid_utf8(text)) return text;
+        warn_once(key, "holds text that is not valid UTF-8");
+        return to_valid_utf8(text);
     }
 
     template <class Bind>
@@ -223,13 +421,16 @@ struct SqliteStore::Impl {
         use.bind(1, key);
         sqlite3_bind_text(*use, 2, store_type_name(type), -1, SQLITE_STATIC);
         bind_value(*use);
-        if (use.step() != SQLITE_DONE) report("write", key);
+        if (use.step() != SQLITE_DONE) write_failed("write", key);
+        else committed();
     }
 };
 
-// Closes the statements before the connection they belong to.
+// Stops the syncer and closes the statements before the connection they belong to; the last
+// connection to close folds the log into the main file and syncs it.
 SqliteStore::~SqliteStore() {
     sqlite3* db = impl_->db;
+    impl_->syncer.reset();
     impl_.reset();
     sqlite3_close(db);
 }
@@ -260,7 +461,21 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file) {
         sqlite3_close(opened.db);
         return nullptr;
     }
+    Impl* raw = impl.get();
+    impl->syncer = Syncer::start(file, [raw](const std::string& why) { raw->write_failed("sync the log (" + why + ")"); });
+    if (!impl->syncer) {
+        // Without a second connection every commit syncs itself, as slow but as safe.
+        log::warn("store: cannot sync '{}' in the background; every write waits for the disk", file.string());
+        sqlite3_exec(opened.db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    }
     return std::unique_ptr<SqliteStore>(new SqliteStore(std::move(impl)));
+}
+
+bool SqliteStore::write_failed() const { return impl_->failed; }
+
+std::string SqliteStore::write_failure() const {
+    std::lock_guard<std::mutex> lock(impl_->failure_mutex);
+    return impl_->failure;
 }
 
 const fs::path& SqliteStore::file() const { return impl_->file; }
@@ -277,7 +492,7 @@ float SqliteStore::get_float(const std::string& key, float fallback) {
 
 std::string SqliteStore::get_string(const std::string& key, const std::string& fallback) {
     Statement::Use use(impl_->select);
-    return impl_->find(use, key, StoreType::String) ? column_string(*use, 1) : fallback;
+    return impl_->find(use, key, StoreType::String) ? impl_->shown_text(*use, 1, key) : fallback;
 }
 
 void SqliteStore::set_int(const std::string& key, int value) {
@@ -304,14 +519,13 @@ bool SqliteStore::has_key(const std::string& key) {
 
 void SqliteStore::save() {
     int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        log::error("store: could not save '{}': {}", impl_->file.string(), sqlite3_errmsg(impl_->db));
+    if (rc != SQLITE_OK) impl_->write_failed(std::string("save (") + sqlite3_errmsg(impl_->db) + ")");
 }
 
 void SqliteStore::clear_all() {
     Statement::Use use(impl_->clear);
-    if (use.step() != SQLITE_DONE)
-        log::error("store: could not clear '{}': {}", impl_->file.string(), sqlite3_errmsg(impl_->db));
+    if (use.step() != SQLITE_DONE) impl_->write_failed(std::string("clear the store (") + sqlite3_errmsg(impl_->db) + ")");
+    else impl_->committed();
 }
 
 nlohmann::json SqliteStore::snapshot() {
@@ -321,9 +535,12 @@ nlohmann::json SqliteStore::snapshot() {
     while ((rc = use.step()) == SQLITE_ROW) {
         std::string key = column_string(*use, 0);
         auto type = type_from_text(sqlite3_column_text(*use, 1));
-        if (type == StoreType::Int) out["ints"][key] = static_cast<int>(sqlite3_column_int64(*use, 2));
-        else if (type == StoreType::Float) out["floats"][key] = static_cast<float>(sqlite3_column_double(*use, 2));
-        else if (type == StoreType::String) out["strings"][key] = column_string(*use, 2);
+        // A row no read would return is left out, as an absent key would be.
+        if (!type || !readable(*use, 2, *type)) continue;
+        std::string shown = to_valid_utf8(key);
+        if (type == StoreType::Int) out["ints"][shown] = static_cast<int>(sqlite3_column_int64(*use, 2));
+        else if (type == StoreType::Float) out["floats"][shown] = static_cast<float>(sqlite3_column_double(*use, 2));
+        else out["strings"][shown] = impl_->shown_text(*use, 2, key);
     }
     if (rc != SQLITE_DONE)
         log::error("store: could not list '{}': {}", impl_->file.string(), sqlite3_errmsg(impl_->db));

@@ -1,7 +1,7 @@
 #pragma once
 // The player's preference store on disk: one SQLite file in WAL mode. Every write is its own
-// committed transaction, synced before the call returns, so a kill or a power cut right after a
-// write loses nothing.
+// committed transaction: once the call returns it survives the process being killed, and a
+// background sync puts it on the disk within a second, so no frame waits for the disk.
 
 #include <filesystem>
 #include <memory>
@@ -13,8 +13,8 @@ namespace sp {
 
 class SqliteStore : public Store {
 public:
-    // Opens the store file, creating it when missing. A file that is corrupt or holds something
-    // other than a preference store is moved aside under a timestamped name and replaced by an
+    // Opens the store file, creating it when missing. A file that is corrupt, holds something
+    // other than a preference store or lays out its table otherwise is moved aside under a timestamped name and replaced by an
     // empty store. Returns null, having logged why, when the file cannot be opened for writing.
     static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file);
     ~SqliteStore() override;
@@ -30,6 +30,8 @@ public:
     void save() override;
     void clear_all() override;
     nlohmann::json snapshot() override;
+    bool write_failed() const override;
+    std::string write_failure() const override;
 
     const std::filesystem::path& file() const;
 

@@ -1,6 +1,7 @@
 #pragma once
 // The per-user preference store: ints, floats and strings under string keys. Reads take the
-// caller's default for an absent key. Every write is durable when the call returns.
+// caller's default for an absent key, or for a stored value that cannot be read as its type.
+// A write that has returned survives the process being killed.
 
 #include <map>
 #include <nlohmann/json.hpp>
@@ -23,6 +24,11 @@ public:
     virtual bool has_key(const std::string& key) = 0;
     // Writes are already durable; save() is a checkpoint for callers that ask for one.
     virtual void save() = 0;
+    // A write that could not be made durable is kept here for the rest of the run, so the
+    // player can be told and a scripted session can fail. Cheap enough to ask every frame.
+    virtual bool write_failed() const { return false; }
+    // What failed first, in the store's words; empty while nothing has.
+    virtual std::string write_failure() const { return {}; }
     virtual void clear_all() = 0;
     // {"ints":{},"floats":{},"strings":{}}
     virtual nlohmann::json snapshot() = 0;

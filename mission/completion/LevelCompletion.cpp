@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/store/store.h"
@@ -62,7 +63,7 @@ void LevelCompletion::show_victory_effect(GameController& gc, bool on) {
 }
 
 void LevelCompletion::pay(GameController& gc, int coins) {
-    int now = balance(world()) + coins;
+    int now = saturating_add(balance(world()), coins);
     keys::write(world().store(), keys::TotalGoldValue, now);
     GameController::TotalGold = now;
     if (gc.Totalgold) gc.Totalgold->set_text(std::to_string(now));

@@ -3,11 +3,13 @@
 #include "engine/analytics/analytics.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/saturating.h"
 #include "engine/core/statics.h"
 #include "engine/device/device.h"
 #include "engine/store/store.h"
 #include "names/store_keys.h"
 #include "services/analytics/events.h"
+#include "services/consent/consent.h"
 #include "names/tags.h"
 
 namespace sp::game {
@@ -119,11 +121,8 @@ void AdManager::initialize() {
 // ---------------------------------------------------------------- consent
 
 adkit::Request AdManager::consent_request() const {
-    // Personalised only once the player has answered the consent question with yes.
-    Store& store = world().store();
-    bool personalised = keys::read(store, keys::GDPRPenal) == 1 && keys::read(store, keys::AdmobGdpr) == 1;
     adkit::Request r;
-    r.extras.emplace("npa", personalised ? "0" : "1");
+    r.extras.emplace("npa", npa_value(world().store()));
     return r;
 }
 
@@ -273,7 +272,11 @@ bool AdManager::ShowAdmobInterstitial() {
 void AdManager::initializeZelkaAds() {
     if (zelkaAdsID.empty()) return;  // no video network configured
     auto& video = kits().video();
-    if (video.is_supported() && !video.is_initialized()) video.initialize(zelkaAdsID);
+    if (video.is_supported() && !video.is_initialized()) {
+        video.initialize(zelkaAdsID);
+        // A new run's kit has not heard an earlier run's answer; before any answer it is a no.
+        send_video_consent(video, world().store());
+    }
 }
 
 bool AdManager::ShowZelkaAds() {
@@ -328,7 +331,7 @@ void AdManager::HandleRewardBasedVideoClosed(const adkit::RewardedVideo&) { Requ
 
 void AdManager::add_coins(int coins) {
     Store& store = world().store();
-    int balance = keys::read(store, keys::TotalGoldValue) + coins;
+    int balance = saturating_add(keys::read(store, keys::TotalGoldValue), coins);
     keys::write(store, keys::TotalGoldValue, balance);
     bool mission_complete = links.isLevelComplete && *links.isLevelComplete;
     if (!mission_complete && links.menuCoinLabel)

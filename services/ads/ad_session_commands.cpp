@@ -46,11 +46,10 @@ void end_rewarded(CommandContext& c) {
 }
 
 void request_sequence(CommandContext& c) {
-    const json& v = session::require(c, "sequence");
-    if (!v.is_number_integer()) throw ScriptError("\"sequence\" must be a whole number");
+    int sequence = session::require_int(c, "sequence");
     AdManager* manager = AdManager::Instance(c.world);
     if (!manager) throw ScriptError("there is no ad manager in the scene");
-    manager->ShowSequence(v.get<int>());
+    manager->ShowSequence(sequence);
 }
 
 // The kits place banners in the interface's reference pixels; snapshots speak window pixels.

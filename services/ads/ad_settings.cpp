@@ -1,9 +1,10 @@
 #include "services/ads/ad_settings.h"
 
-#include <fstream>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/data_file.h"
 
 namespace sp::game {
 
@@ -127,13 +128,11 @@ AdManagerSettings& kept() {
 }  // namespace
 
 AdManagerSettings read_ad_settings(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw AdSettingsError(path + ": cannot be read");
     json doc;
     try {
-        doc = json::parse(in);
-    } catch (const json::parse_error& e) {
-        throw AdSettingsError(path + ": not valid JSON: " + e.what());
+        doc = parse_data_file(read_data_file(path), path);
+    } catch (const DataFileError& e) {
+        throw AdSettingsError(e.what());
     }
     if (!doc.is_object()) throw AdSettingsError(path + ": must hold one JSON object of settings");
 

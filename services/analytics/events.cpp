@@ -14,20 +14,20 @@ void send_logged_event(World& world, const std::string& name) {
 
 namespace events {
 
-namespace {
-std::string n(int v) { return std::to_string(v); }
-}  // namespace
+#define SP_ANALYTICS_LEVEL_BUILDER(id, channel, before, after) \
+    std::string id(int level) { return before + std::to_string(level) + after; }
+SP_ANALYTICS_LEVEL_EVENTS(SP_ANALYTICS_LEVEL_BUILDER)
+#undef SP_ANALYTICS_LEVEL_BUILDER
 
-std::string user_started_level(int level) { return "User Started Level # " + n(level); }
-std::string user_has_started_level(int level) { return "User has Started " + n(level) + " Level"; }
-std::string game_over_on_level(int level) { return "Game Over On " + n(level) + " : Level"; }
-std::string user_has_completed_level(int level) { return "User has Completed " + n(level) + " : Level"; }
-std::string coins_earned_by_ad(int level) { return "User Earned Coins by watching Ad on Level : " + n(level) + " Complete"; }
-
-std::string level_selected(int level) { return "lvl_Level" + n(level) + "_Selected"; }
-std::string level_failed(int level) { return "lvl_" + n(level) + "_Failed"; }
-std::string level_restarted(int level) { return "lvl_" + n(level) + "_Restarted"; }
-std::string level_completed(int level) { return "lvl_" + n(level) + "_Completed"; }
+std::span<const EventEntry> catalogue() {
+#define SP_ANALYTICS_FIXED_ROW(id, channel, name) {name, "", Channel::channel, false},
+#define SP_ANALYTICS_LEVEL_ROW(id, channel, before, after) {before, after, Channel::channel, true},
+    static const EventEntry rows[] = {SP_ANALYTICS_EVENTS(SP_ANALYTICS_FIXED_ROW)
+                                          SP_ANALYTICS_LEVEL_EVENTS(SP_ANALYTICS_LEVEL_ROW)};
+#undef SP_ANALYTICS_FIXED_ROW
+#undef SP_ANALYTICS_LEVEL_ROW
+    return rows;
+}
 
 }  // namespace events
 }  // namespace sp::game

@@ -1,7 +1,8 @@
 #pragma once
-// Analytics events: the two channels, and every event name of the game, built here so that each
-// screen sends exactly the same text.
+// Analytics events: the two channels, and every event name of the game in one table, so that
+// each screen sends exactly the same text on the same channel.
 
+#include <span>
 #include <string>
 
 #include "engine/core/world.h"
@@ -16,40 +17,61 @@ void send_logged_event(World& world, const std::string& name);
 
 namespace events {
 
-// Custom channel.
-inline constexpr const char* kUserStartedGameFirstTime = "User Started Game First Time";
-inline constexpr const char* kGameOpened = "Game Opened";
-inline constexpr const char* kMainMenu = "Now User is in Main Menu";
-inline constexpr const char* kModesSelection = "Now User is in Modes Selection";
-inline constexpr const char* kMainMenuFromModes = "Now User is in Main Menu From Modes Selection";
-inline constexpr const char* kLevelsSelection = "User is in Levels Selection";
-inline constexpr const char* kUserPlaysTDM = "User Plays TDM";
-inline constexpr const char* kModesFromLevels = "Now User is in Modes Selection From Levels Selection";
-inline constexpr const char* kWeaponsSelection = "Now User is in Weapons Selection";
-inline constexpr const char* kLevelFromWeapons = "Now User is in Level Selection From Weapons Selection";
-inline constexpr const char* kMainMenuFromWeapons = "Now User is in Main Menu From Weapons Selection";
-inline constexpr const char* kSettings = "User is in Settings";
-inline constexpr const char* kMainMenuFromSettings = "Now User is in Main Menu From Settings";
-inline constexpr const char* kRateClicked = "Rate Clicked";
-inline constexpr const char* kMainMenuFromAboutUs = "Now User is in Main Menu From AboutUs";
-inline constexpr const char* kExitSelection = "Now User is in Exit Selection";
-inline constexpr const char* kCoinRewardRequested = "User Requsted for 300 Coins Reward from Main Menu";
-inline constexpr const char* kGamePaused = "Game Paused";
-inline constexpr const char* kTeamAVictory = "Team A got Victory";
-std::string user_started_level(int level);        // "User Started Level # 5"
-std::string user_has_started_level(int level);    // "User has Started 5 Level"
-std::string game_over_on_level(int level);        // "Game Over On 5 : Level"
-std::string user_has_completed_level(int level);  // "User has Completed 5 : Level"
-std::string coins_earned_by_ad(int level);        // "User Earned Coins by watching Ad on Level : 5 Complete"
+enum class Channel { Custom, Logged };
 
-// Logged channel.
-inline constexpr const char* kClassicSelected = "lvl_Classic_Selected";
-inline constexpr const char* kTDMSelected = "lvl_TDM_Selected";
-inline constexpr const char* kGameStarted = "lvl_GameStarted";
-std::string level_selected(int level);   // "lvl_Level5_Selected"
-std::string level_failed(int level);     // "lvl_5_Failed"
-std::string level_restarted(int level);  // "lvl_5_Restarted"
-std::string level_completed(int level);  // "lvl_5_Completed"
+// Fixed names: X(constant, channel, "name").
+#define SP_ANALYTICS_EVENTS(X)                                                                       \
+    X(kUserStartedGameFirstTime, Custom, "User Started Game First Time")                            \
+    X(kGameOpened, Custom, "Game Opened")                                                            \
+    X(kMainMenu, Custom, "Now User is in Main Menu")                                                 \
+    X(kModesSelection, Custom, "Now User is in Modes Selection")                                     \
+    X(kMainMenuFromModes, Custom, "Now User is in Main Menu From Modes Selection")                   \
+    X(kClassicSelected, Logged, "lvl_Classic_Selected")                                              \
+    X(kLevelsSelection, Custom, "User is in Levels Selection")                                       \
+    X(kTDMSelected, Logged, "lvl_TDM_Selected")                                                      \
+    X(kUserPlaysTDM, Custom, "User Plays TDM")                                                       \
+    X(kModesFromLevels, Custom, "Now User is in Modes Selection From Levels Selection")              \
+    X(kWeaponsSelection, Custom, "Now User is in Weapons Selection")                                 \
+    X(kLevelFromWeapons, Custom, "Now User is in Level Selection From Weapons Selection")            \
+    X(kMainMenuFromWeapons, Custom, "Now User is in Main Menu From Weapons Selection")               \
+    X(kSettings, Custom, "User is in Settings")                                                      \
+    X(kMainMenuFromSettings, Custom, "Now User is in Main Menu From Settings")                       \
+    X(kRateClicked, Custom, "Rate Clicked")                                                          \
+    X(kMainMenuFromAboutUs, Custom, "Now User is in Main Menu From AboutUs")                         \
+    X(kExitSelection, Custom, "Now User is in Exit Selection")                                       \
+    X(kCoinRewardRequested, Custom, "User Requsted for 300 Coins Reward from Main Menu")             \
+    X(kGameStarted, Logged, "lvl_GameStarted")                                                       \
+    X(kGamePaused, Custom, "Game Paused")                                                            \
+    X(kTeamAVictory, Custom, "Team A got Victory")
+
+// Names around a level number in plain decimal: X(builder, channel, "before", "after").
+#define SP_ANALYTICS_LEVEL_EVENTS(X)                                                                 \
+    X(level_selected, Logged, "lvl_Level", "_Selected")                                              \
+    X(user_started_level, Custom, "User Started Level # ", "")                                       \
+    X(user_has_started_level, Custom, "User has Started ", " Level")                                 \
+    X(game_over_on_level, Custom, "Game Over On ", " : Level")                                       \
+    X(level_failed, Logged, "lvl_", "_Failed")                                                       \
+    X(level_restarted, Logged, "lvl_", "_Restarted")                                                 \
+    X(user_has_completed_level, Custom, "User has Completed ", " : Level")                           \
+    X(level_completed, Logged, "lvl_", "_Completed")                                                 \
+    X(coins_earned_by_ad, Custom, "User Earned Coins by watching Ad on Level : ", " Complete")
+
+#define SP_ANALYTICS_EVENT_CONSTANT(id, channel, name) inline constexpr const char* id = name;
+SP_ANALYTICS_EVENTS(SP_ANALYTICS_EVENT_CONSTANT)
+#undef SP_ANALYTICS_EVENT_CONSTANT
+
+#define SP_ANALYTICS_LEVEL_BUILDER(id, channel, before, after) std::string id(int level);
+SP_ANALYTICS_LEVEL_EVENTS(SP_ANALYTICS_LEVEL_BUILDER)
+#undef SP_ANALYTICS_LEVEL_BUILDER
+
+// One row of the table, for code that works over every event (tools, checks).
+struct EventEntry {
+    const char* before;  // the whole name of a fixed event
+    const char* after;   // empty for a fixed event
+    Channel channel;
+    bool level;  // a level number goes between `before` and `after`
+};
+std::span<const EventEntry> catalogue();
 
 }  // namespace events
 }  // namespace sp::game

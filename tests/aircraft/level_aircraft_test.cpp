@@ -59,7 +59,7 @@ TEST(LevelAircraft, BadEntriesNameTheLevelAndTheField) {
          "level 2: field \"helicopters[0].position\" must be above the ground"},
         {"no speed", [&](json& d) { heli(d)["speed"] = 0; }, "level 2: field \"helicopters[0].speed\" must be positive"},
         {"fractional hit points", [&](json& d) { heli(d)["hitPoints"] = 2.5; },
-         "level 2: field \"helicopters[0].hitPoints\" must be a positive whole number"},
+         "level 2: field \"helicopters[0].hitPoints\" must be a whole number from 1 to 1000000"},
         {"jets not a list", [](json& d) { d["levels"][3]["jets"] = 3; }, "level 4: field \"jets\" must be a list"},
         {"jet without place", [](json& d) { d["levels"][3]["jets"] = {json::object()}; },
          "level 4: field \"jets[0].position\" is missing"},

@@ -8,35 +8,13 @@
 #include "engine/core/statics.h"
 #include "engine/store/store.h"
 #include "names/scenes.h"
+#include "tests/app/session_fixture.h"
 
 namespace sp::session {
 namespace {
 
-app::Options test_options() {
-    app::Options o;
-    o.memory_store = true;
-    return o;
-}
-
-struct Session {
-    std::unique_ptr<World> world;
-    std::ostringstream out, err;
-    int code = -1;
-
-    explicit Session(const std::string& script) {
-        Statics::instance().reset_all();
-        world = app::make_world(test_options());
-        Runner runner(*world, out, err, 1.0f / 60.0f);
-        std::istringstream in(script);
-        code = runner.run(in);
-    }
-    std::vector<nlohmann::json> snapshots() const {
-        std::vector<nlohmann::json> v;
-        std::istringstream lines(out.str());
-        for (std::string l; std::getline(lines, l);) v.push_back(nlohmann::json::parse(l));
-        return v;
-    }
-};
+using testing::Session;
+using testing::test_options;
 
 TEST(SessionRunner, SetsKeysLoadsASceneRunsFramesAndSnapshots) {
     Session s(R"({"do":"set","key":"TotalGoldValue","int":6100}
@@ -59,7 +37,7 @@ TEST(SessionRunner, SetsKeysLoadsASceneRunsFramesAndSnapshots) {
     EXPECT_EQ(a["store"]["ints"]["TotalGoldValue"], 6100);
     EXPECT_EQ(a["store"]["strings"]["PlayerName"], "Ana");
     EXPECT_EQ(a["statics"]["LevelSelection.selectedLvlIdx"], -1);
-    EXPECT_TRUE(a["objects"]["TitleText"]["shown"]);
+    EXPECT_TRUE(a["objects"]["GameTitle"]["shown"]);
     for (const char* key : {"events", "scheduled", "audio", "log", "urls", "ads", "vibrations"}) EXPECT_TRUE(a[key].is_array()) << key;
     EXPECT_NEAR(snaps[1]["unscaled_time"].get<double>(), 1.5, 1e-3);
 }
@@ -89,7 +67,7 @@ TEST(SessionRunner, BadLinesStopWithTheirLineNumberAndKeepEarlierWrites) {
         {R"({"do":"frames","n":2,"speed":3})", "has no field \"speed\""},
         {R"({"do":"press","name":"NoSuchBtn"})", "no shown, interactable button named \"NoSuchBtn\""},
         {R"({"do":"call","object":"Nobody","method":"Go"})", "no object \"Nobody\""},
-        {R"({"do":"call","object":"TitleText","method":"Go"})", "has no operation \"Go\""},
+        {R"({"do":"call","object":"GameTitle","method":"Go"})", "has no operation \"Go\""},
         {R"({"do":"frames"})", "needs \"n\""},
         {R"({"do":"scene","index":42})", "no scene with build index 42"},
         {R"({"do":"hurt_player","amount":10})", "needs the player"},

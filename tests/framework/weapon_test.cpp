@@ -296,6 +296,9 @@ TEST(WeaponTable, BadDataIsReportedByLineOrKeyAndOtherEntriesStillLoad) {
         {[](auto& j) { j["weapons"][1]["kind"] = "bow"; }, "weapons[1].kind must be \"gun\" or \"grenade\""},
         {[](auto& j) { j["weapons"][1]["index"] = 0; }, "weapons[1].index 0 is listed twice"},
         {[](auto& j) { j["weapons"].erase(7); }, "weapons: no entry with index 7"},
+        {[](auto& j) { j["weapons"][1]["fireRate"] = 1e30; }, "weapons[1].fireRate must be above 0 and at most 60"},
+        {[](auto& j) { j["weapons"][1]["magazine"] = 4294967297LL; }, "weapons[1].magazine must be a whole number from 1 to 10000"},
+        {[](auto& j) { j["weapons"][1]["index"] = 4294967297LL; }, "weapons[1].index must be a whole number from 0 to 7"},
     };
     for (const Case& c : cases) {
         nlohmann::json j = good;
@@ -307,7 +310,7 @@ TEST(WeaponTable, BadDataIsReportedByLineOrKeyAndOtherEntriesStillLoad) {
     }
     WeaponTable broken = WeaponTable::parse("{\n  \"weapons\": [\n    {oops}\n  ]\n}\n", "w.json");
     ASSERT_FALSE(broken.ok());
-    EXPECT_EQ(broken.errors.front(), "w.json line 3: not valid JSON");
+    EXPECT_EQ(broken.errors.front(), "w.json: not valid JSON at line 3");
     EXPECT_EQ(broken.at(kGrenadeIndex).name, "Frag Grenade") << "stand-in values keep play going";
     WeaponTable spoiled = WeaponTable::parse(R"({"weapons":[{"index":6,"name":"Pistol","fireRate":-1}]})", "w.json");
     EXPECT_FLOAT_EQ(spoiled.at(kPistolIndex).fireRate, WeaponTable::fallback().at(kPistolIndex).fireRate)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "content/level_data.h"
@@ -41,7 +42,7 @@ TEST(LevelData, BadDataNamesTheFileTheLevelAndTheField) {
         {"missing hit points", [](json& d) { d["levels"][3]["enemies"][0].erase("hitPoints"); },
          "levels.json: level 4: field \"enemies[0].hitPoints\" is missing"},
         {"negative hit points", [](json& d) { d["levels"][0]["enemies"][0]["hitPoints"] = -5; },
-         "level 1: field \"enemies[0].hitPoints\" must be a positive whole number"},
+         "level 1: field \"enemies[0].hitPoints\" must be a whole number from 1 to 1000000"},
         {"unknown weapon", [](json& d) { d["levels"][17]["enemies"][0]["weapon"] = "Banana"; },
          "level 18: field \"enemies[0].weapon\" must name a soldier weapon"},
         {"start outside", [](json& d) { d["levels"][6]["start"] = {0, 0, 500}; },
@@ -53,6 +54,14 @@ TEST(LevelData, BadDataNamesTheFileTheLevelAndTheField) {
         {"out of order", [](json& d) { d["levels"][4]["level"] = 9; }, "level 5: field \"level\" must be 5"},
         {"a level short", [](json& d) { d["levels"].erase(17); }, "field \"levels\" must list exactly 18 levels"},
         {"arena water", [](json& d) { d["arena"]["water"].erase("size"); }, "arena: field \"water.size\" is missing"},
+        // Read at full width: beyond a float, beyond an int, beyond any arena.
+        {"arena beyond a float", [](json& d) { d["arena"]["size"] = 1e39; }, "arena: field \"size\" must be 0 to 10000"},
+        {"hit points beyond an int", [](json& d) { d["levels"][0]["enemies"][0]["hitPoints"] = 4294967297LL; },
+         "level 1: field \"enemies[0].hitPoints\" must be a whole number from 1 to 1000000"},
+        {"level number beyond an int", [](json& d) { d["levels"][0]["level"] = 4294967297LL; },
+         "level 1: field \"level\" must be 1"},
+        {"a far building", [](json& d) { d["arena"]["buildings"][0]["center"] = {1e30, 0, 0}; },
+         "arena: field \"buildings[0].center\" must be -10000 to 10000"},
     };
     for (const Case& c : cases) {
         json d = valid_campaign();
@@ -77,6 +86,18 @@ TEST(LevelData, UnreadableOrBrokenFilesAreReportedByName) {
         ADD_FAILURE() << "accepted";
     } catch (const LevelDataError& e) {
         EXPECT_NE(std::string(e.what()).find(path + ": not valid JSON"), std::string::npos) << e.what();
+    }
+    // A directory opens as a stream and fails only on reading; the message still names the file.
+    std::string dir = ::testing::TempDir() + "/levels_dir.json";
+    std::filesystem::create_directories(dir);
+    std::ofstream(path) << "{\"arena\": {\"size\": 1e400}}";
+    for (const std::string& bad : {dir, path}) {
+        try {
+            load_campaign(bad);
+            ADD_FAILURE() << bad << " accepted";
+        } catch (const LevelDataError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(bad + ": ", 0), 0u) << e.what();
+        }
     }
 }
 

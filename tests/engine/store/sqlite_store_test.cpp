@@ -146,6 +146,31 @@ void make_damaged_store(const fs::path& file) {
     write_file(file, bytes);
 }
 void make_empty(const fs::path& file) { write_file(file, ""); }
+// Files that carry our mark but lay the store out otherwise; each would open and then misbehave.
+void make_marked(const fs::path& file, const char* schema) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    std::string sql = std::string(schema) + "; PRAGMA application_id = 1397772358; PRAGMA user_version = 1;";
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+void make_view(const fs::path& file) {
+    make_marked(file, "CREATE TABLE kv(key TEXT PRIMARY KEY, type TEXT, value); CREATE VIEW prefs AS SELECT * FROM kv");
+}
+void make_keyless(const fs::path& file) {
+    make_marked(file, "CREATE TABLE prefs(key TEXT, type TEXT, value); INSERT INTO prefs VALUES('TotalGoldValue', 'int', 7)");
+}
+void make_extra_column(const fs::path& file) {
+    make_marked(file, "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT, value, stamp INT)");
+}
+void make_integer_key(const fs::path& file) {
+    make_marked(file, "CREATE TABLE prefs(key INTEGER PRIMARY KEY, type TEXT, value)");
+}
+void make_trigger(const fs::path& file) {
+    make_marked(file,
+                "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID; "
+                "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END");
+}
 
 const BadFile kBadFiles[] = {
     {"garbage bytes", make_garbage, true},
@@ -153,6 +178,11 @@ const BadFile kBadFiles[] = {
     {"another program's database", make_foreign_database, true},
     {"a store with a damaged page", make_damaged_store, true},
     {"an empty file", make_empty, false},
+    {"a view named prefs", make_view, true},
+    {"a prefs table without its primary key", make_keyless, true},
+    {"a prefs table with another column", make_extra_column, true},
+    {"a prefs table keyed by number", make_integer_key, true},
+    {"a trigger beside the prefs table", make_trigger, true},
 };
 
 TEST_F(SqliteStoreFile, ABadFileIsMovedAsideAndTheStoreStartsFromDefaults) {
@@ -186,6 +216,104 @@ TEST_F(SqliteStoreFile, ABadFileIsMovedAsideAndTheStoreStartsFromDefaults) {
         EXPECT_EQ(reopened->get_int("TotalGoldValue"), 1234) << "the new file is a working store";
         EXPECT_TRUE(take_log("error").empty());
     }
+}
+
+// Runs `sql` on the store file as another program would, to plant rows the store never writes.
+void exec_file(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+TEST_F(SqliteStoreFile, AValueThatIsNotItsTaggedTypeReadsAsTheDefaultWithOneWarning) {
+    SqliteStore::open(file).reset();
+    exec_file(file,
+              "INSERT INTO prefs VALUES ('text', 'int', 'lots'), ('null', 'int', NULL), ('huge', 'int', 1e30), "
+              "('wide', 'int', 4294967297), ('blob', 'string', x'00ff'), ('number', 'string', 12), "
+              "('infinite', 'float', 9e999), ('words', 'float', 'fast'), ('fine', 'int', 6100)");
+    auto store = SqliteStore::open(file);
+    ASSERT_TRUE(store);
+    log::clear_lines();
+    for (const char* key : {"text", "null", "huge", "wide"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(store->get_int(key, 5000), 5000);
+        EXPECT_EQ(store->get_int(key, 5000), 5000);
+    }
+    for (const char* key : {"blob", "number"}) EXPECT_EQ(store->get_string(key, "dflt"), "dflt") << key;
+    for (const char* key : {"infinite", "words"}) EXPECT_EQ(store->get_float(key, 2.5f), 2.5f) << key;
+    EXPECT_EQ(store->get_int("fine", 5000), 6100);
+    auto warnings = take_log("warning");
+    EXPECT_EQ(warnings.size(), 8u) << "one warning a key, however often it is read";
+    EXPECT_EQ(store->snapshot(), (nlohmann::json{{"ints", {{"fine", 6100}}}, {"floats", nlohmann::json::object()},
+                                                 {"strings", nlohmann::json::object()}}))
+        << "a snapshot shows what reads return";
+}
+
+TEST_F(SqliteStoreFile, TextThatIsNotUtf8IsShownWithReplacementCharacters) {
+    {
+        auto store = SqliteStore::open(file);
+        store->set_string("PlayerName", "Ace");
+    }
+    // One flipped byte, as a failing card might leave it.
+    exec_file(file, "UPDATE prefs SET value = CAST(x'41ff6365' AS TEXT) WHERE key = 'PlayerName'");
+    auto store = SqliteStore::open(file);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->get_string("PlayerName"), "A\xEF\xBF\xBD" "ce");
+    nlohmann::json snap = store->snapshot();
+    EXPECT_NO_THROW(snap.dump()) << "a report of the store always encodes";
+    EXPECT_EQ(snap["strings"]["PlayerName"], "A\xEF\xBF\xBD" "ce");
+}
+
+TEST_F(SqliteStoreFile, AWriteReachesTheMainFileWithinMomentsWithoutASave) {
+    auto store = SqliteStore::open(file);
+    ASSERT_TRUE(store);
+    store->set_int("TotalGoldValue", 6100);
+    // The background sync folds the log into the main file; the copy below sees the main file alone.
+    std::string seen;
+    for (int tries = 0; tries < 60 && seen != "6100"; ++tries) {
+        usleep(50 * 1000);
+        fs::remove(dir / "copy.db");
+        fs::copy_file(file, dir / "copy.db");
+        seen = query_file(dir / "copy.db", "SELECT value FROM prefs WHERE key = 'TotalGoldValue'");
+    }
+    EXPECT_EQ(seen, "6100");
+}
+
+TEST_F(SqliteStoreFile, AWriteThatFailsIsKeptAndLoggedOnce) {
+    // A store whose log is read-only: it opens, reads, and every write fails. The child drops
+    // root's rights first, which would otherwise write through the file's mode.
+    {
+        auto store = SqliteStore::open(file);
+        store->set_int("TotalGoldValue", 6100);
+        fs::copy_file(file, dir / "crashed.db");
+        fs::copy_file(dir / "prefs.db-wal", dir / "crashed.db-wal");
+    }
+    fs::permissions(dir.path, fs::perms::all);
+    fs::permissions(dir / "crashed.db", fs::perms::all);
+    fs::permissions(dir / "crashed.db-wal", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(10);
+        log::clear_lines();
+        auto store = SqliteStore::open(dir / "crashed.db");
+        if (!store) _exit(11);
+        if (store->get_int("TotalGoldValue") != 6100) _exit(12);
+        if (store->write_failed()) _exit(13);
+        store->set_int("TotalGoldValue", 7200);
+        store->set_int("complete2", 1);
+        if (!store->write_failed()) _exit(14);
+        if (store->write_failure().find("TotalGoldValue") == std::string::npos) _exit(15);
+        if (take_log("error").size() != 1) _exit(16);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "see the exit codes in the child above";
 }
 
 TEST_F(SqliteStoreFile, AnUnusableDirectoryFallsBackToMemory) {

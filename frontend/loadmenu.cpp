@@ -1,0 +1,42 @@
+#include "frontend/loadmenu.h"
+
+#include <array>
+
+#include "engine/core/world.h"
+#include "frontend/loading_screens.h"
+#include "names/scenes.h"
+
+namespace sp::game {
+
+namespace {
+struct Window {
+    float from, to;
+};
+constexpr std::array<Window, 3> kPauses = {{{0.35f, 0.36f}, {0.65f, 0.66f}, {0.94f, 0.95f}}};
+}  // namespace
+
+void loadmenu::on_start() { start_routine(LoadingProgress(world().random().range(8.0f, 10.0f))); }
+
+Routine loadmenu::LoadingProgress(float maxLoadingTime) {
+    LoadingBarView view{loadingBar, Loadingpercent};
+    // One pause per window however many frames land inside it, so the bar keeps the same
+    // rhythm at any frame rate.
+    std::array<bool, kPauses.size()> paused{};
+    float t = 0.0f;
+    while (t < maxLoadingTime) {
+        t += world().time().delta;
+        float fill = t / maxLoadingTime;
+        view.set_fill(fill);
+        for (std::size_t i = 0; i < kPauses.size(); ++i) {
+            if (paused[i] || fill <= kPauses[i].from || fill >= kPauses[i].to) continue;
+            paused[i] = true;
+            co_await seconds(1.0f);
+        }
+        view.set_label(fill, kLabelPrefix);
+        co_await end_of_frame();
+    }
+    co_await seconds(2.0f);
+    change_scene(world(), scenes::Menu.index, "loadmenu");
+}
+
+}  // namespace sp::game

@@ -1,0 +1,27 @@
+#pragma once
+// The start-up scene's asset-loading bar: a timed presentation of 8 to 10 s with short pauses
+// near 35%, 65% and 94%, then the menu scene.
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace sp {
+class Image;
+class Label;
+}  // namespace sp
+
+namespace sp::game {
+
+class loadmenu : public Component {
+    SP_COMPONENT(loadmenu)
+public:
+    static constexpr const char* kLabelPrefix = "Loading Game Assets ";
+
+    Ref<Image> loadingBar;
+    Ref<Label> Loadingpercent;
+
+    void on_start() override;
+    Routine LoadingProgress(float maxLoadingTime);
+};
+
+}  // namespace sp::game

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/render/window_host.h"
+#include "engine/ui/ui_system.h"
+#include "tests/engine/render/xvfb_display.h"
+#include "tests/frontend/startup_world.h"
+
+namespace sp::testing {
+namespace {
+
+// The consent question, the profile panel and the asset-loading screen drawn in a real window.
+// The pictures are also written into the folder STRIKEPOINT_STARTUP_SHOTS names (the README's).
+TEST(StartupWindow, ConsentProfileAndLoadingAreDrawn) {
+    XvfbDisplay display;
+    std::string why;
+    if (!display.start(why)) {
+        if (display.binary_missing()) GTEST_SKIP() << why;
+        FAIL() << why;
+    }
+    WindowHost host;
+    ASSERT_TRUE(host.open(WindowOptions{})) << "a window with OpenGL 3.3 must open on the test display";
+    StartupWorld s({}, false);
+    s->add_system(std::make_unique<UiSystem>());
+    s->load_scene(0);
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(host.pump(*s));
+            s->update(s.dt);
+            host.draw(*s);
+            s->end_frame();
+        }
+    };
+    glm::ivec2 size;
+    // Share of the object's rectangle drawn in a colour the test names.
+    auto share_in = [&](const std::string& name, auto match) {
+        std::vector<std::uint8_t> rgba = host.read_pixels(size);
+        Rect r = rect_of(s.get(name));
+        glm::vec2 k = glm::vec2(size) / glm::vec2(kReferenceWidth, kReferenceHeight);
+        int n = 0, all = 0;
+        for (int y = int(r.y * k.y); y < int((r.y + r.h) * k.y); ++y)
+            for (int x = int(r.x * k.x); x < int((r.x + r.w) * k.x); ++x, ++all) n += match(&rgba[(std::size_t(y) * size.x + x) * 4]);
+        return all ? float(n) / all : 0.0f;
+    };
+    auto amber = [](const std::uint8_t* c) { return c[0] > 200 && c[1] > 140 && c[2] < 80; };
+    auto not_dark = [](const std::uint8_t* c) { return c[0] + c[1] + c[2] > 150; };
+    const char* dir = std::getenv("STRIKEPOINT_STARTUP_SHOTS");
+    auto shot = [&](const char* file) {
+        EXPECT_TRUE(host.save_screenshot(::testing::TempDir() + "/" + file));
+        if (dir && *dir) EXPECT_TRUE(host.save_screenshot(std::string(dir) + "/" + file));
+    };
+
+    frames(3);
+    EXPECT_GT(share_in("AcceptBtn", amber), 0.5f) << "accepting is the primary button";
+    shot("startup_consent.png");
+
+    ASSERT_TRUE(s.press("AcceptBtn"));
+    s.press("RightBtn");
+    s.press("RightBtn");
+    s.press("FlagBtn5");
+    s.get("nameField").get<InputField>()->set_text("Rook");
+    frames(3);
+    EXPECT_GT(share_in("imgs_profile2", not_dark), 0.3f) << "the picture is drawn";
+    EXPECT_GT(share_in("FlagMark5", amber), 0.05f) << "the chosen flag is framed";
+    shot("startup_profile.png");
+
+    ASSERT_TRUE(s.press("ConfirmBtn"));
+    frames(200);
+    EXPECT_GT(share_in("loadingBar", amber), 0.1f) << "the bar has filled part of the way";
+    EXPECT_GT(share_in("playerPics2", not_dark), 0.3f) << "the new profile greets the player";
+    shot("startup_loading.png");
+}
+
+}  // namespace
+}  // namespace sp::testing
