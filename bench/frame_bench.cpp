@@ -1,6 +1,10 @@
 // What a player's device pays for a mission, headless on one core:
 //   Frame/Level18Autopilot   a level 18 frame with the autopilot playing: median and p99 of each
 //                            frame's time, heap allocations per frame, multiple of real time
+//   Frame/TeamDeathmatch/E   a team deathmatch frame in environment E with both squads fighting
+//                            and the autopilot playing: the same figures
+//   Frame/KillVsOrdinary     level 18 on the on-disk store: a frame in which a soldier dies
+//                            against an ordinary frame (medians and their ratio)
 //   Load/MissionFirst        the mission scene load with no navigation mesh built yet
 //   Load/MissionRepeated     the same load once the arena's mesh is built
 //   Load/MissionRestart      reloading the mission while one is being played (teardown + build)
@@ -9,7 +13,8 @@
 //
 //   build/bench/sp_bench --benchmark_filter='Frame|Load|Process'
 //
-// Targets: frame median 0.10 ms, p99 0.3 ms, no allocations; load 20 ms (first 100 ms), restart
+// Targets: frame median 0.10 ms (team deathmatch 0.15 ms), p99 0.3 ms, no allocations, a kill frame at most
+// 1.5 ordinary; load 20 ms (first 100 ms), restart
 // 25 ms; start 50 ms; level 1 to time-over at least 200 times real time.
 
 #include <benchmark/benchmark.h>
@@ -25,10 +30,13 @@
 
 #include "app/autopilot/autopilot.h"
 #include "app/autopilot/autopilot_run.h"
+#include "app/autopilot/autopilot_tdm.h"
 #include "app/host.h"
+#include "combat/CharacterDamage.h"
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
 #include "engine/nav/nav_mesh_cache.h"
+#include "mission/mission_start.h"
 #include "tests/support/alloc_counter.h"
 
 namespace sp {
@@ -74,15 +82,17 @@ void report_times(benchmark::State& state, const std::vector<double>& ms) {
     state.counters["max_ms"] = percentile(ms, 1.0);
 }
 
-void Frame_Level18Autopilot(benchmark::State& state) {
-    auto w = level_in_play(18);
+// Times frames of `w` until the benchmark has its iterations; `refresh` replaces a world whose
+// play has ended (outside the timing).
+template <class Over, class Fresh>
+void time_frames(benchmark::State& state, std::unique_ptr<World>& w, Over over, Fresh fresh) {
     std::vector<double> ms;
     ms.reserve(1 << 16);
     std::uint64_t allocations = 0, frames = 0, allocating_frames = 0;
     for (auto _ : state) {
-        if (app::level_over()) {
+        if (over()) {
             state.PauseTiming();
-            w = level_in_play(18);
+            w = fresh();
             state.ResumeTiming();
         }
         const std::uint64_t before = testing::allocations();
@@ -99,7 +109,66 @@ void Frame_Level18Autopilot(benchmark::State& state) {
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / frames : 0.0;
     state.counters["allocating_frames"] = static_cast<double>(allocating_frames);
 }
+
+void Frame_Level18Autopilot(benchmark::State& state) {
+    auto w = level_in_play(18);
+    time_frames(state, w, [] { return app::level_over(); }, [] { return level_in_play(18); });
+}
 BENCHMARK(Frame_Level18Autopilot)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// A team deathmatch started from its panel, the autopilot playing, and some 20 s gone so both
+// squads have met and are fighting.
+std::unique_ptr<World> match_in_play(int env) {
+    auto w = fresh_world();
+    app::Autopilot::ensure(*w).on = true;
+    game::start_mission(*w, game::MissionChoice::team_deathmatch(env));
+    for (int i = 0; i < 60 * 20; ++i) frame(*w);
+    return w;
+}
+
+void Frame_TeamDeathmatch(benchmark::State& state) {
+    const int env = static_cast<int>(state.range(0));
+    auto w = match_in_play(env);
+    time_frames(state, w, app::match_over, [env] { return match_in_play(env); });
+}
+BENCHMARK(Frame_TeamDeathmatch)->Arg(0)->Arg(1)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// Level 18 played to its end with the player's own on-disk store (in a scratch folder), as a
+// phone keeps it (/1), or with the store in memory (/0, what the rest of a kill frame costs):
+// frames in which a soldier died (the kill tally is written) against the others.
+void Frame_KillVsOrdinary(benchmark::State& state) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sp_bench_kills_" + std::to_string(getpid()));
+    std::vector<double> kill_ms, other_ms;
+    other_ms.reserve(1 << 16);
+    for (auto _ : state) {
+        std::filesystem::remove_all(dir);
+        Statics::instance().reset_all();
+        log::set_console(false);
+        app::Options o;
+        o.headless = true;
+        o.data_dir = dir.string();
+        o.memory_store = state.range(0) == 0;
+        auto w = app::make_world(o);
+        app::begin_level(*w, 18);
+        for (int i = 0; i < 600 && !app::Autopilot::of(*w)->started(); ++i) frame(*w);
+        for (int i = 0; i < 180; ++i) frame(*w);
+        for (int i = 0; i < 60 * 60 * 6 && !app::level_over(); ++i) {
+            const int kills = game::CharacterDamage::EnemyCountForKills;
+            const auto t0 = Clock::now();
+            frame(*w);
+            const double ms = ms_since(t0);
+            (game::CharacterDamage::EnemyCountForKills != kills ? kill_ms : other_ms).push_back(ms);
+        }
+    }
+    std::filesystem::remove_all(dir);
+    const double kill = percentile(kill_ms, 0.5), other = percentile(other_ms, 0.5);
+    state.counters["kill_frames"] = static_cast<double>(kill_ms.size());
+    state.counters["kill_median_ms"] = kill;
+    state.counters["kill_max_ms"] = percentile(kill_ms, 1.0);
+    state.counters["ordinary_median_ms"] = other;
+    state.counters["kill_x_ordinary"] = other > 0.0 ? kill / other : 0.0;
+}
+BENCHMARK(Frame_KillVsOrdinary)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Times one mission load of level 18 into `w` (between frames it happens at once).
 double load_ms(World& w) {

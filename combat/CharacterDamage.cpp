@@ -92,7 +92,7 @@ void CharacterDamage::EnemyCont() {
 
 void CharacterDamage::Enemykilld(World& world) {
     EnemyCount -= 1;
-    log::info_text("Left Enemies : " + std::to_string(EnemyCount));
+    log::info("Left Enemies : {}", EnemyCount);
     EnemyCountForKills += 1;
     keys::write(world.store(), keys::TotalKilledEnemy, EnemyCountForKills);
     if (GameController* gc = GameController::instance.get())
@@ -158,9 +158,7 @@ void CharacterDamage::on_frame() {
         CapsuleCollider* capsule = player_capsule(player);
         PhysicsWorld* physics = PhysicsWorld::of(world());
         if (brain && capsule && physics && player->movement->object().shown()) {
-            std::vector<Collider*> colliders;
-            brain->object().get_all_in_children<Collider>(colliders, true);
-            for (Collider* c : colliders) physics->ignore_collision(*c, *capsule);
+            brain->object().each_in_children<Collider>([&](Collider& c) { physics->ignore_collision(c, *capsule); }, true);
         }
         for (auto& b : bodies)
             if (b) b->set_kinematic(false);
@@ -297,9 +295,7 @@ void CharacterDamage::Die() {
 
     PhysicsWorld* physics = PhysicsWorld::of(world());
     if (CapsuleCollider* capsule = player_capsule(scene_player(world(), AIComponent.get())); capsule && physics) {
-        std::vector<Collider*> colliders;
-        corpse.get_all_in_children<Collider>(colliders, true);
-        for (Collider* c : colliders) physics->ignore_collision(*c, *capsule);
+        corpse.each_in_children<Collider>([&](Collider& c) { physics->ignore_collision(c, *capsule); }, true);
     }
     push_corpse(corpse);
 
@@ -323,17 +319,15 @@ void CharacterDamage::push_corpse(Object& corpse) {
             return;
         }
     }
-    std::vector<RigidBody*> parts;
-    corpse.get_all_in_children<RigidBody>(parts, true);
-    for (RigidBody* b : parts) {
+    corpse.each_in_children<RigidBody>([&](RigidBody& b) {
         if (explosionCheck) {
-            b->add_force(blast_push_dir(attackerPos2, victim) * world().random().range(4.5f, 7.5f), ForceMode::Impulse);
-        } else if (b->object().name() == "Chest") {
+            b.add_force(blast_push_dir(attackerPos2, victim) * world().random().range(4.5f, 7.5f), ForceMode::Impulse);
+        } else if (b.object().name() == "Chest") {
             glm::vec3 d = victim - attackerPos2;
             float len = glm::length(d);
-            if (len > 1e-6f) b->add_force(d / len * kCorpsePush, ForceMode::Impulse);
+            if (len > 1e-6f) b.add_force(d / len * kCorpsePush, ForceMode::Impulse);
         }
-    }
+    }, true);
 }
 
 void CharacterDamage::RagDollDie(RigidBody* hitBody, float bodyForce) {

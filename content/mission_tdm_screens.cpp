@@ -125,20 +125,22 @@ void build_results(TdmUi& ui, GameController& gc, Object& hud) {
     Object& canvas = ui.ui.w.create("TDMResultCanvas");
     canvas.add<Canvas>().order = 10;
     canvas.add<RectLayout>().stretch();
-    Object& card = ui.at("CompletionUI", canvas, Anchor::Center, 0, 60, 720, 440);
+    // Between the banner above, the joystick and health bar on the left, the jump controls on the
+    // right and the weapon switch below, so the card covers none of them.
+    Object& card = ui.at("CompletionUI", canvas, Anchor::Center, 0, 42, 680, 396);
     ui.fill(card, kCard, 18.0f);
-    ui.text("CompletionUITitle", card, Anchor::Top, 0, 20, 560, 48, "MATCH OVER", kTitle);
-    gc.cmpltVictory = &ui.text("cmpltVictory", card, Anchor::Top, 0, 72, 560, 36, "YOUR TEAM WINS", kLabel, kGreen).object();
-    gc.cmpltDefeat = &ui.text("cmpltDefeat", card, Anchor::Top, 0, 72, 560, 36, "YOUR TEAM LOST", kLabel, kRed).object();
+    ui.text("CompletionUITitle", card, Anchor::Top, 0, 14, 560, 48, "MATCH OVER", kTitle);
+    gc.cmpltVictory = &ui.text("cmpltVictory", card, Anchor::Top, 0, 62, 560, 36, "YOUR TEAM WINS", kLabel, kGreen).object();
+    gc.cmpltDefeat = &ui.text("cmpltDefeat", card, Anchor::Top, 0, 62, 560, 36, "YOUR TEAM LOST", kLabel, kRed).object();
     gc.cmpltVictory->set_active(false);
     gc.cmpltDefeat->set_active(false);
-    gc.blueScoreText = &ui.row("blueScoreText", card, 124, "Blue team", kBlue);
-    gc.redScoreText = &ui.row("redScoreText", card, 166, "Red team", kRed);
-    gc.yourScoreText = &ui.row("yourScoreText", card, 208, "Your kills", kAmber);
-    gc.headShotsText = &ui.row("headShotsText", card, 250, "Head shots", kAmber);
-    gc.highestKillStreakText = &ui.row("highestKillStreakText", card, 292, "Best kill streak", kAmber);
-    ui.button("RestartBtn", card, Anchor::BottomRight, 60, 24, 240, "PLAY AGAIN", gc, "Restart", true);
-    ui.button("HomeBtn", card, Anchor::BottomLeft, 60, 24, 200, "HOME", gc, "Menu", false);
+    gc.blueScoreText = &ui.row("blueScoreText", card, 104, "Blue team", kBlue);
+    gc.redScoreText = &ui.row("redScoreText", card, 140, "Red team", kRed);
+    gc.yourScoreText = &ui.row("yourScoreText", card, 176, "Your kills", kAmber);
+    gc.headShotsText = &ui.row("headShotsText", card, 212, "Head shots", kAmber);
+    gc.highestKillStreakText = &ui.row("highestKillStreakText", card, 248, "Best kill streak", kAmber);
+    ui.button("RestartBtn", card, Anchor::BottomRight, 60, 16, 240, "PLAY AGAIN", gc, "Restart", true);
+    ui.button("HomeBtn", card, Anchor::BottomLeft, 60, 16, 200, "HOME", gc, "Menu", false);
     card.set_active(false);
     gc.CompletionUI = &card;
 }

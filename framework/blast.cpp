@@ -1,6 +1,7 @@
 #include "framework/blast.h"
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -15,6 +16,25 @@
 
 namespace sp::fw {
 
+namespace {
+// Blasts set off blasts; each link of such a chain has its own buffers, kept between blasts.
+struct BlastScratch {
+    std::vector<Collider*> touching;
+    std::vector<Ref<Object>> near;
+};
+thread_local std::deque<BlastScratch> t_scratch;
+thread_local std::size_t t_depth = 0;
+
+struct ScratchLease {
+    BlastScratch& s;
+    ScratchLease() : s(t_depth < t_scratch.size() ? t_scratch[t_depth] : t_scratch.emplace_back()) { ++t_depth; }
+    ~ScratchLease() {
+        s.near.clear();
+        --t_depth;
+    }
+};
+}  // namespace
+
 int detonate(World& world, const Blast& b) {
     Effects::of(world).explosion(b.center, b.radius);
     play_at_point(world, "explosion", b.center);
@@ -23,8 +43,10 @@ int detonate(World& world, const Blast& b) {
     if (!physics) return 0;
     // Gathered first (each object once, however many colliders it has): damage may destroy
     // objects or set off more blasts. Triggers count, so mines nearby go off too.
-    std::vector<Ref<Object>> near;
-    for (Collider* c : physics->overlap_sphere(b.center, b.radius, kAllLayers, TriggerQuery::Collide)) {
+    ScratchLease lease;
+    auto& near = lease.s.near;
+    physics->overlap_sphere(b.center, b.radius, lease.s.touching, kAllLayers, TriggerQuery::Collide);
+    for (Collider* c : lease.s.touching) {
         Object* o = &c->object();
         if (o == b.source.get() || glm::distance(o->position(), b.center) > b.radius) continue;
         if (std::none_of(near.begin(), near.end(), [&](const Ref<Object>& r) { return r.get() == o; })) near.emplace_back(o);

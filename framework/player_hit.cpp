@@ -10,8 +10,8 @@ bool dispatch_player_hit(PlayerController* player, const Hit& hit) {
     if (!hit.object) return false;
     Ref<Object> struck(hit.object);
     if (player) {
-        auto rules = player->hooks.shotRules;  // a rule may change the list
-        for (auto& rule : rules)
+        // Rules are set up with the player, never from inside a rule: walked in place, not copied.
+        for (auto& rule : player->hooks.shotRules)
             if (rule && rule(hit)) return true;
     }
     if (!struck) return false;

@@ -65,6 +65,9 @@ void SoldierBrain::on_create() {
     if (!playerTransform) playerTransform = world().find_any("FPS Player");
     if (!playerObj) playerObj = playerTransform;
     if (!registry) registry = SoldierRegistry::of(world());
+    // Sized while the soldier is being built, so its first search in play allocates nothing.
+    constexpr std::size_t kSearchCapacity = 32;
+    others_.reserve(kSearchCapacity);
 }
 
 void SoldierBrain::on_enable() {

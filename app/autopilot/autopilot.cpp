@@ -67,7 +67,9 @@ glm::vec2 view_angles(const Object& camera) {
 
 Autopilot& Autopilot::ensure(World& world) {
     if (Autopilot* a = of(world)) return *a;
-    return world.add_system(std::make_unique<Autopilot>());
+    auto pilot = std::make_unique<Autopilot>();
+    pilot->sights_.reserve(kSightsReserved);
+    return world.add_system(std::move(pilot));
 }
 
 void Autopilot::on_scene_unloading(World& world) {
@@ -76,6 +78,7 @@ void Autopilot::on_scene_unloading(World& world) {
     aircraft_.reset();
     guide_.reset();
     guideAgent_.reset();
+    sights_.clear();
     started_ = false;
     guideGoal_ = glm::vec3(1e9f);
     countedWeapon_.reset();
@@ -119,6 +122,20 @@ bool Autopilot::can_see(World& world, fw::PlayerController& player, const glm::v
     return hit && game::is_within(hit->object, &enemy);
 }
 
+bool Autopilot::sees(World& world, fw::PlayerController& player, const glm::vec3& eye, Object& enemy) {
+    const std::uint64_t frame = world.time().frame;
+    auto it = std::find_if(sights_.begin(), sights_.end(), [&](const Sight& s) { return s.enemy.get() == &enemy; });
+    if (it == sights_.end()) {
+        std::erase_if(sights_, [](const Sight& s) { return !s.enemy; });
+        it = sights_.insert(sights_.end(), Sight{Ref<Object>(&enemy), false, 0});
+    } else if (frame - it->testedFrame < kSightRetestFrames) {
+        return it->seen;
+    }
+    it->seen = can_see(world, player, eye, enemy);
+    it->testedFrame = frame;
+    return it->seen;
+}
+
 Object* Autopilot::pick_target(World& world, fw::PlayerController& player, const glm::vec3& eye, bool& visible) {
     Object* nearest_seen = nullptr;
     Object* nearest = nullptr;
@@ -130,7 +147,7 @@ Object* Autopilot::pick_target(World& world, fw::PlayerController& player, const
             any_d = d;
             nearest = e;
         }
-        if (d < seen_d && can_see(world, player, eye, *e)) {
+        if (d < seen_d && sees(world, player, eye, *e)) {
             seen_d = d;
             nearest_seen = e;
         }

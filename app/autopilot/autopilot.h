@@ -75,6 +75,17 @@ private:
     float sideStepSign_ = 1.0f;
     bool wroteAxes_ = false;
     std::vector<Object*> enemies_;  // this frame's live enemies, in a buffer kept across frames
+    // Whether each enemy was in sight when last tested; a sight ray is cast again only after a
+    // few frames, as a player's glance does not follow every soldier every frame.
+    struct Sight {
+        Ref<Object> enemy;
+        bool seen = false;
+        std::uint64_t testedFrame = 0;
+    };
+    static constexpr std::uint64_t kSightRetestFrames = 4;
+    static constexpr std::size_t kSightsReserved = 256;
+    bool sees(World& world, fw::PlayerController& player, const glm::vec3& eye, Object& enemy);
+    std::vector<Sight> sights_;
     std::vector<Button*> buttons_;
     Ref<Component> countedWeapon_;
     int shotsSeen_ = 0;

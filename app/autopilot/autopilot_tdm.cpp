@@ -19,13 +19,13 @@ namespace sp::app {
 namespace {
 // After a result the banners and the result card take this long to come up.
 constexpr double kResultScreenTime = 6.0;
+}  // namespace
 
 bool match_over() {
     auto* gc = game::GameController::instance.get();
     return game::GameController::isLevelComplete || game::GameController::isGameover ||
            (gc && (gc->levelCompleted || gc->levelFailed));
 }
-}  // namespace
 
 void tdm_live_enemies(World& world, std::vector<Object*>& out) {
     out.clear();

@@ -15,6 +15,8 @@ namespace sp::app {
 
 // Live soldiers of the enemy side: squad enemies and the framework soldiers.
 void tdm_live_enemies(World& world, std::vector<Object*>& out);
+// The match has a result (by score, by kills or by time).
+bool match_over();
 // Presses the start control of the mode's panel; true when it did.
 bool press_tdm_start(World& world);
 

@@ -10,6 +10,9 @@ namespace sp::game {
 
 namespace {
 constexpr std::size_t kCandidateCapacity = 32;
+// Kept as strings: scheduling takes one, and building it from a literal each time would allocate.
+const std::string kSearchPlayers = SP_OP_NAME(CustomAI_Enemy, FindClosestPlayerTarget);
+const std::string kSearchEnemies = SP_OP_NAME(CustomAI_Enemy, FindClosestEnemyTarget);
 }
 
 void CustomAI_Enemy::on_create() {
@@ -18,27 +21,26 @@ void CustomAI_Enemy::on_create() {
 }
 
 void CustomAI_Enemy::on_start() {
-    schedule(isCompanion ? SP_OP_NAME(CustomAI_Enemy, FindClosestEnemyTarget) : SP_OP_NAME(CustomAI_Enemy, FindClosestPlayerTarget), kFirstSearchDelay);
+    schedule(isCompanion ? kSearchEnemies : kSearchPlayers, kFirstSearchDelay);
 }
 
-Object* CustomAI_Enemy::FindClosestPlayerTarget() { return search(tags::Player, SP_OP_NAME(CustomAI_Enemy, FindClosestPlayerTarget)); }
-Object* CustomAI_Enemy::FindClosestEnemyTarget() { return search(tags::OtherPlayers, SP_OP_NAME(CustomAI_Enemy, FindClosestEnemyTarget)); }
+Object* CustomAI_Enemy::FindClosestPlayerTarget() { return search(tags::Player, kSearchPlayers); }
+Object* CustomAI_Enemy::FindClosestEnemyTarget() { return search(tags::OtherPlayers, kSearchEnemies); }
 
-Object* CustomAI_Enemy::search(const std::string& tag, const char* again) {
-    found_ = world().find_all_with_tag(tag);
+Object* CustomAI_Enemy::search(const std::string& tag, const std::string& again) {
     gos.clear();
     const glm::vec3 me = object().position();
     float best = std::numeric_limits<float>::infinity();
     Object* winner = nullptr;
-    for (Object* o : found_) {
-        gos.emplace_back(o);
-        glm::vec3 d = o->position() - me;
+    world().for_each_with_tag(tag, [&](Object& o) {
+        gos.emplace_back(&o);
+        glm::vec3 d = o.position() - me;
         float sq = glm::dot(d, d);
         if (sq < best) {  // strictly nearer: on a tie the earlier candidate stays
             best = sq;
-            winner = o;
+            winner = &o;
         }
-    }
+    });
     if (winner) closest = winner;
     if (auto* brain = object().get<fw::SoldierBrain>(); brain && closest) {
         // A soldier's marker stands for the whole soldier: the brain sights and chases its body.

@@ -32,12 +32,11 @@ public:
     void on_start() override;
 
 private:
-    Object* search(const std::string& tag, const char* again);
+    Object* search(const std::string& tag, const std::string& again);
     void search_players() { FindClosestPlayerTarget(); }
     void search_enemies() { FindClosestEnemyTarget(); }
 
     bool isDemolitionMode = true;  // read by no step
-    std::vector<Object*> found_;   // reused between searches
 };
 
 }  // namespace sp::game

@@ -5,6 +5,8 @@
 namespace sp {
 
 namespace {
+// Clip and object names fit in this without growing a record's strings.
+constexpr std::size_t kNameRoom = 40;
 double rounded(float v, double scale) { return std::round(static_cast<double>(v) * scale) / scale; }
 }  // namespace
 
@@ -25,15 +27,33 @@ void NullAudioDevice::submit(std::span<const float> stereo) {
     if (capture_) captured_.insert(captured_.end(), stereo.begin(), stereo.end());
 }
 
+NullAudioDevice::NullAudioDevice() : ring_(kMaxRecords) {
+    for (auto& slot : ring_) {
+        slot.clip.reserve(kNameRoom);
+        slot.object.reserve(kNameRoom);
+    }
+}
+
 void NullAudioDevice::record(const PlayedSound& s) {
-    if (played_.size() >= kMaxRecords) played_.erase(played_.begin());
-    played_.push_back(s);
+    if (count_ == kMaxRecords) {
+        first_ = (first_ + 1) % kMaxRecords;
+        --count_;
+    }
+    ring_[(first_ + count_) % kMaxRecords] = s;
+    ++count_;
+}
+
+std::vector<PlayedSound> NullAudioDevice::played() const {
+    std::vector<PlayedSound> out;
+    out.reserve(count_);
+    for (std::size_t i = 0; i < count_; ++i) out.push_back(ring_[(first_ + i) % kMaxRecords]);
+    return out;
 }
 
 nlohmann::json NullAudioDevice::take_played() {
     nlohmann::json out = nlohmann::json::array();
-    for (auto& s : played_) out.push_back(s.to_json());
-    played_.clear();
+    for (std::size_t i = 0; i < count_; ++i) out.push_back(ring_[(first_ + i) % kMaxRecords].to_json());
+    first_ = count_ = 0;
     return out;
 }
 

@@ -48,11 +48,13 @@ public:
     // A run that never takes its records keeps only this many of the newest.
     static constexpr std::size_t kMaxRecords = 4096;
 
+    NullAudioDevice();
     bool wants_samples() const override { return capture_; }
     void submit(std::span<const float> stereo) override;
     void record(const PlayedSound& s) override;
     nlohmann::json take_played() override;
-    const std::vector<PlayedSound>& played() const { return played_; }
+    // The records kept, oldest first.
+    std::vector<PlayedSound> played() const;
 
     // Keeps the mixed output (tests listen to it); off by default so headless runs skip mixing.
     void set_capture(bool on) { capture_ = on; }
@@ -60,7 +62,10 @@ public:
     void clear_captured() { captured_.clear(); }
 
 private:
-    std::vector<PlayedSound> played_;
+    // A ring of kMaxRecords slots made up front: a record copies into a slot whose strings keep
+    // their room, so playing a sound in a frame reaches the heap only for a very long name.
+    std::vector<PlayedSound> ring_;
+    std::size_t first_ = 0, count_ = 0;
     bool capture_ = false;
     std::vector<float> captured_;
 };

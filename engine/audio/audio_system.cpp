@@ -13,6 +13,9 @@ namespace sp {
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device) : device_(std::move(device)) {
     if (!device_) device_ = std::make_unique<NullAudioDevice>();
+    voices_.reserve(kMaxVoices);
+    record_.clip.reserve(64);
+    record_.object.reserve(64);
 }
 
 void AudioSystem::add_voice(Voice v) {
@@ -41,7 +44,8 @@ void AudioSystem::play_one_shot(AudioSource& source, const ClipRef& clip, float 
 }
 
 void AudioSystem::start(AudioSource& source, const ClipRef& clip, bool one_shot, float volume_scale) {
-    PlayedSound rec;
+    PlayedSound& rec = record_;  // every field set below; the strings keep their room
+    rec.position.reset();
     rec.clip = clip->name;
     rec.volume = source.volume * volume_scale;
     rec.one_shot = one_shot;
@@ -61,7 +65,10 @@ void AudioSystem::start(AudioSource& source, const ClipRef& clip, bool one_shot,
 }
 
 void AudioSystem::play_at_point(const ClipRef& clip, const glm::vec3& position, const PointSound& settings) {
-    PlayedSound rec;
+    PlayedSound& rec = record_;
+    rec.position.reset();
+    rec.object.clear();
+    rec.loop = rec.muted = false;
     rec.clip = clip->name;
     rec.volume = settings.volume;
     rec.one_shot = true;

@@ -74,6 +74,7 @@ private:
 
     std::unique_ptr<AudioDevice> device_;
     std::vector<Voice> voices_;
+    PlayedSound record_;  // reused for each record handed to the device
     std::vector<Ref<AudioListener>> listeners_;
     std::vector<float> block_;
     double pending_frames_ = 0.0;

@@ -40,6 +40,11 @@ ClipRef ClipLibrary::get(const std::string& name) const {
     return c;
 }
 
+void ClipLibrary::warm(std::initializer_list<const char*> names) const {
+    for (const char* name : names)
+        if (auto it = clips_.find(name); it != clips_.end()) it->second->ready();
+}
+
 std::vector<std::string> ClipLibrary::names() const {
     std::vector<std::string> out;
     for (auto& [name, clip] : clips_) out.push_back(name);

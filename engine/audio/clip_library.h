@@ -1,6 +1,7 @@
 #pragma once
 // Named clips. The standard library is generated once at start-up from code: no sound files.
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ public:
     ClipRef get(const std::string& name) const;
     // As get, leaving a generated clip's samples for its first play.
     ClipRef lookup(const std::string& name) const;
+    // Makes the samples of these clips now (unknown names are skipped), so a scene that will
+    // play them pays at its load instead of in the frame of each first play.
+    void warm(std::initializer_list<const char*> names) const;
     std::vector<std::string> names() const;
     std::size_t size() const { return clips_.size(); }
 

@@ -13,28 +13,50 @@ constexpr std::size_t kKeptLines = 2000;
 
 class KeepSink : public spdlog::sinks::base_sink<std::mutex> {
 public:
+    // Slots made up front with room for a usual line: keeping a line in a frame then copies into
+    // memory the sink already owns.
+    KeepSink() : ring_(kKeptLines) {
+        for (auto& slot : ring_) slot.reserve(kLineRoom);
+    }
     std::vector<std::string> take() {
         std::lock_guard<std::mutex> lock(mutex_);
-        return std::exchange(lines_, {});
+        std::vector<std::string> out = copy();
+        first_ = count_ = 0;
+        return out;
     }
     std::vector<std::string> peek() {
         std::lock_guard<std::mutex> lock(mutex_);
-        return lines_;
+        return copy();
     }
 
 protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
         // Bounded so a long run that never takes them (a window, the autopilot) holds a few
-        // hundred kilobytes at most; a snapshot takes them far more often than this.
-        if (lines_.size() >= kKeptLines) lines_.erase(lines_.begin(), lines_.begin() + kKeptLines / 10);
+        // hundred kilobytes at most; a snapshot takes them far more often than this. Past the
+        // bound the oldest tenth gives way at once.
+        if (count_ == kKeptLines) {
+            first_ = (first_ + kKeptLines / 10) % kKeptLines;
+            count_ -= kKeptLines / 10;
+        }
+        std::string& line = ring_[(first_ + count_) % kKeptLines];
         auto level = spdlog::level::to_string_view(msg.level);
-        lines_.push_back(std::string(level.data(), level.size()) + ": " +
-                         std::string(msg.payload.data(), msg.payload.size()));
+        line.assign(level.data(), level.size());
+        line.append(": ");
+        line.append(msg.payload.data(), msg.payload.size());
+        ++count_;
     }
     void flush_() override {}
 
 private:
-    std::vector<std::string> lines_;
+    static constexpr std::size_t kLineRoom = 96;
+    std::vector<std::string> copy() const {
+        std::vector<std::string> out;
+        out.reserve(count_);
+        for (std::size_t i = 0; i < count_; ++i) out.push_back(ring_[(first_ + i) % kKeptLines]);
+        return out;
+    }
+    std::vector<std::string> ring_;
+    std::size_t first_ = 0, count_ = 0;
 };
 
 // Standard error, one line a message. Messages quote names from scripts, stores and files, so

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -45,6 +46,12 @@ glm::vec3 euler_from_quat(const glm::quat& q) {
 }
 
 Object::Object(World& world, std::string name, std::uint64_t id) : world_(&world), id_(id), name_(std::move(name)) {}
+
+void Object::set_tag(std::string t) {
+    if (t == tag_) return;
+    std::string old = std::exchange(tag_, std::move(t));
+    world_->retagged(*this, old);
+}
 
 Object::~Object() { lifetime_.end(); }
 

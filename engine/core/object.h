@@ -31,7 +31,7 @@ public:
     const std::string& name() const { return name_; }
     void set_name(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void set_tag(std::string t) { tag_ = std::move(t); }
+    void set_tag(std::string t);
     bool compare_tag(const std::string& t) const { return tag_ == t; }
     int layer() const { return layer_; }
     void set_layer(int layer);
@@ -120,11 +120,27 @@ public:
                 if (auto* t = ch->get_in_children<T>(include_hidden)) return t;
         return nullptr;
     }
+    // The first live T here for which pred holds (no list is built).
+    template <class T, class Pred>
+    T* find(Pred&& pred) const {
+        for (auto& c : components_)
+            if (auto* t = TypeMatch<T>::cast(c.get()); t && !c->destroyed_ && pred(*t)) return t;
+        return nullptr;
+    }
     template <class T>
     void get_all_in_children(std::vector<T*>& out, bool include_hidden = false) const {
-        for (auto* t : get_all<T>()) out.push_back(t);
+        for (auto& c : components_)
+            if (auto* t = TypeMatch<T>::cast(c.get()); t && !c->destroyed_) out.push_back(t);
         for (auto* ch : children_)
             if (include_hidden || ch->active_self()) ch->get_all_in_children<T>(out, include_hidden);
+    }
+    // Calls f on each live T in this object and its descendants, building no list.
+    template <class T, class F>
+    void each_in_children(F&& f, bool include_hidden = false) const {
+        for (auto& c : components_)
+            if (auto* t = TypeMatch<T>::cast(c.get()); t && !c->destroyed_) f(*t);
+        for (auto* ch : children_)
+            if (include_hidden || ch->active_self()) ch->each_in_children<T>(f, include_hidden);
     }
     template <class T>
     T* get_in_parent() const {

@@ -77,10 +77,12 @@ template <class C, OperationText Name>
 inline const bool named_operation_listed =
     list_named_operation({C::static_class_name(), Name.text, &C::static_operations});
 
+// One string per name, built once, so a schedule in play never builds a name again.
 template <class C, OperationText Name>
-const char* operation_name() {
+const std::string& operation_name() {
     static_cast<void>(&named_operation_listed<C, Name>);
-    return Name.text;
+    static const std::string name(Name.text);
+    return name;
 }
 }  // namespace detail
 

@@ -6,10 +6,18 @@
 //   start_routine(Blink());
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <utility>
 
 namespace sp {
+
+// Coroutine frames come from per-size free lists, so a reload or a death started in a frame
+// reuses the memory of an earlier one instead of reaching the heap.
+namespace routine_frames {
+void* take(std::size_t size);
+void give(void* p, std::size_t size) noexcept;
+}  // namespace routine_frames
 
 enum class WaitKind { None, Seconds, NextFrame, EndOfFrame, Unscaled };
 
@@ -29,6 +37,8 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+        static void* operator new(std::size_t size) { return routine_frames::take(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { routine_frames::give(p, size); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -45,12 +55,14 @@ public:
 
     bool done() const { return !handle_ || handle_.done(); }
     // Runs until the next wait; returns what it waits for (None once finished).
+    // Works on a copy of the handle: the owner may move this Routine while the body runs.
     WaitRequest resume() {
         if (done()) return {};
-        handle_.promise().wait = {};
-        handle_.resume();
-        if (handle_.promise().error) std::rethrow_exception(std::exchange(handle_.promise().error, nullptr));
-        return handle_.done() ? WaitRequest{} : handle_.promise().wait;
+        Handle h = handle_;
+        h.promise().wait = {};
+        h.resume();
+        if (h.promise().error) std::rethrow_exception(std::exchange(h.promise().error, nullptr));
+        return h.done() ? WaitRequest{} : h.promise().wait;
     }
 
 private:

@@ -49,6 +49,8 @@ Analytics& World::analytics() const {
 Object& World::create(const std::string& name, Object* parent) {
     objects_.push_back(std::make_unique<Object>(*this, name, next_id_++));
     Object& o = *objects_.back();
+    for (TagList& t : by_tag_)
+        if (t.tag == o.tag_) t.objects.push_back(&o);  // the newest object: last in creation order
     if (parent) o.set_parent(parent, false);
     return o;
 }
@@ -108,16 +110,37 @@ std::vector<Object*> World::find_all_named(const std::string& name, bool include
 }
 
 Object* World::find_with_tag(const std::string& tag) const {
-    for (auto& o : objects_)
-        if (!o->destroy_pending_ && o->tag_ == tag && o->shown()) return o.get();
+    for (Object* o : tagged(tag))
+        if (!o->destroy_pending_ && o->shown()) return o;
     return nullptr;
 }
 
 std::vector<Object*> World::find_all_with_tag(const std::string& tag) const {
     std::vector<Object*> out;
-    for (auto& o : objects_)
-        if (!o->destroy_pending_ && o->tag_ == tag && o->shown()) out.push_back(o.get());
+    for_each_with_tag(tag, [&](Object& o) { out.push_back(&o); });
     return out;
+}
+
+const std::vector<Object*>& World::tagged(const std::string& tag) const {
+    for (const TagList& t : by_tag_)
+        if (t.tag == tag) return t.objects;
+    TagList& t = by_tag_.emplace_back();
+    t.tag = tag;
+    for (auto& o : objects_)
+        if (!o->gone_ && o->tag_ == tag) t.objects.push_back(o.get());
+    return t.objects;
+}
+
+void World::retagged(Object& o, const std::string& old_tag) {
+    auto before = [](const Object* a, const Object* b) { return a->id_ < b->id_; };
+    for (TagList& t : by_tag_) {
+        if (t.tag == old_tag) {
+            auto it = std::lower_bound(t.objects.begin(), t.objects.end(), &o, before);
+            if (it != t.objects.end() && *it == &o) t.objects.erase(it);
+        } else if (t.tag == o.tag_) {
+            t.objects.insert(std::lower_bound(t.objects.begin(), t.objects.end(), &o, before), &o);
+        }
+    }
 }
 
 std::vector<Component*> World::find_components_by_class(const std::string& class_name, bool include_hidden) const {
@@ -414,7 +437,15 @@ void World::schedule(Component& c, const std::string& operation, float delay) {
         log::error("{} on '{}': cannot schedule '{}': no such operation", c.class_name(), c.name(), operation);
         return;
     }
-    scheduled_.push_back(ScheduledCall{Ref<Component>(&c), operation, time_.time + std::max(0.0f, delay), schedule_order_++});
+    // The name goes into a string an earlier call left behind, so a steady rhythm of calls (a
+    // search every few seconds) allocates nothing once it has run.
+    std::string name;
+    if (!spare_names_.empty()) {
+        name = std::move(spare_names_.back());
+        spare_names_.pop_back();
+    }
+    name.assign(operation);
+    scheduled_.push_back(ScheduledCall{Ref<Component>(&c), std::move(name), time_.time + std::max(0.0f, delay), schedule_order_++});
 }
 
 void World::cancel_scheduled(Component& c, const std::string& operation) {
@@ -454,15 +485,18 @@ void World::run_scheduled() {
         if (!c) continue;
         guarded(*c, s.operation.c_str(), [&] { c->call(s.operation); });
     }
+    constexpr std::size_t kSpareNames = 256;  // more than any scene has in flight at once
+    for (auto& s : due_)
+        if (spare_names_.size() < kSpareNames) spare_names_.push_back(std::move(s.operation));
     due_.clear();
 }
 
 // ---------------------------------------------------------------- routines
 
 void World::start_routine(Component& c, Routine r) {
-    RoutineEntry e{Ref<Component>(&c), std::make_unique<Routine>(std::move(r)), {}, 0.0, time_.frame};
+    RoutineEntry e{Ref<Component>(&c), std::move(r), {}, 0.0, time_.frame};
     advance_routine(e);
-    if (!e.routine->done()) (in_frame_ ? new_routines_ : routines_).push_back(std::move(e));
+    if (!e.routine.done()) (in_frame_ ? new_routines_ : routines_).push_back(std::move(e));
 }
 
 void World::stop_routines(Component& c) {
@@ -482,10 +516,10 @@ void World::advance_routine(RoutineEntry& e) {
     Component* owner = e.owner.get();
     if (!owner) return;
     try {
-        e.wait = e.routine->resume();
+        e.wait = e.routine.resume();
     } catch (const std::exception& ex) {
         report_hook_error(*owner, "routine", ex.what());
-        e.routine = std::make_unique<Routine>();
+        e.routine = Routine();
         return;
     }
     e.frame = time_.frame;
@@ -500,7 +534,7 @@ void World::run_routines(bool end_of_frame) {
     running_routines_ = true;
     for (std::size_t i = 0; i < routines_.size(); ++i) {
         RoutineEntry& e = routines_[i];
-        if (!e.owner || e.routine->done()) continue;
+        if (!e.owner || e.routine.done()) continue;
         bool ready = false;
         switch (e.wait.kind) {
             case WaitKind::EndOfFrame: ready = end_of_frame; break;
@@ -512,7 +546,7 @@ void World::run_routines(bool end_of_frame) {
         if (ready) advance_routine(e);
     }
     running_routines_ = false;
-    std::erase_if(routines_, [](const RoutineEntry& e) { return !e.owner || e.routine->done(); });
+    std::erase_if(routines_, [](const RoutineEntry& e) { return !e.owner || e.routine.done(); });
 }
 
 // ---------------------------------------------------------------- destruction
@@ -568,6 +602,7 @@ void World::free_destroyed() {
     // One pass over each list drops everything the destroys above took.
     auto gone = [](const Component* c) { return c->object_->gone_; };
     for (auto& t : by_type_) std::erase_if(t.list, gone);
+    for (auto& t : by_tag_) std::erase_if(t.objects, [](const Object* o) { return o->gone_; });
     std::erase_if(active_, gone);
     std::erase_if(pending_create_, gone);
     std::erase_if(destroy_queue_, [](auto& d) { return d.first->gone_; });

@@ -89,6 +89,14 @@ public:
     std::vector<Object*> find_all_named(const std::string& name, bool include_hidden = true) const;
     Object* find_with_tag(const std::string& tag) const;
     std::vector<Object*> find_all_with_tag(const std::string& tag) const;
+    // Calls f for each shown object with this tag, in creation order, off an index kept as tags
+    // change (built on the first ask for a tag), so a frame can ask without walking the world.
+    template <class F>
+    void for_each_with_tag(const std::string& tag, F&& f) const {
+        const std::vector<Object*>& list = tagged(tag);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (!list[i]->destroyed() && list[i]->shown()) f(*list[i]);
+    }
     template <class T>
     T* find_component(bool include_hidden = false) const {
         for (Component* c : listed<T>())
@@ -203,6 +211,7 @@ public:
 
     // Used by Object.
     void component_attached(Component& c);
+    void retagged(Object& o, const std::string& old_tag);
     void shown_changed(Object& o);
     void structure_changed() { ++structure_version_; }
     void object_shown(Object& o);
@@ -212,7 +221,7 @@ public:
 private:
     struct RoutineEntry {
         Ref<Component> owner;
-        std::unique_ptr<Routine> routine;
+        Routine routine;
         WaitRequest wait;
         double wake = 0.0;
         std::uint64_t frame = 0;
@@ -248,6 +257,7 @@ private:
         return build_list(q);
     }
     const std::vector<Component*>& build_list(QueryId q) const;
+    const std::vector<Object*>& tagged(const std::string& tag) const;
 
     std::unique_ptr<Store> store_;
     std::unique_ptr<Device> device_;
@@ -278,6 +288,12 @@ private:
         std::vector<Component*> list;
     };
     mutable std::vector<TypeList> by_type_;
+    // Per tag asked for: its objects in creation order.
+    struct TagList {
+        std::string tag;
+        std::vector<Object*> objects;
+    };
+    mutable std::vector<TagList> by_tag_;
     // Components of shown objects (a superset of those whose hooks run), sorted when a frame walks it.
     std::vector<Component*> active_;
     bool active_dirty_ = false;
@@ -305,6 +321,7 @@ private:
     ScratchPool<Object*> object_lists_;
     ScratchPool<Component*> component_lists_;
     std::vector<ScheduledCall> due_;
+    std::vector<std::string> spare_names_;  // operation names of calls that ran, for reuse
     mutable std::vector<std::shared_ptr<void>> caches_;
     double physics_accumulator_ = 0.0;
     int building_ = 0;

@@ -188,7 +188,14 @@ std::optional<RaycastHit> PhysicsWorld::sphere_cast(const glm::vec3& origin, flo
 std::vector<Collider*> PhysicsWorld::overlap_sphere(const glm::vec3& center, float radius, LayerMask mask,
                                                     TriggerQuery triggers) {
     std::vector<Collider*> out;
-    if (!(radius > 0.0f)) return out;
+    overlap_sphere(center, radius, out, mask, triggers);
+    return out;
+}
+
+void PhysicsWorld::overlap_sphere(const glm::vec3& center, float radius, std::vector<Collider*>& out, LayerMask mask,
+                                  TriggerQuery triggers) {
+    out.clear();
+    if (!(radius > 0.0f)) return;
     prepare_query();
     btSphereShape sphere(radius);
     btCollisionObject probe;
@@ -196,7 +203,6 @@ std::vector<Collider*> PhysicsWorld::overlap_sphere(const glm::vec3& center, flo
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), to_bt(center)));
     Overlap cb(QueryFilter{mask, triggers == TriggerQuery::Collide}, &probe, out);
     bt_->world.contactTest(&probe, cb);
-    return out;
 }
 
 }  // namespace sp

@@ -51,6 +51,7 @@ std::unique_ptr<Bullet> make_bullet(const PhysicsWorld& owner, const glm::vec3& 
 
 PhysicsWorld::PhysicsWorld() : bt_(make_bullet(*this, gravity_)), touches_(std::make_unique<TouchTracker>()) {
     matrix_.fill(0xFFFFFFFFu);
+    ignored_.reserve(kIgnoredPairsReserved);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -105,17 +106,20 @@ std::pair<std::uint64_t, std::uint64_t> pair_key(std::uint64_t a, std::uint64_t 
 
 bool PhysicsWorld::pair_allowed(const ColliderSlot* a, const ColliderSlot* b) const {
     if (!layers_collide(a->layer, b->layer)) return false;
-    return ignored_.empty() || ignored_.count(pair_key(a->collider->id(), b->collider->id())) == 0;
+    return ignored_.empty() || !std::binary_search(ignored_.begin(), ignored_.end(), pair_key(a->collider->id(), b->collider->id()));
 }
 
 bool PhysicsWorld::collision_ignored(const Collider& a, const Collider& b) const {
-    return ignored_.count(pair_key(a.id(), b.id())) != 0;
+    return std::binary_search(ignored_.begin(), ignored_.end(), pair_key(a.id(), b.id()));
 }
 
 void PhysicsWorld::ignore_collision(Collider& a, Collider& b, bool ignore) {
     if (&a == &b) return;
-    if (ignore) ignored_.insert(pair_key(a.id(), b.id()));
-    else ignored_.erase(pair_key(a.id(), b.id()));
+    const auto key = pair_key(a.id(), b.id());
+    auto at = std::lower_bound(ignored_.begin(), ignored_.end(), key);
+    const bool present = at != ignored_.end() && *at == key;
+    if (ignore && !present) ignored_.insert(at, key);
+    else if (!ignore && present) ignored_.erase(at);
     flush();
     if (!a.slot_ || !b.slot_ || a.physics_ != this || b.physics_ != this) return;
     ColliderSlot& sa = *a.slot_;
@@ -268,9 +272,13 @@ void PhysicsWorld::remove(WheelCollider& w) {
 
 BodySlot* PhysicsWorld::owner_for(const Collider& c) const {
     for (const Object* o = &c.object(); o; o = o->parent())
-        for (auto* b : o->get_all<RigidBody>())
-            if (b->physics_ == this && b->slot_) return b->slot_;
+        if (BodySlot* b = body_slot_on(*o)) return b;
     return nullptr;
+}
+
+BodySlot* PhysicsWorld::body_slot_on(const Object& o) const {
+    RigidBody* rb = o.find<RigidBody>([this](const RigidBody& r) { return r.physics_ == this && r.slot_; });
+    return rb ? rb->slot_ : nullptr;
 }
 
 void PhysicsWorld::flush() {
@@ -295,9 +303,7 @@ void PhysicsWorld::assign_owners() {
         Object& o = b->body->object();
         b->depth = object_depth(o);
         b->parent = nullptr;
-        for (const Object* p = o.parent(); p && !b->parent; p = p->parent())
-            for (auto* rb : p->get_all<RigidBody>())
-                if (rb->physics_ == this && rb->slot_) { b->parent = rb->slot_; break; }
+        for (const Object* p = o.parent(); p && !b->parent; p = p->parent()) b->parent = body_slot_on(*p);
     }
     // Parents write back before their children.
     std::stable_sort(bodies_.begin(), bodies_.end(), [](auto& x, auto& y) { return x->depth < y->depth; });
@@ -434,13 +440,13 @@ void PhysicsWorld::rebuild_body_shape(BodySlot& b) {
     const glm::vec3 p = o.position();
     const glm::quat r = o.rotation();
     const glm::quat inv = glm::inverse(r);
-    struct Pose { glm::vec3 p; glm::quat q; };
-    std::vector<Pose> poses;
+    auto& poses = pose_scratch_;
+    poses.clear();
     glm::vec3 weighted(0.0f), plain(0.0f);
     float total = 0.0f;
     for (auto* c : b.children) {
         const Object& co = c->collider->object();
-        Pose pose{inv * (co.transform_point(c->collider->center()) - p), inv * co.rotation()};
+        ShapePose pose{inv * (co.transform_point(c->collider->center()) - p), inv * co.rotation()};
         float v = c->collider->volume(c->built_scale);
         weighted += pose.p * v;
         plain += pose.p;

@@ -80,6 +80,9 @@ public:
     // Every collider touching a sphere (explosions, area damage), each once, in no set order.
     std::vector<Collider*> overlap_sphere(const glm::vec3& center, float radius, LayerMask mask = kAllLayers,
                                           TriggerQuery triggers = TriggerQuery::Ignore);
+    // The same into a caller's buffer (cleared first), for callers that keep one.
+    void overlap_sphere(const glm::vec3& center, float radius, std::vector<Collider*>& out, LayerMask mask = kAllLayers,
+                        TriggerQuery triggers = TriggerQuery::Ignore);
 
     // One fixed step: sync transforms in, simulate, write dynamic bodies back, send events.
     void step(float dt);
@@ -134,6 +137,8 @@ private:
     void write_back();
     void update_masks(detail::BodySlot& b);
     detail::BodySlot* owner_for(const Collider& c) const;
+    // The slot of this world's body on the object itself, if it has one.
+    detail::BodySlot* body_slot_on(const Object& o) const;
     void clear_manifolds_between(const detail::ColliderSlot& a, const detail::ColliderSlot& b);
     void deliver_events();
 
@@ -141,7 +146,12 @@ private:
     std::unique_ptr<detail::Bullet> bt_;
     std::unique_ptr<detail::TouchTracker> touches_;
     std::array<std::uint32_t, 32> matrix_;
-    std::set<std::pair<std::uint64_t, std::uint64_t>> ignored_;  // collider ids, smaller first
+    // Sorted collider id pairs, smaller first; sized up front so a death's ragdoll set-up
+    // (a dozen limbs against the player) does not reach the heap mid-frame.
+    static constexpr std::size_t kIgnoredPairsReserved = 1024;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> ignored_;
+    struct ShapePose { glm::vec3 p; glm::quat q; };
+    std::vector<ShapePose> pose_scratch_;  // reused by every body shape rebuild
     std::vector<std::unique_ptr<detail::ColliderSlot>> colliders_;
     std::vector<std::unique_ptr<detail::BodySlot>> bodies_;  // parents before children
     std::vector<std::unique_ptr<detail::JointSlot>> joints_;

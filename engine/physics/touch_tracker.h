@@ -29,6 +29,11 @@ struct PendingTouchEvent {
 
 class TouchTracker {
 public:
+    // Room for a busy scene's touches from the start, so the first crowded step does not grow them.
+    TouchTracker() {
+        for (auto* v : {&previous_, &current_}) v->reserve(kReserved);
+        for (auto* v : {&events_, &taken_}) v->reserve(kReserved);
+    }
     // Reads Bullet's contact manifolds and queues the events since the last scan.
     void scan(btCollisionDispatcher& dispatcher);
     // A collider left the world: drop its touches without events.
@@ -53,6 +58,7 @@ private:
         bool same(const Touch& o) const { return a_id == o.a_id && b_id == o.b_id; }
     };
     void queue(TouchEvent kind, const Touch& t);
+    static constexpr std::size_t kReserved = 512;
 
     std::vector<Touch> previous_, current_;
     std::vector<PendingTouchEvent> events_, taken_;  // two lists that trade places, keeping their room

@@ -100,9 +100,7 @@ void PhysicsWorld::build_vehicles() {
     vehicles_dirty_ = false;
     for (auto* w : wheels_) {
         BodySlot* owner = nullptr;
-        for (const Object* o = &w->object(); o && !owner; o = o->parent())
-            for (auto* rb : o->get_all<RigidBody>())
-                if (rb->physics_ == this && rb->slot_) { owner = rb->slot_; break; }
+        for (const Object* o = &w->object(); o && !owner; o = o->parent()) owner = body_slot_on(*o);
         if (!owner || !owner->rb || !owner->rb->isInWorld() || owner->body->is_kinematic()) continue;
         owner->wheels.push_back(w);
     }

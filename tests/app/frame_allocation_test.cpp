@@ -1,15 +1,19 @@
 // A frame of play allocates nothing on the heap once a mission is under way: level 18 (the
-// largest) with the autopilot playing, every frame counted through the replaced operator new.
+// largest) and a team deathmatch with both squads fighting, the autopilot playing, every frame
+// counted through the replaced operator new.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
 #include "app/autopilot/autopilot.h"
 #include "app/autopilot/autopilot_run.h"
+#include "app/autopilot/autopilot_tdm.h"
 #include "app/host.h"
 #include "engine/core/statics.h"
+#include "mission/mission_start.h"
 #include "tests/support/alloc_counter.h"
 
 namespace sp::app {
@@ -20,8 +24,32 @@ void frame(World& w) {
     w.step(1.0f / 60.0f);
 }
 
-// Not yet met: kills, reloads and first plays of a sound still allocate (ragdoll set-up, routine
-// frames, first-time store keys and log lines). Run with --gtest_also_run_disabled_tests.
+// Counts the allocations of `n` frames and lists the frames that made any; `over` ends play early
+// (a failure: the measured stretch must be all play).
+template <class Over>
+void expect_frames_allocate_nothing(World& w, int n, Over over) {
+    std::vector<std::pair<int, std::uint64_t>> allocating;
+    allocating.reserve(n);
+    const bool trace = std::getenv("SP_TRACE_FRAME_ALLOCATIONS") != nullptr;
+    for (int i = 0; i < n; ++i) {
+        ASSERT_FALSE(over()) << "play ended after " << i << " measured frames";
+        const std::uint64_t before = sp::testing::allocations();
+        if (trace) std::fprintf(stderr, "measured frame %d\n", i);
+        sp::testing::trace_allocations(trace);
+        frame(w);
+        sp::testing::trace_allocations(false);
+        const std::uint64_t made = sp::testing::allocations() - before;
+        if (made) allocating.emplace_back(i, made);
+    }
+    std::ostringstream list;
+    for (auto [f, k] : allocating) list << " frame " << f << ": " << k << ";";
+    EXPECT_TRUE(allocating.empty()) << allocating.size() << " frames allocated:" << list.str()
+                                    << " (SP_TRACE_FRAME_ALLOCATIONS=1 prints where)";
+}
+
+// Not yet met: objects made in play still reach the heap (a jet's missiles, an aircraft's
+// wreck), as do the first write of a store key, a vehicle rebuilt after a body joins the physics
+// world and a routine frame of a size not seen before. Run with --gtest_also_run_disabled_tests.
 TEST(FrameAllocations, DISABLED_SixHundredFramesOfLevel18WithTheAutopilotAllocateNothing) {
     if (!sp::testing::counting_allocations()) GTEST_SKIP() << "this build's sanitizer owns operator new";
     Statics::instance().reset_all();
@@ -35,22 +63,27 @@ TEST(FrameAllocations, DISABLED_SixHundredFramesOfLevel18WithTheAutopilotAllocat
     // A few seconds of play first: buffers grow to their working size.
     for (int i = 0; i < 180; ++i) frame(*w);
 
-    std::vector<std::pair<int, std::uint64_t>> allocating;
-    allocating.reserve(600);
-    const bool trace = std::getenv("SP_TRACE_FRAME_ALLOCATIONS") != nullptr;
-    for (int i = 0; i < 600; ++i) {
-        ASSERT_FALSE(level_over()) << "the level ended after " << i << " measured frames";
-        const std::uint64_t before = sp::testing::allocations();
-        sp::testing::trace_allocations(trace);
-        frame(*w);
-        sp::testing::trace_allocations(false);
-        const std::uint64_t made = sp::testing::allocations() - before;
-        if (made) allocating.emplace_back(i, made);
+    expect_frames_allocate_nothing(*w, 600, level_over);
+}
+
+// Both squads fighting, soldiers dying and coming back, the autopilot playing: 20 s into the match
+// the squads have met; the next 30 s are counted. Not yet met: a respawn builds its soldier anew
+// (objects, components, physics), and squad bursts, player hits and first plays of a sound still
+// allocate. Run with --gtest_also_run_disabled_tests.
+TEST(FrameAllocations, DISABLED_ThirtySecondsOfTeamDeathmatchAllocateNothing) {
+    if (!sp::testing::counting_allocations()) GTEST_SKIP() << "this build's sanitizer owns operator new";
+    for (int env : {0, 1}) {
+        SCOPED_TRACE("environment " + std::to_string(env));
+        Statics::instance().reset_all();
+        Options o;
+        o.headless = true;
+        o.memory_store = true;
+        auto w = make_world(o);
+        Autopilot::ensure(*w).on = true;
+        ASSERT_TRUE(game::start_mission(*w, game::MissionChoice::team_deathmatch(env)));
+        for (int i = 0; i < 60 * 20; ++i) frame(*w);
+        expect_frames_allocate_nothing(*w, 60 * 30, match_over);
     }
-    std::ostringstream list;
-    for (auto [f, n] : allocating) list << " frame " << f << ": " << n << ";";
-    EXPECT_TRUE(allocating.empty()) << allocating.size() << " frames allocated:" << list.str()
-                                    << " (SP_TRACE_FRAME_ALLOCATIONS=1 prints where)";
 }
 
 }  // namespace

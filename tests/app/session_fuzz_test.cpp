@@ -155,7 +155,14 @@ TEST(SessionFuzz, EveryRunEndsCleanlyOrWithOneLineErrorWithinAMemoryBound) {
     EXPECT_GT(errors, 10);
     EXPECT_GT(lines_run, 1000) << "lines that ran, the failing ones included";
     const long grown_mb = (peak_rss_kb() - peak_before) / 1024;
-    EXPECT_LT(grown_mb, 256) << "peak memory grew by " << grown_mb << " MB";
+#if defined(__SANITIZE_ADDRESS__)
+    // The address checker keeps freed blocks in quarantine (256 MB by default) and pads every
+    // block, so the same runs hold more memory there.
+    constexpr long kBoundMb = 1024;
+#else
+    constexpr long kBoundMb = 256;
+#endif
+    EXPECT_LT(grown_mb, kBoundMb) << "peak memory grew by " << grown_mb << " MB";
 }
 
 }  // namespace

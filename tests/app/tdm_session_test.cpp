@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "app/autopilot/autopilot_tdm.h"
@@ -29,11 +30,15 @@ struct Session {
         std::istringstream in(script);
         code = runner.run(in);
     }
-    nlohmann::json last() const {
+    std::vector<nlohmann::json> snapshots() const {
         std::istringstream lines(out.str());
-        nlohmann::json j;
-        for (std::string l; std::getline(lines, l);) j = nlohmann::json::parse(l);
-        return j;
+        std::vector<nlohmann::json> all;
+        for (std::string l; std::getline(lines, l);) all.push_back(nlohmann::json::parse(l));
+        return all;
+    }
+    nlohmann::json last() const {
+        auto all = snapshots();
+        return all.empty() ? nlohmann::json() : all.back();
     }
     int events(const std::string& name) {
         int n = 0;
@@ -52,14 +57,35 @@ std::string match_script(int env, const std::string& hit, int rounds, double wai
     return s + R"({"do":"seconds","s":6})" "\n" R"({"do":"snapshot"})" "\n";
 }
 
+std::string read_file(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The session kept in the repository (and run by hand from the README): the compound to a win by
+// score, a snapshot once the result card is up and another 10 s later.
 TEST(TdmSession, TheCompoundPlayedToAResultByScore) {
-    Session s(match_script(0, R"({"do":"damage","tag":"Enemy","all":true,"amount":1000})", 10, 3.3));
+    const std::string script = read_file(std::string(SP_SOURCE_DIR) + "/docs/sessions/tdm_compound_by_score.jsonl");
+    ASSERT_FALSE(script.empty()) << "the session file is missing";
+    Session s(script);
     ASSERT_EQ(s.code, 0) << s.err.str();
-    nlohmann::json tdm = s.last()["tdm"];
+    auto snaps = s.snapshots();
+    ASSERT_EQ(snaps.size(), 2u);
+    nlohmann::json tdm = snaps[0]["tdm"];
     EXPECT_EQ(tdm["result"], "won by score");
     EXPECT_GE(tdm["playerScore"].get<int>(), 40);
     EXPECT_LT(tdm["enemyScore"].get<int>(), 40);
-    EXPECT_EQ(s.last()["objects"]["CompletionUI"]["shown"], true);
+    for (const auto& snap : snaps) {
+        EXPECT_EQ(snap["objects"]["CompletionUI"]["shown"], true);
+        EXPECT_EQ(snap["objects"]["victoryGO"]["shown"], true);
+        EXPECT_EQ(snap["objects"]["defeatGO"]["shown"], false);
+    }
+    // The card, once filled in, keeps its figures.
+    for (const char* label : {"blueScoreText", "redScoreText", "yourScoreText", "highestKillStreakText"})
+        EXPECT_EQ(snaps[1]["objects"][label]["text"], snaps[0]["objects"][label]["text"]) << label;
+    EXPECT_GE(std::stoi(snaps[0]["objects"]["blueScoreText"]["text"].get<std::string>()), 40);
 }
 
 TEST(TdmSession, TheStreetPlayedToTheKillTargetWinsOnce) {

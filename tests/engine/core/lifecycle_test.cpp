@@ -124,6 +124,38 @@ TEST_F(Lifecycle, FindByNameTagAndPathSkipsHidden) {
     EXPECT_EQ(w->find_with_tag("Player"), nullptr);
 }
 
+// The tag index follows tags as they change, keeps creation order (the order searches break ties
+// by), and drops destroyed objects, whether the tag was asked for before or after the changes.
+TEST_F(Lifecycle, TaggedObjectsFollowRetagsInCreationOrder) {
+    auto names = [&](const std::string& tag) {
+        std::vector<std::string> out;
+        w->for_each_with_tag(tag, [&](Object& o) { out.push_back(o.name()); });
+        return out;
+    };
+    Object& a = w->create("a");
+    Object& b = w->create("b");
+    b.set_tag("Foe");
+    EXPECT_EQ(names("Foe"), (std::vector<std::string>{"b"}));  // built on this first ask
+    Object& c = w->create("c");
+    c.set_tag("Foe");
+    a.set_tag("Foe");  // the oldest object comes in last yet is listed first
+    EXPECT_EQ(names("Foe"), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(names("Untagged"), std::vector<std::string>{});
+    b.set_tag("DeadFoe");
+    EXPECT_EQ(names("Foe"), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(names("DeadFoe"), (std::vector<std::string>{"b"}));
+    c.set_active(false);
+    EXPECT_EQ(names("Foe"), (std::vector<std::string>{"a"}));
+    w->destroy(a);
+    EXPECT_EQ(names("Foe"), std::vector<std::string>{});  // at once, before the frame frees it
+    w.frames(1);
+    Object& d = w->create("d");
+    d.set_tag("Foe");
+    c.set_active(true);
+    EXPECT_EQ(names("Foe"), (std::vector<std::string>{"c", "d"}));
+    EXPECT_EQ(w->find_all_with_tag("Foe"), (std::vector<Object*>{&c, &d}));
+}
+
 TEST_F(Lifecycle, ExceptionInAHookIsLoggedAndPlayGoesOn) {
     struct Thrower : Component {
         SP_COMPONENT(Thrower)
