@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
 #include "engine/core/world.h"
+#include "mission/GameController.h"
 
 namespace sp::game {
 
@@ -11,6 +12,12 @@ SP_STATIC(RespawnTDMChar, instance);
 
 namespace {
 constexpr std::size_t kPendingCapacity = 64;
+}
+
+// Respawns still due when the result came bring no one back.
+bool RespawnTDMChar::match_over() {
+    GameController* gc = GameController::instance.get();
+    return gc && gc->MatchDecided();
 }
 
 void RespawnTDMChar::on_create() { pendingEnemies_.reserve(kPendingCapacity); }
@@ -25,7 +32,10 @@ void RespawnTDMChar::EnemyRespawn(int index) {
     schedule(SP_OP_NAME(RespawnTDMChar, RespawnEnemy), kRespawnDelay);
 }
 
-Object* RespawnTDMChar::RespawnCompanion() { return spawn(companionToSpawn, companionSpawnPoints); }
+Object* RespawnTDMChar::RespawnCompanion() {
+    if (match_over()) return nullptr;
+    return spawn(companionToSpawn, companionSpawnPoints);
+}
 
 Object* RespawnTDMChar::RespawnEnemy() {
     int id = eSpawnIdx;
@@ -33,6 +43,7 @@ Object* RespawnTDMChar::RespawnEnemy() {
         id = pendingEnemies_.front();
         pendingEnemies_.erase(pendingEnemies_.begin());
     }
+    if (match_over()) return nullptr;
     if (id < 0 || id >= static_cast<int>(enemyToSpawn.size())) {
         log::error("RespawnTDMChar: no enemy template for soldier id {}", id);
         return nullptr;

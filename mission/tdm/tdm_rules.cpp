@@ -32,7 +32,14 @@ void GameController::InitPlayerfromMulti() {
     MultiCheck = true;
 }
 
-void GameController::EnableAgents() { show(agents, true); }
+bool GameController::MatchDecided() const {
+    return levelCompleted || levelFailed || isLevelComplete || isGameover;
+}
+
+// A player who fell just before the result restarts after it; the soldiers stay off the field.
+void GameController::EnableAgents() {
+    if (!MatchDecided()) show(agents, true);
+}
 
 void GameController::UpdateTDMScoreCounter() {
     highestKillStreak = std::max(highestKillStreak, playerKillStreak);

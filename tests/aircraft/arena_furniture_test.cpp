@@ -63,7 +63,7 @@ TEST(ArenaFurniture, PlayerDrivesTheCarAndStepsOutBesideIt) {
     EXPECT_TRUE(m.shown("EnterCarBtn"));
     EXPECT_EQ(m.text("EnterCarBtnText"), "ENTER CAR");
 
-    m.step(1, "F");
+    m.step(1, "E");
     ASSERT_TRUE(seat.driving());
     EXPECT_EQ(m.text("EnterCarBtnText"), "LEAVE CAR");
     glm::vec3 parked = car.position();
@@ -97,7 +97,7 @@ TEST(ArenaFurniture, TheTouchJumpButtonIsTheHandBrakeAtTheWheel) {
     Object& car = m.get("Car");
     m.put_player(car.transform_point({-3.0f, 0.0f, 0.0f}) * glm::vec3(1, 0, 1));
     m.step(2);
-    m.step(1, "F");
+    m.step(1, "E");
     ASSERT_TRUE(car.get<CarSeat>()->driving());
     TouchControls* tc = nullptr;
     m.world->for_each_component<TouchControls>([&](TouchControls& c) { tc = &c; });
