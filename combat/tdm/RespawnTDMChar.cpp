@@ -13,9 +13,6 @@ SP_STATIC(RespawnTDMChar, instance);
 
 namespace {
 constexpr std::size_t kPendingCapacity = 64;
-// Kept as strings: scheduling takes one, and building it from a literal on every death would allocate.
-const std::string kRespawnCompanion = "RespawnCompanion";
-const std::string kRespawnEnemy = "RespawnEnemy";
 }
 
 // Respawns still due when the result came bring no one back.
@@ -33,13 +30,13 @@ void RespawnTDMChar::on_start() { instance = this; }
 
 void RespawnTDMChar::CompanionRespawn(Object* body) {
     pendingCompanions_.emplace_back(body);
-    schedule(kRespawnCompanion, kRespawnDelay);
+    schedule(SP_OP_NAME(RespawnTDMChar, RespawnCompanion), kRespawnDelay);
 }
 
 void RespawnTDMChar::EnemyRespawn(int index, Object* body) {
     eSpawnIdx = index;
     pendingEnemies_.push_back(Due{index, Ref<Object>(body)});
-    schedule(kRespawnEnemy, kRespawnDelay);
+    schedule(SP_OP_NAME(RespawnTDMChar, RespawnEnemy), kRespawnDelay);
 }
 
 Object* RespawnTDMChar::RespawnCompanion() {
