@@ -14,20 +14,19 @@
 namespace sp::content {
 
 void install(World& world) {
-    static const bool registered = [] {
-        // Bad settings stop start-up here, with the file and the field named.
-        game::load_ad_settings(content_path("ads.json").string());
-        game::install_ad_session_commands();
-        register_startup_scene();
-        register_menu_scene();
-        game::install_combat();
-        register_mission_scene();
-        // A small arena of the shooter framework (build index 9) for trying soldiers and props.
-        register_test_arena();
-        fw::install_session_commands();
-        return true;
-    }();
-    (void)registered;
+    // Read once: bad settings stop start-up here, with the file and the field named.
+    static const bool settings = (game::load_ad_settings(content_path("ads.json").string()), true);
+    (void)settings;
+    // Every registration below replaces its own entry, so it runs on each install: a registry
+    // emptied between tests is filled again as at start.
+    game::install_ad_session_commands();
+    register_startup_scene();
+    register_menu_scene();
+    game::install_combat();
+    register_mission_scene();
+    // A small arena of the shooter framework (build index 9) for trying soldiers and props.
+    register_test_arena();
+    fw::install_session_commands();
     game::adkit::install_ad_overlay(world);
 }
 

@@ -178,7 +178,7 @@ Object& spawn_soldier(World& world, Object& group, const std::string& name, cons
     set_layer(o, Layer::Soldiers);
     auto& body = o.add<MeshRenderer>().set(MeshKind::Soldier, palette::Khaki);
     body.accent = palette::Armband;
-    game::equip_campaign_soldier(world, o, {static_cast<float>(s.hitPoints), s.weapon});
+    game::equip_campaign_soldier(world, o, {static_cast<float>(s.hitPoints), s.weapon, 2, {}});
     ground_shadow(world, o, s.position, {0.7f, 0.7f}, 1.8f);
     return o;
 }

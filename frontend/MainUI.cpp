@@ -51,7 +51,9 @@ ProgressRow progress_row(int n) {
         "100%", "100%", "100%", "100%", "100%", "100%", "100%"};
     if (n < 1) n = 1;
     if (n > kLevels) n = kLevels;
-    std::string levels = (n < 10 ? "0" : "") + std::to_string(n) + "/18";
+    std::string levels = std::to_string(n);
+    if (n < 10) levels.insert(levels.begin(), '0');
+    levels += "/18";
     return {54 * std::min(n, 12), 54 * std::min(n + 1, 13), percent[n], levels};
 }
 

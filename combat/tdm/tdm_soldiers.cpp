@@ -122,7 +122,7 @@ Object& build_framework_enemy(World& world, Object* parent, const glm::vec3& fee
     root.set_position(feet);
     root.set_euler({0.0f, yaw, 0.0f});
     root.set_tag(tags::OtherPlayers);
-    equip_campaign_soldier(world, root, SoldierLoadout{100.0f, "AK-47", 2});
+    equip_campaign_soldier(world, root, SoldierLoadout{100.0f, "AK-47", 2, {}});
     root.add<CustomAI_Enemy>().isCompanion = false;
     world.end_build();
     return root;

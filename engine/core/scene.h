@@ -34,6 +34,8 @@ public:
     void add(int index, const std::string& name, SceneBuilder build);
     const SceneEntry* by_index(int index) const;
     const SceneEntry* by_name(const std::string& name) const;
+    // Forgets every scene: each test registers the scenes it builds, as the game does at start.
+    void clear() { scenes_.clear(); }
 
 private:
     std::map<int, SceneEntry> scenes_;

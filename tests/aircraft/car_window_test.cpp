@@ -65,7 +65,9 @@ TEST(CarWindow, TheCarAndItsEnterControlAreDrawn) {
     EXPECT_GT(count(rect_of(m.get("EnterCarBtn")), amber), 30);
     auto car_red = [](const std::uint8_t* c) { return c[0] > 120 && c[0] > c[1] + 50 && c[0] > c[2] + 50; };
     EXPECT_GT(count({240, 200, 800, 400}, car_red), 2000) << "the car's body is in view";
-    if (const char* out = std::getenv("STRIKEPOINT_CAR_SHOT"); out && *out) EXPECT_TRUE(host.save_screenshot(out));
+    if (const char* out = std::getenv("STRIKEPOINT_CAR_SHOT"); out && *out) {
+        EXPECT_TRUE(host.save_screenshot(out));
+    }
 
     m.get("EnterCarBtn").get<Button>()->click();
     for (int i = 0; i < 5; ++i) frame();

@@ -161,7 +161,9 @@ TEST(LoadingScreens, TheMenuLoadingScreenLoadsTheSceneOfTheStoredLastLevelWhenAs
         l.startGame();
         s.seconds(1.0f);
         EXPECT_EQ(s->scene_index(), last == 1 ? 1 : -1) << last;
-        if (last == 1000) EXPECT_EQ(log::peek_lines().back().find("no scene with build index 1000") != std::string::npos, true);
+        if (last == 1000) {
+            EXPECT_EQ(log::peek_lines().back().find("no scene with build index 1000") != std::string::npos, true);
+        }
     }
 }
 

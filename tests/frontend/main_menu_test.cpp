@@ -136,7 +136,9 @@ TEST(MainMenu, EveryButtonRowOpensAndClosesItsPanels) {
         m.step();
         for (auto& s : c.shown) EXPECT_TRUE(m.shown(s)) << s;
         for (auto& h : c.hidden) EXPECT_FALSE(m.shown(h)) << h;
-        if (!c.event.empty()) EXPECT_EQ(m.events_named(c.event), 1);
+        if (!c.event.empty()) {
+            EXPECT_EQ(m.events_named(c.event), 1);
+        }
         EXPECT_GE(m.clicks(), 1) << "every button clicks";
         if (c.more) c.more(m);
     }

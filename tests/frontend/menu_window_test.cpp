@@ -50,7 +50,9 @@ TEST(MenuWindow, MainMenuLevelsAndShopAreDrawn) {
     const char* dir = std::getenv("STRIKEPOINT_MENU_SHOTS");
     auto shot = [&](const char* file) {
         EXPECT_TRUE(host.save_screenshot(::testing::TempDir() + "/" + file));
-        if (dir && *dir) EXPECT_TRUE(host.save_screenshot(std::string(dir) + "/" + file));
+        if (dir && *dir) {
+            EXPECT_TRUE(host.save_screenshot(std::string(dir) + "/" + file));
+        }
     };
 
     frames(3);

@@ -48,7 +48,9 @@ TEST(StartupWindow, ConsentProfileAndLoadingAreDrawn) {
     const char* dir = std::getenv("STRIKEPOINT_STARTUP_SHOTS");
     auto shot = [&](const char* file) {
         EXPECT_TRUE(host.save_screenshot(::testing::TempDir() + "/" + file));
-        if (dir && *dir) EXPECT_TRUE(host.save_screenshot(std::string(dir) + "/" + file));
+        if (dir && *dir) {
+            EXPECT_TRUE(host.save_screenshot(std::string(dir) + "/" + file));
+        }
     };
 
     frames(3);

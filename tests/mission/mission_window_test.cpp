@@ -119,9 +119,10 @@ TEST(MissionWindow, AdScreensKeepEveryControlClearOfTheBanners) {
                     }
                 EXPECT_GT(white, 40);
             }
-            if (dir && *dir)
+            if (dir && *dir) {
                 EXPECT_TRUE(host.save_screenshot(std::string(dir) + "/" + step.name + "-" + std::to_string(shape.x) + "x" +
                                                  std::to_string(shape.y) + ".png"));
+            }
         }
     }
 }

@@ -5,9 +5,21 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
+
+namespace {
+
+// The scene registry outlives a test: a scene one test registered must not be there for the next
+// (a test that expects "no such scene" would see it when the suite runs in one process).
+class FreshScenes : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { sp::SceneRegistry::instance().clear(); }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshScenes);
     // A test that opens the player's store by mistake gets a private directory, never the
     // real player's data (tests run in parallel and as the developer's own user).
     std::string base = ::testing::TempDir() + "sp_test_data_XXXXXX";

@@ -18,7 +18,7 @@ struct Audio : ::testing::Test {
     AudioSystem* audio = nullptr;
     NullAudioDevice* device = nullptr;
     // A second of full-scale constant signal: what comes out is exactly the voice's gain.
-    ClipRef steady = std::make_shared<const AudioClip>(AudioClip{"steady", std::vector<float>(kAudioRate, 1.0f)});
+    ClipRef steady = std::make_shared<const AudioClip>(AudioClip{"steady", std::vector<float>(kAudioRate, 1.0f), kAudioRate, {}});
 
     void SetUp() override {
         audio = &install_headless_audio(*w);

@@ -103,7 +103,8 @@ int scene_builds = 0;
 
 struct Scenes : ::testing::Test {
     testing::TestWorld w;
-    static void SetUpTestSuite() {
+    // Every test starts with no scenes registered, so each registers its own.
+    void SetUp() override {
         SceneRegistry::instance().add(90, "TestA", [](World& world) {
             ++scene_builds;
             world.create("FromA");

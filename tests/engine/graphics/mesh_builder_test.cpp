@@ -61,7 +61,9 @@ TEST(MeshBuilder, GunsGrowByClassAndTheirMuzzleIsTheBarrelsEnd) {
         EXPECT_LT(muzzle.point.y, b.max.y);
         EXPECT_GT(muzzle.flash_size, 0.05f);
         EXPECT_LT(muzzle.flash_size, 0.3f);  // sized to the gun, not a screen-filling star
-        if (kind != MeshKind::Sniper) EXPECT_GE(muzzle.flash_size, last_flash);
+        if (kind != MeshKind::Sniper) {
+            EXPECT_GE(muzzle.flash_size, last_flash);
+        }
         last_flash = muzzle.flash_size;
     }
 }
