@@ -475,9 +475,9 @@ void build_mission(World& w) {
         nav->set_settings(settings);
     }
     register_sprites();
-    // The sounds of a fight, made now rather than in the frame that first plays each; the end
-    // screens' fanfares wait for their own frames.
-    ClipLibrary::standard().warm({"shot_pistol", "shot_smg", "shot_rifle", "shot_lmg", "shot_sniper", "shot_enemy",
+    // The sounds of a fight (and the music, when this is the run's first scene), made now rather
+    // than in the frame that first mixes each; the end screens' fanfares wait for their own frames.
+    ClipLibrary::standard().warm({"menu_music", "shot_pistol", "shot_smg", "shot_rifle", "shot_lmg", "shot_sniper", "shot_enemy",
                                   "reload", "footstep", "pickup", "player_hit", "player_death", "enemy_death",
                                   "head_shot", "explosion", "rocket_launch", "rotor_loop", "jet_whoosh", "warning"});
     const CampaignData& data = shipped_campaign();
