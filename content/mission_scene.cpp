@@ -13,6 +13,7 @@
 #include "content/mission_tdm.h"
 #include "content/sound_players.h"
 #include "engine/audio/clip_library.h"
+#include "engine/core/routine.h"
 #include "engine/core/world.h"
 #include "engine/graphics/generated_sprites.h"
 #include "engine/graphics/lighting.h"
@@ -480,6 +481,8 @@ void build_mission(World& w) {
     ClipLibrary::standard().warm({"menu_music", "shot_pistol", "shot_smg", "shot_rifle", "shot_lmg", "shot_sniper", "shot_enemy",
                                   "reload", "footstep", "pickup", "player_hit", "player_death", "enemy_death",
                                   "head_shot", "explosion", "rocket_launch", "rotor_loop", "jet_whoosh", "warning"});
+    // Reloads, deaths and launches start routines in play; their frames are ready beforehand.
+    routine_frames::reserve(32, 512);
     const CampaignData& data = shipped_campaign();
     build_players(w);
 
