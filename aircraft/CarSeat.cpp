@@ -80,7 +80,8 @@ void CarSeat::ToggleCar() {
 
 void CarSeat::on_frame() {
     Input& in = world().input();
-    bool use = in.key("F") || in.button("Use");
+    // E, since F already switches autofire.
+    bool use = in.key("E") || in.button("Use");
     if (use && !usePressed_) ToggleCar();
     usePressed_ = use;
     if (driving_ && (!player || player->dead())) leave();

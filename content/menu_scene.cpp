@@ -118,7 +118,9 @@ void build_top_bar(const Ui& ui, MainUI& m, Object& root) {
     m.Totalgold = &coins;
     Button& video = ui.button("OnRewardBtn", bar.object(), Anchor::Right, 240, 0, 200, 72, "+300 VIDEO");
     video.bind(m, "OnReward");
-    ui.fill("OnRewardBtnIcon", video.object(), Anchor::Left, 8, 0, 32, 32, kAmberColor, "Coin").raycast_target = false;
+    ui.fill("OnRewardBtnIcon", video.object(), Anchor::Left, 12, 0, 32, 32, kAmberColor, "Coin").raycast_target = false;
+    // The caption sits right of the coin, not under it.
+    video.object().find_child("OnRewardBtnText")->get<RectLayout>()->place(Anchor::Right, 8, 0, 148, 72);
 }
 
 void build_main_panel(const Ui& ui, MainUI& m, Object& root, const AdManagerSettings& links) {

@@ -51,6 +51,8 @@ bool SoldierBrain::targetIsPlayer() const {
 void SoldierBrain::on_create() {
     Object& o = object();
     if (!animator) animator = o.get_in_children<Animator>(true);
+    // The state the brain sets every frame gets its slot now, while the soldier is being built.
+    if (animator) animator->SetInteger("AnimState", 0);
     if (!agent) agent = o.get<NavAgent>();
     if (!gun)
         for (auto& c : o.components())

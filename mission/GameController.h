@@ -126,6 +126,8 @@ public:
     Routine OnCompletion();
     void Announcement(int banner);
     bool matchWon() const { return status; }
+    // A result is on the screen (by score, by kills or time over): the match stands as it is.
+    bool MatchDecided() const;
 
     void InitPlayerfromObj();
     void InitPlayer();

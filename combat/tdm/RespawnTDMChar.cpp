@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
 #include "engine/core/world.h"
+#include "mission/GameController.h"
 
 namespace sp::game {
 
@@ -11,21 +12,33 @@ SP_STATIC(RespawnTDMChar, instance);
 
 namespace {
 constexpr std::size_t kPendingCapacity = 64;
+// Kept as strings: scheduling takes one, and building it from a literal on every death would allocate.
+const std::string kRespawnCompanion = "RespawnCompanion";
+const std::string kRespawnEnemy = "RespawnEnemy";
+}
+
+// Respawns still due when the result came bring no one back.
+bool RespawnTDMChar::match_over() {
+    GameController* gc = GameController::instance.get();
+    return gc && gc->MatchDecided();
 }
 
 void RespawnTDMChar::on_create() { pendingEnemies_.reserve(kPendingCapacity); }
 
 void RespawnTDMChar::on_start() { instance = this; }
 
-void RespawnTDMChar::CompanionRespawn() { schedule("RespawnCompanion", kRespawnDelay); }
+void RespawnTDMChar::CompanionRespawn() { schedule(kRespawnCompanion, kRespawnDelay); }
 
 void RespawnTDMChar::EnemyRespawn(int index) {
     eSpawnIdx = index;
     pendingEnemies_.push_back(index);
-    schedule("RespawnEnemy", kRespawnDelay);
+    schedule(kRespawnEnemy, kRespawnDelay);
 }
 
-Object* RespawnTDMChar::RespawnCompanion() { return spawn(companionToSpawn, companionSpawnPoints); }
+Object* RespawnTDMChar::RespawnCompanion() {
+    if (match_over()) return nullptr;
+    return spawn(companionToSpawn, companionSpawnPoints);
+}
 
 Object* RespawnTDMChar::RespawnEnemy() {
     int id = eSpawnIdx;
@@ -33,6 +46,7 @@ Object* RespawnTDMChar::RespawnEnemy() {
         id = pendingEnemies_.front();
         pendingEnemies_.erase(pendingEnemies_.begin());
     }
+    if (match_over()) return nullptr;
     if (id < 0 || id >= static_cast<int>(enemyToSpawn.size())) {
         log::error("RespawnTDMChar: no enemy template for soldier id {}", id);
         return nullptr;

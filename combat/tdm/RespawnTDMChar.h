@@ -40,6 +40,7 @@ public:
     void on_start() override;
 
 private:
+    static bool match_over();
     Object* spawn(const std::string& templ, std::vector<Ref<Object>>& points);
     void respawn_companion() { RespawnCompanion(); }
     void respawn_enemy() { RespawnEnemy(); }

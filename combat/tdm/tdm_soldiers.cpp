@@ -157,6 +157,8 @@ void tdm_death_step(squad::SquadHealth& h) {
     GameController* gc = GameController::instance.get();
     RespawnTDMChar* respawner = RespawnTDMChar::instance.get();
     World& world = h.world();
+    // A soldier falling after the result (a hazard, a shot already in flight) only falls.
+    if (gc && gc->MatchDecided()) h.diedOnce = true;
     if (!h.diedOnce) {
         if (h.isEnemy) {
             if (h.healthBar) h.healthBar->object().set_active(false);
@@ -184,7 +186,7 @@ void tdm_death_step(squad::SquadHealth& h) {
         }
         h.diedOnce = true;
     }
-    if (gc) gc->UpdateTDMScoreCounter();
+    if (gc && !gc->MatchDecided()) gc->UpdateTDMScoreCounter();
     if (!h.enabled()) return;
     for (auto& b : h.rigidBodies)
         if (b) {

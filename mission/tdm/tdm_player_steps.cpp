@@ -22,6 +22,7 @@ GameController* tdm_controller() {
 bool TeamDeathmatchDeath(fw::PlayerController& player) {
     GameController* gc = tdm_controller();
     if (!gc || gc->playerRestartPending) return false;  // a second death before the restart
+    if (gc->MatchDecided()) return false;               // the result card keeps the match's figures
     gc->playerRestartPending = true;
     gc->playerDeaths += 1;
     gc->playerKillStreak = 0;
@@ -33,6 +34,7 @@ void TeamDeathmatchRestart(fw::PlayerController& player) {
     GameController* gc = tdm_controller();
     if (!gc) return;
     gc->playerRestartPending = false;
+    if (gc->MatchDecided()) return;  // a restart due when the result came: the match is over
     if (player.inventory) player.inventory->SelectPistol();
     show(gc->Multi_Text, true);
     gc->PlayerPositionforTDM();

@@ -17,6 +17,8 @@ constexpr float kConsoleDelay = 0.2f;
 constexpr float kAgentsDelay = 3.0f;
 constexpr float kBannerDelay = 3.0f;
 constexpr float kResultDelay = 2.0f;
+// Kept as a string: scheduling takes one, and building it from a literal on every restart would allocate.
+const std::string kPrintConsole = "PrintConsoleFunc";
 
 void put(const Ref<Label>& label, int value) {
     if (label) label->set_text(std::to_string(value));
@@ -26,13 +28,20 @@ void put(const Ref<Label>& label, int value) {
 void GameController::InitPlayerfromMulti() {
     world().time().scale = 1.0f;
     if (!obj.empty()) set_range(0, obj.size() - 1, true);
-    schedule("PrintConsoleFunc", kConsoleDelay);
+    schedule(kPrintConsole, kConsoleDelay);
     schedule("EnableAgents", kAgentsDelay);
     show(TDM, true);
     MultiCheck = true;
 }
 
-void GameController::EnableAgents() { show(agents, true); }
+bool GameController::MatchDecided() const {
+    return levelCompleted || levelFailed || isLevelComplete || isGameover;
+}
+
+// A player who fell just before the result restarts after it; the soldiers stay off the field.
+void GameController::EnableAgents() {
+    if (!MatchDecided()) show(agents, true);
+}
 
 void GameController::UpdateTDMScoreCounter() {
     highestKillStreak = std::max(highestKillStreak, playerKillStreak);

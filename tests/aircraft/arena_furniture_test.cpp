@@ -60,7 +60,7 @@ TEST(ArenaFurniture, PlayerDrivesTheCarAndStepsOutBesideIt) {
     EXPECT_TRUE(m.shown("EnterCarBtn"));
     EXPECT_EQ(m.text("EnterCarBtnText"), "ENTER CAR");
 
-    m.step(1, "F");
+    m.step(1, "E");
     ASSERT_TRUE(seat.driving());
     EXPECT_EQ(m.text("EnterCarBtnText"), "LEAVE CAR");
     glm::vec3 parked = car.position();

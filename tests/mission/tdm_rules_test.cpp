@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "combat/CharacterDamage.h"
 #include "combat/victory.h"
 #include "framework/player_controller.h"
+#include "mission/combat_tally.h"
 #include "mission/tdm/Badges.h"
+#include "squad/squad_health.h"
 #include "tests/mission/tdm_match.h"
 
 namespace sp::game {
@@ -146,6 +150,66 @@ TEST_F(Rules, BothTeamsAt39AnEnemyPointLosesAndTheResultThenStands) {
     EXPECT_FALSE(gc.matchWon());
     EXPECT_EQ(m.text("playerScoreText"), "45");
     EXPECT_EQ(m.world->time().scale, 1.0f);
+}
+
+// Everything a player reads off the match: the top bar, the counters and the result card.
+struct MatchFigures {
+    std::vector<std::string> labels;
+    std::vector<int> counters;
+};
+
+MatchFigures figures(TdmMatch& m) {
+    GameController& gc = m.gc();
+    MatchFigures f;
+    for (const char* name : {"playerScoreText", "enemyScoreText", "playerKillsText", "ObjText", "playerKillStreakText",
+                             "blueScoreText", "redScoreText", "yourScoreText", "headShotsText", "highestKillStreakText"})
+        f.labels.push_back(m.text(name));
+    f.counters = {gc.playerScore,       gc.enemyScore, gc.playerKills,  gc.playerKillStreak,
+                  gc.highestKillStreak, gc.headShots,  gc.playerDeaths, CombatTally::kills()};
+    return f;
+}
+
+std::set<std::uint64_t> soldier_ids(World& w, bool shownOnly) {
+    std::set<std::uint64_t> ids;
+    w.for_each_component<squad::SquadHealth>(
+        [&](squad::SquadHealth& h) {
+            if (!shownOnly || h.object().shown()) ids.insert(h.object().id());
+        },
+        true);
+    return ids;
+}
+
+void kill_as_player(squad::SquadHealth& h) {
+    h.hitByPlayer = true;
+    h.ApplyDamage(10000.0f);
+}
+
+// The player fell just before the winning point: the restart and its call to bring the soldiers
+// back, and the fallen enemy's respawn, all come due after the result.
+TEST_F(Rules, AfterTheResultNothingScoresAndNoSoldierComesBack) {
+    gc.player->ApplyDamage(200);
+    m.run_for(3.05);  // restarted: the soldiers' return is due in 3 s
+    gc.playerScore = 39;
+    kill_as_player(*m.squad_soldier(true).get<squad::SquadHealth>());
+    ASSERT_TRUE(gc.levelCompleted);
+    Object& victim = m.squad_soldier(true, 1);  // alive, but hidden with the others
+    m.run_for(5.1);
+    ASSERT_TRUE(m.shown("CompletionUI"));
+    const MatchFigures atResult = figures(m);
+    const std::set<std::uint64_t> soldiersAtResult = soldier_ids(*m.world, false);
+    EXPECT_EQ(m.text("blueScoreText"), "40");
+
+    gc.player->ApplyDamage(200);                                // a late death changes no streak
+    kill_as_player(*victim.get<squad::SquadHealth>());          // nor does a soldier felled by a hazard
+    m.run_for(30.0);
+    const MatchFigures later = figures(m);
+    EXPECT_EQ(later.labels, atResult.labels);
+    EXPECT_EQ(later.counters, atResult.counters);
+    EXPECT_FALSE(gc.agents->shown());
+    EXPECT_TRUE(soldier_ids(*m.world, true).empty()) << "every soldier stays off the field";
+    for (std::uint64_t id : soldier_ids(*m.world, false))
+        EXPECT_TRUE(soldiersAtResult.count(id)) << "soldier " << id << " was spawned after the result";
+    EXPECT_FLOAT_EQ(gc.player->hitPoints, 0.0f) << "no restart once the match is over";
 }
 
 TEST_F(Rules, BothScoresReachingFortyTogetherIsAWin) {
