@@ -43,7 +43,7 @@ class ShownFor : public Component {
     SP_COMPONENT(ShownFor)
 public:
     float seconds = 4.0f;
-    void on_enable() override { schedule("Hide", seconds); }
+    void on_enable() override { schedule(SP_OP_NAME(ShownFor, Hide), seconds); }
     void Hide();
     static void register_operations(OperationTable& t) { SP_OP(t, ShownFor, Hide); }
 };

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/autopilot/autopilot.h"
 #include "app/autopilot/autopilot_run.h"
@@ -12,6 +14,7 @@
 #include "app/options.h"
 #include "app/session/runner.h"
 #include "engine/core/log.h"
+#include "engine/core/operations.h"
 #include "engine/core/paths.h"
 #include "engine/core/text.h"
 #include "engine/render/window_host.h"
@@ -100,6 +103,12 @@ int run(int argc, char** argv) {
     if (o.help) {
         std::cout << usage();
         return 0;
+    }
+    // A scheduled or called operation the class never registered would first fail when it is
+    // due, deep in play: refuse to start instead.
+    if (std::vector<std::string> problems; !check_named_operations(problems)) {
+        for (const auto& p : problems) std::cerr << "strikepoint: " << p << "\n";
+        return 1;
     }
     if (!o.content_dir.empty()) {
         std::error_code ec;

@@ -101,10 +101,10 @@ void CharacterDamage::Enemykilld(World& world) {
 
 void CharacterDamage::check_victory() {
     if (MainUI::MultiplayerChosen()) {
-        if (claim_team_victory()) schedule("Victory", kTeamVictoryDelay);
+        if (claim_team_victory()) schedule(SP_OP_NAME(CharacterDamage, Victory), kTeamVictoryDelay);
     } else if (classic_victory_due()) {
         if (GameController* gc = GameController::instance.get()) gc->classicVictoryDecided = true;
-        schedule("Victory", kClassicVictoryDelay);
+        schedule(SP_OP_NAME(CharacterDamage, Victory), kClassicVictoryDelay);
     }
 }
 
@@ -380,7 +380,7 @@ Routine CharacterDamage::ApplyForce(RigidBody* body, float /*force: the push is 
 
 void CharacterDamage::OnDieEnemy() {
     if (Blood) Blood->Play();
-    schedule("SkullDest", kSkullDelay);
+    schedule(SP_OP_NAME(CharacterDamage, SkullDest), kSkullDelay);
 }
 
 void CharacterDamage::SkullDest() {

@@ -8,8 +8,8 @@ void TimedPanel::ShowFor(Object& panel, float seconds) {
     TimedPanel* timer = panel.get<TimedPanel>();
     if (!timer) timer = &panel.add<TimedPanel>();
     panel.set_active(true);
-    timer->cancel_scheduled("Hide");
-    timer->schedule("Hide", seconds);
+    timer->cancel_scheduled(SP_OP_NAME(TimedPanel, Hide));
+    timer->schedule(SP_OP_NAME(TimedPanel, Hide), seconds);
 }
 
 void TimedPanel::Hide() { object().set_active(false); }

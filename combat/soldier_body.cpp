@@ -275,10 +275,7 @@ Object& build_head_shot_panel(World& world, Object& parent) {
     card.color = palette::CardTranslucent;
     card.corner_radius = 12.0f;
     card.raycast_target = false;
-    Object& text = world.create("HeadShotText", &panel);
-    text.add<RectLayout>().stretch();
-    Label& label = text.add<Label>();
-    label.text = "HEAD SHOT!";
+    Label& label = add_caption(panel, "HeadShotText", "HEAD SHOT!");
     label.font_size = 40.0f;
     label.color = palette::Amber;
     panel.set_active(false);

@@ -41,7 +41,7 @@ void run_victory(World& world) {
 VictoryRelay& VictoryRelay::start(World& world, float delay) {
     Object& holder = world.create("VictoryRelay");
     auto& relay = holder.add<VictoryRelay>();
-    relay.schedule("Victory", delay);
+    relay.schedule(SP_OP_NAME(VictoryRelay, Victory), delay);
     return relay;
 }
 

@@ -93,10 +93,7 @@ Object& build_car(World& w, Object& parent, glm::vec3 at, float yaw, const Furni
         bg.color = palette::CardTranslucent;
         bg.corner_radius = 12;
         btn.add<Button>().bind(seat, "ToggleCar");
-        Object& text = w.create("EnterCarBtnText", &btn);
-        text.add<RectLayout>().stretch();
-        auto& l = text.add<Label>();
-        l.text = "ENTER CAR";
+        auto& l = add_caption(btn, "EnterCarBtnText", "ENTER CAR");
         l.font_size = 24;
         l.color = palette::Amber;
         btn.set_active(false);

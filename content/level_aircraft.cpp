@@ -58,6 +58,16 @@ Object& wreck(World& w, Object* parent, MeshKind kind) {
     w.destroy(o, 12.0f);
     return o;
 }
+// An aircraft's engine: a looping sound heard from the given distance.
+void engine_sound(Object& craft, const char* clip, float max_distance) {
+    auto& sound = craft.add<AudioSource>();
+    sound.set_clip(clip);
+    sound.loop = true;
+    sound.play_on_enable = true;
+    sound.spatial_blend = 1.0f;
+    sound.max_distance = max_distance;
+}
+
 }  // namespace
 
 void register_aircraft_templates() {
@@ -93,12 +103,7 @@ Object& build_helicopter(World& w, Object& group, const std::string& name, const
     look.accent = palette::GunMetal;
     heli.add<BoxCollider>(glm::vec3(2.4f, 2.2f, 5.0f), glm::vec3(0, 0, 0.6f));
     heli.add<BoxCollider>(glm::vec3(0.8f, 1.6f, 6.0f), glm::vec3(0, 0.5f, -4.2f));  // tail boom and fin
-    auto& sound = heli.add<AudioSource>();
-    sound.set_clip("rotor_loop");
-    sound.loop = true;
-    sound.play_on_enable = true;
-    sound.spatial_blend = 1.0f;
-    sound.max_distance = 250.0f;
+    engine_sound(heli, "rotor_loop", 250.0f);
 
     auto& b = heli.add<HeliBehaviour>();
     b.speed = spec.speed;
@@ -129,12 +134,7 @@ Object& build_jet(World& w, Object& group, const std::string& name, const JetSpe
     jet.set_position(spec.position);
     auto& look = jet.add<MeshRenderer>().set(MeshKind::Jet, palette::JetGrey);
     look.accent = palette::Marking;
-    auto& sound = jet.add<AudioSource>();
-    sound.set_clip("jet_whoosh");
-    sound.loop = true;
-    sound.play_on_enable = true;
-    sound.spatial_blend = 1.0f;
-    sound.max_distance = 400.0f;
+    engine_sound(jet, "jet_whoosh", 400.0f);
 
     auto& b = jet.add<F16Behaviour>();
     b.speed = spec.speed;

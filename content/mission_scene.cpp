@@ -12,6 +12,7 @@
 #include "content/loading_views.h"
 #include "content/mission_tdm.h"
 #include "content/sound_players.h"
+#include "content/ui_builder.h"
 #include "engine/audio/clip_library.h"
 #include "engine/core/routine.h"
 #include "engine/core/world.h"
@@ -72,41 +73,24 @@ void register_sprites() {
 // ------------------------------------------------------------------ widget helpers
 
 Object& node(World& w, const std::string& name, Object& parent, Anchor a, float x, float y, float width, float height) {
-    Object& o = w.create(name, &parent);
-    o.add<RectLayout>().place(a, x, y, width, height);
-    return o;
+    return Ui{w}.box(name, parent, a, x, y, width, height);
 }
 
 Label& label(World& w, const std::string& name, Object& parent, Anchor a, float x, float y, float width,
              float height, const std::string& text, float size = kLabel, Color color = palette::Text) {
-    Object& o = node(w, name, parent, a, x, y, width, height);
-    Label& l = o.add<Label>();
-    l.text = text;
-    l.font_size = size;
-    l.color = color;
-    return l;
+    return Ui{w}.text(name, parent, a, x, y, width, height, text, size, color);
 }
 
 Image& image(World& w, const std::string& name, Object& parent, Anchor a, float x, float y, float width,
              float height, Color color, const std::string& sprite = "") {
-    Object& o = node(w, name, parent, a, x, y, width, height);
-    Image& img = o.add<Image>();
-    img.color = color;
-    img.sprite = sprite;
-    return img;
+    return Ui{w}.fill(name, parent, a, x, y, width, height, color, sprite);
 }
 
-// A rounded button with a caption; primary buttons are amber.
 Button& button(World& w, const std::string& name, Object& parent, Anchor a, float x, float y, float width,
                float height, const std::string& caption, Component& target, const std::string& op,
                bool primary = false) {
-    Image& bg = image(w, name, parent, a, x, y, width, height, primary ? palette::Amber : palette::with_alpha(palette::SecondaryButton, 0.95f));
-    bg.corner_radius = 12;
-    Button& b = bg.object().add<Button>();
+    Button& b = Ui{w}.button(name, parent, a, x, y, width, height, caption, primary);
     b.bind(target, op);
-    Label& text = label(w, name + "Text", bg.object(), Anchor::Center, 0, 0, width, height, caption, kLabel,
-                        primary ? palette::Card : palette::Text);
-    text.object().get<RectLayout>()->stretch();
     return b;
 }
 

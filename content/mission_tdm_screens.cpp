@@ -5,6 +5,7 @@
 
 #include "content/mission_tdm.h"
 #include "content/mission_tdm_parts.h"
+#include "content/ui_builder.h"
 #include "engine/core/world.h"
 #include "names/palette.h"
 #include "engine/ui/layout.h"
@@ -27,21 +28,15 @@ const Color kBlue = palette::TeamBlueText;
 const Color kInk = palette::Card;
 constexpr float kTitle = 40, kLabel = 24, kSmall = 16;
 
-// Builds widgets under one parent at a time.
-struct Ui {
-    World& w;
+// The shared widget builder with this screen's rows and bound buttons.
+struct TdmUi {
+    Ui ui;
     Object& at(const std::string& name, Object& parent, Anchor a, float x, float y, float width, float height) {
-        Object& o = w.create(name, &parent);
-        o.add<RectLayout>().place(a, x, y, width, height);
-        return o;
+        return ui.box(name, parent, a, x, y, width, height);
     }
     Label& text(const std::string& name, Object& parent, Anchor a, float x, float y, float width, float height,
                 const std::string& words, float size, Color color = kText) {
-        Label& l = at(name, parent, a, x, y, width, height).add<Label>();
-        l.text = words;
-        l.font_size = size;
-        l.color = color;
-        return l;
+        return ui.text(name, parent, a, x, y, width, height, words, size, color);
     }
     Image& fill(Object& o, Color color, float radius = 0.0f, const std::string& sprite = "") {
         Image& img = o.add<Image>();
@@ -60,12 +55,8 @@ struct Ui {
     }
     Button& button(const std::string& name, Object& parent, Anchor a, float x, float y, float width,
                    const std::string& caption, Component& target, const std::string& op, bool primary) {
-        Object& o = at(name, parent, a, x, y, width, 88);
-        fill(o, primary ? kAmber : palette::with_alpha(palette::SecondaryButton, 0.95f), 12.0f);
-        Button& b = o.add<Button>();
+        Button& b = ui.button(name, parent, a, x, y, width, 88, caption, primary);
         b.bind(target, op);
-        Label& l = text(name + "Text", o, Anchor::Center, 0, 0, width, 88, caption, kLabel, primary ? kInk : kText);
-        l.object().get<RectLayout>()->stretch();
         return b;
     }
 };
@@ -74,7 +65,7 @@ const char* const kBadgeCaptions[] = {"KILL STREAK", "NICE SHOT",    "GREAT KILL
                                       "DOMINATING",  "MERCILESS",    "SHARPSHOOTER", "FEARLESS",  "SURVIVOR",
                                       "AVENGER",     "HEAD SHOT",    "FIRST BLOOD"};
 
-void build_start_panel(Ui& ui, GameController& gc, int env) {
+void build_start_panel(TdmUi& ui, GameController& gc, int env) {
     Object& panel = *gc.MultiplayerModePanel;
     panel.get<RectLayout>()->place(Anchor::Center, 0, 0, 720, 460);
     ui.fill(panel, kCard, 18.0f);
@@ -88,7 +79,7 @@ void build_start_panel(Ui& ui, GameController& gc, int env) {
     start.bind(panel.add<MatchStartPanel>(), "Close");
 }
 
-void build_top_bar(Ui& ui, GameController& gc) {
+void build_top_bar(TdmUi& ui, GameController& gc) {
     Object& bar = *gc.TDM_Bar;
     ui.text("BlueCaption", bar, Anchor::Top, -230, 16, 140, 24, "BLUE", kSmall, kBlue);
     gc.playerScoreText = &ui.text("playerScoreText", bar, Anchor::Top, -230, 40, 140, 48, "0", kTitle, kBlue);
@@ -108,7 +99,7 @@ void build_top_bar(Ui& ui, GameController& gc) {
         .get<RectLayout>()->stretch();
 }
 
-void build_badges(Ui& ui, GameController& gc, Object& hud) {
+void build_badges(TdmUi& ui, GameController& gc, Object& hud) {
     auto& badges = gc.object().add<Badges>();
     badges.intervalDelay = 1.0f;
     for (int i = 0; i < 13; ++i) {
@@ -121,7 +112,7 @@ void build_badges(Ui& ui, GameController& gc, Object& hud) {
     }
 }
 
-void build_results(Ui& ui, GameController& gc, Object& hud) {
+void build_results(TdmUi& ui, GameController& gc, Object& hud) {
     for (auto [name, field, words, colour] :
          {std::tuple{"victoryGO", &gc.victoryGO, "VICTORY", kGreen}, std::tuple{"defeatGO", &gc.defeatGO, "DEFEAT", kRed}}) {
         Object& banner = ui.at(name, hud, Anchor::Top, 0, 120, 640, 80);
@@ -131,7 +122,7 @@ void build_results(Ui& ui, GameController& gc, Object& hud) {
         *field = &banner;
     }
 
-    Object& canvas = ui.w.create("TDMResultCanvas");
+    Object& canvas = ui.ui.w.create("TDMResultCanvas");
     canvas.add<Canvas>().order = 10;
     canvas.add<RectLayout>().stretch();
     // Between the banner above, the joystick and health bar on the left, the jump controls on the
@@ -156,7 +147,7 @@ void build_results(Ui& ui, GameController& gc, Object& hud) {
 }  // namespace
 
 void build_team_screens(World& world, GameController& gc, int env) {
-    Ui ui{world};
+    TdmUi ui{Ui{world}};
     build_start_panel(ui, gc, env);
     build_top_bar(ui, gc);
     build_badges(ui, gc, *gc.HUD);

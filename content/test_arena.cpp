@@ -132,7 +132,7 @@ void player(World& w) {
     p.npcRegistry = fw::SoldierRegistry::of(w);
     // The arena has no mission to end: a dead player comes back at the spawn after 3 s.
     p.hooks.death = [](fw::PlayerController& c) {
-        if (!c.is_scheduled("RestartPlayer")) c.schedule("RestartPlayer", 3.0f);
+        if (!c.is_scheduled(SP_OP_NAME(fw::PlayerController, RestartPlayer))) c.schedule(SP_OP_NAME(fw::PlayerController, RestartPlayer), 3.0f);
         return false;
     };
     p.hooks.restart = [](fw::PlayerController& c) {

@@ -36,7 +36,7 @@ void ExplosiveProp::ApplyDamage(float damage) {
     hitPoints -= damage;
     if (hitPoints > 0.0f) return;
     primed = true;
-    schedule("Explode", explodeDelay);
+    schedule(SP_OP_NAME(ExplosiveProp, Explode), explodeDelay);
 }
 
 void ExplosiveProp::TakeHit(const Hit& hit) {

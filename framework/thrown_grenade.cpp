@@ -17,7 +17,7 @@ void ThrownGrenade::launch(const glm::vec3& velocity) {
     rb->set_velocity(velocity);
 }
 
-void ThrownGrenade::on_start() { schedule("Explode", fuse); }
+void ThrownGrenade::on_start() { schedule(SP_OP_NAME(ThrownGrenade, Explode), fuse); }
 
 void ThrownGrenade::Explode() {
     if (exploded) return;

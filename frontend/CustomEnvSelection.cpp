@@ -16,7 +16,7 @@ void CustomEnvSelection::OnRandomAnimationCompletion() {
     if (anim) anim->SetInteger("SelectedLevel", selectedIndex);
     // The mission picks its environment by this; a mission loaded before now reads the old one.
     keys::write(world().store(), keys::index, selectedIndex);
-    schedule("MoveToNext", 3.2f);
+    schedule(SP_OP_NAME(CustomEnvSelection, MoveToNext), 3.2f);
 }
 
 void CustomEnvSelection::MoveToNext() {

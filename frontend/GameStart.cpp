@@ -40,13 +40,13 @@ void GameStart::on_start() {
         show(loading, true);
         return;
     }
-    schedule("VideoClosed", 3.0f);
+    schedule(SP_OP_NAME(GameStart, VideoClosed), 3.0f);
 }
 
 void GameStart::VideoClosed() {
     show(loading, true);
     if (AdManager* m = AdManager::Instance(world())) m->ShowSequence(0);
-    schedule("Level", 3.0f);
+    schedule(SP_OP_NAME(GameStart, Level), 3.0f);
 }
 
 void GameStart::Level() { change_scene(world(), scenes::Menu.index, "GameStart"); }

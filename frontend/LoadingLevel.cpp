@@ -7,7 +7,7 @@
 
 namespace sp::game {
 
-void LoadingLevel::on_start() { schedule("Level", 3.0f); }
+void LoadingLevel::on_start() { schedule(SP_OP_NAME(LoadingLevel, Level), 3.0f); }
 
 void LoadingLevel::Level() { load_ = change_scene_async(world(), scenes::Mission.index, "LoadingLevel"); }
 

@@ -12,14 +12,14 @@ namespace {
 constexpr int kMissionScene = scenes::Mission.index;
 }
 
-void Multiplayer::on_enable() { schedule("Loading", 11.0f); }
+void Multiplayer::on_enable() { schedule(SP_OP_NAME(Multiplayer, Loading), 11.0f); }
 
 void Multiplayer::Loading() {
     if (LoadingPanel) {
         if (Image* img = LoadingPanel->get<Image>()) img->sprite = multi;
     }
     show(LoadingPanel, true);
-    schedule("MultiplayerMode", 2.0f);
+    schedule(SP_OP_NAME(Multiplayer, MultiplayerMode), 2.0f);
 }
 
 void Multiplayer::MultiplayerMode() {

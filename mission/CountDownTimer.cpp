@@ -32,7 +32,7 @@ void CountDownTimer::on_frame() {
     totalTime = 0.0f;
     GameController::isGameover = true;
     if (gc->gameOverText) gc->gameOverText->set_text("Time Over!");
-    schedule("LevelCompShowAds", 1.0f);
+    schedule(SP_OP_NAME(CountDownTimer, LevelCompShowAds), 1.0f);
     gc->ShowInterstitial();
     gc->GameOver();
 }

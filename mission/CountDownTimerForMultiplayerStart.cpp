@@ -15,7 +15,7 @@ float CountDownTimerForMultiplayerStart::UpdateLevelTimer(float totalSeconds) {
     int s = rounded_seconds(totalSeconds);
     if (s <= 0) {
         if (timer) timer->set_text("GO!");
-        schedule("GoTextOff", 1.0f);
+        schedule(SP_OP_NAME(CountDownTimerForMultiplayerStart, GoTextOff), 1.0f);
     } else if (timer) {
         timer->set_text(two_digits(s));
     }

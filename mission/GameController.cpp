@@ -172,14 +172,14 @@ void GameController::on_frame() {
     if (!isTDM) {
         Image* hint = PickUpText ? PickUpText->get<Image>() : nullptr;
         if (!isGameover && !ObjCheck && !isLevelComplete && hint && hint->enabled_flag)
-            schedule("FalsePickupText", 3.0f);
+            schedule(SP_OP_NAME(GameController, FalsePickupText), 3.0f);
         if (player && player->hitPoints < 1.0f && !isGameover) {
             isGameover = true;
             if (gameOverText) gameOverText->set_text("YOU ARE DEAD");
             show(gameOverEffect, true);
-            schedule("ShowInterstitial", 2.35f);
-            schedule("LevelCompShowAds", 2.5f);
-            schedule("GameOver", 2.55f);
+            schedule(SP_OP_NAME(GameController, ShowInterstitial), 2.35f);
+            schedule(SP_OP_NAME(GameController, LevelCompShowAds), 2.5f);
+            schedule(SP_OP_NAME(GameController, GameOver), 2.55f);
             send_custom_event(world(), events::game_over_on_level(level));
         }
     }
@@ -329,7 +329,7 @@ void GameController::InitPlayerfromObj() {
     InitPlayer();
     set_all(true);
     show(_Level, true);
-    schedule("PrintConsoleFunc", 0.2f);
+    schedule(SP_OP_NAME(GameController, PrintConsoleFunc), 0.2f);
     show(Fraction, false);
     show(Wave, false);
 }

@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/widgets.h"
 #include "framework/player_controller.h"
+#include "names/palette.h"
 
 namespace sp::fw {
 class WeaponBehaviour;
@@ -32,8 +33,8 @@ public:
     float hitMarkerTime = 0.25f;
     float killTextTime = 1.6f;
     float lowHealthShare = 0.3f;  // below this the bar turns to the danger colour
-    Color healthColor = Color::hex(0x3fbf5f);
-    Color lowHealthColor = Color::hex(0xe0453a);
+    Color healthColor = palette::Green;
+    Color lowHealthColor = palette::Red;
 
     void on_start() override;
     void on_frame() override;

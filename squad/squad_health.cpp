@@ -46,6 +46,37 @@ void SquadHealth::fall_down() {
     set_enabled(false);
 }
 
+void SquadHealth::revive() {
+    health = startingHealth;
+    diedOnce = false;
+    hitByPlayer = false;
+    headShot = false;
+    deathCalls_ = 0;
+    for (auto& b : rigidBodies)
+        if (b) {
+            b->set_kinematic(true);
+            b->set_freeze_rotation(true);
+            b->set_velocity(glm::vec3(0.0f));
+            b->set_angular_velocity(glm::vec3(0.0f));
+        }
+    for (auto& c : ragdollColliders)
+        if (c) c->set_enabled(false);
+    if (auto* brain = object().get<fw::SoldierBrain>()) {
+        brain->target = nullptr;
+        brain->targetBrain = nullptr;
+        brain->damaged = false;
+        brain->playerAttacked = false;
+    }
+    if (gunAiming) gunAiming->set_enabled(true);
+    if (gun) gun->set_enabled(true);
+    if (animator) animator->set_enabled(true);
+    if (healthBar) {
+        healthBar->set_fill(1.0f);
+        healthBar->object().set_active(true);
+    }
+    set_enabled(true);
+}
+
 void SquadHealth::on_frame() {
     if (isEnemy && healthBarStep) healthBarStep(*this);
 }

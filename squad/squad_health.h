@@ -50,6 +50,9 @@ public:
     std::function<void(SquadHealth&)> healthBarStep;
 
     void ApplyDamage(float damage);
+    // Stands a fallen soldier up as it was built: full health, body held upright, brain, gun and
+    // animator running, no target, no pending credit. Respawners reuse soldiers this way.
+    void revive();
     bool dead() const { return health <= 0.0f; }
     int deathCalls() const { return deathCalls_; }
 

@@ -10,9 +10,6 @@ namespace sp::game {
 
 namespace {
 constexpr std::size_t kCandidateCapacity = 32;
-// Kept as strings: scheduling takes one, and building it from a literal each time would allocate.
-const std::string kSearchPlayers = "FindClosestPlayerTarget";
-const std::string kSearchEnemies = "FindClosestEnemyTarget";
 }
 
 void CustomAI_Enemy::on_create() {
@@ -21,11 +18,11 @@ void CustomAI_Enemy::on_create() {
 }
 
 void CustomAI_Enemy::on_start() {
-    schedule(isCompanion ? kSearchEnemies : kSearchPlayers, kFirstSearchDelay);
+    schedule(isCompanion ? SP_OP_NAME(CustomAI_Enemy, FindClosestEnemyTarget) : SP_OP_NAME(CustomAI_Enemy, FindClosestPlayerTarget), kFirstSearchDelay);
 }
 
-Object* CustomAI_Enemy::FindClosestPlayerTarget() { return search(tags::Player, kSearchPlayers); }
-Object* CustomAI_Enemy::FindClosestEnemyTarget() { return search(tags::OtherPlayers, kSearchEnemies); }
+Object* CustomAI_Enemy::FindClosestPlayerTarget() { return search(tags::Player, SP_OP_NAME(CustomAI_Enemy, FindClosestPlayerTarget)); }
+Object* CustomAI_Enemy::FindClosestEnemyTarget() { return search(tags::OtherPlayers, SP_OP_NAME(CustomAI_Enemy, FindClosestEnemyTarget)); }
 
 Object* CustomAI_Enemy::search(const std::string& tag, const std::string& again) {
     gos.clear();

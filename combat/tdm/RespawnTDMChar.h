@@ -1,8 +1,9 @@
 #pragma once
-// Brings team deathmatch soldiers back: 3 s after a death it spawns a replacement at a random
-// spawn point of that soldier's side, as a child of its own object. Each respawn brings back
-// the soldier that died (enemies by their id), at one spawn point of the whole list, taking
-// both its position and its rotation.
+// Brings team deathmatch soldiers back: 3 s after a death it stands the fallen soldier up again
+// (or, when no body was handed over, builds one from its template as a child of its own object)
+// at a random spawn point of that soldier's side. Each respawn brings back the soldier that died
+// (enemies by their id), at one spawn point of the whole list, taking both its position and its
+// rotation. Reusing the body keeps a respawn off the heap.
 
 #include <string>
 #include <vector>
@@ -23,8 +24,9 @@ public:
     std::string companionToSpawn;            // template name
     std::vector<std::string> enemyToSpawn;   // template names by soldier id
 
-    void CompanionRespawn();
-    void EnemyRespawn(int index);
+    // `body` is the fallen soldier to stand up again; without one a new soldier is built.
+    void CompanionRespawn(Object* body = nullptr);
+    void EnemyRespawn(int index, Object* body = nullptr);
     // Spawn one soldier; they return it (null when the template or spawn points are missing).
     Object* RespawnCompanion();
     Object* RespawnEnemy();
@@ -32,7 +34,7 @@ public:
     int lastEnemyId() const { return eSpawnIdx; }
 
     static void register_operations(OperationTable& t) {
-        SP_OP(t, RespawnTDMChar, CompanionRespawn);
+        t.add("CompanionRespawn", &RespawnTDMChar::companion_respawn);
         t.add("RespawnCompanion", &RespawnTDMChar::respawn_companion);
         t.add("RespawnEnemy", &RespawnTDMChar::respawn_enemy);
     }
@@ -41,14 +43,21 @@ public:
 
 private:
     static bool match_over();
-    Object* spawn(const std::string& templ, std::vector<Ref<Object>>& points);
+    Object* let_lie(Object* body);
+    Object* spawn(const std::string& templ, std::vector<Ref<Object>>& points, Object* body);
+    void companion_respawn() { CompanionRespawn(); }
     void respawn_companion() { RespawnCompanion(); }
     void respawn_enemy() { RespawnEnemy(); }
 
     int eSpawnIdx = 0;
-    // Ids of the enemy deaths whose respawn is still due, oldest first (every respawn waits the
-    // same delay, so they come due in this order).
-    std::vector<int> pendingEnemies_;
+    // The deaths whose respawn is still due, oldest first (every respawn waits the same delay, so
+    // they come due in this order).
+    struct Due {
+        int id = 0;
+        Ref<Object> body;
+    };
+    std::vector<Due> pendingEnemies_;
+    std::vector<Ref<Object>> pendingCompanions_;
 };
 
 }  // namespace sp::game

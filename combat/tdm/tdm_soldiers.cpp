@@ -159,10 +159,11 @@ void tdm_death_step(squad::SquadHealth& h) {
     World& world = h.world();
     // A soldier falling after the result (a hazard, a shot already in flight) only falls.
     if (gc && gc->MatchDecided()) h.diedOnce = true;
+    bool keepBody = false;
     if (!h.diedOnce) {
         if (h.isEnemy) {
             if (h.healthBar) h.healthBar->object().set_active(false);
-            if (respawner) respawner->EnemyRespawn(h.id);
+            if (respawner) respawner->EnemyRespawn(h.id, &h.object());
             else log::error("team deathmatch: no respawner for '{}'", h.name());
             if (h.hitByPlayer) {
                 if (gc) {
@@ -180,11 +181,13 @@ void tdm_death_step(squad::SquadHealth& h) {
             }
             if (gc) gc->playerScore += 1;
         } else {
-            if (respawner) respawner->CompanionRespawn();
+            if (respawner) respawner->CompanionRespawn(&h.object());
             else log::error("team deathmatch: no respawner for '{}'", h.name());
             if (gc) gc->enemyScore += 1;
         }
         h.diedOnce = true;
+        // The respawner stands this very soldier up again, so its body stays until then.
+        keepBody = respawner != nullptr;
     }
     if (gc && !gc->MatchDecided()) gc->UpdateTDMScoreCounter();
     if (!h.enabled()) return;
@@ -202,8 +205,18 @@ void tdm_death_step(squad::SquadHealth& h) {
     }
     if (h.gun) h.gun->set_enabled(false);
     h.set_enabled(false);
-    // The respawner brings a new soldier; this body goes after a while.
-    world.destroy(h.object(), kBodyStayTime);
+    // A soldier nobody brings back goes after a while.
+    if (!keepBody) world.destroy(h.object(), kBodyStayTime);
+}
+
+void revive_tdm_soldier(Object& body, const glm::vec3& position, const glm::quat& rotation) {
+    body.set_position(position);
+    body.set_rotation(rotation);
+    auto* h = body.get<squad::SquadHealth>();
+    if (!h) return;
+    h->revive();
+    if (h->isEnemy && h->animator) h->animator->object().set_tag(tags::OtherPlayers);
+    if (auto* ai = body.get<CustomAI_Enemy>()) ai->closest = nullptr;
 }
 
 void tdm_health_bar_step(squad::SquadHealth& h) {

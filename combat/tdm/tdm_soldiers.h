@@ -8,6 +8,7 @@
 #include <string>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace sp {
 class World;
@@ -45,6 +46,11 @@ Object& build_squad_soldier(World& world, const std::string& name, bool enemy, i
                             const glm::vec3& feet = glm::vec3(0.0f), float yaw = 0.0f);
 // One framework soldier of the enemy side.
 Object& build_framework_enemy(World& world, Object* parent, const glm::vec3& feet = glm::vec3(0.0f), float yaw = 0.0f);
+
+// Stands a fallen soldier of this mode up again at a spawn point: its squad-combat state reset,
+// an enemy hunted again under its side's tag, a fresh target search. A body without squad-combat
+// health is only placed.
+void revive_tdm_soldier(Object& body, const glm::vec3& position, const glm::quat& rotation);
 
 // The steps of this mode inside the squad-combat health, and the player's shot rule on a hit box.
 void tdm_death_step(squad::SquadHealth& health);

@@ -46,6 +46,25 @@ bool Component::call(const std::string& operation, const std::string& value) {
     return true;
 }
 
+namespace {
+std::vector<detail::NamedOperation>& named_operations() {
+    static std::vector<detail::NamedOperation> list;
+    return list;
+}
+}  // namespace
+
+bool detail::list_named_operation(const NamedOperation& n) {
+    named_operations().push_back(n);
+    return true;
+}
+
+bool check_named_operations(std::vector<std::string>& problems) {
+    for (const auto& n : named_operations())
+        if (!n.table().has(n.operation))
+            problems.push_back(std::string(n.class_name) + " has no operation '" + n.operation + "'");
+    return problems.empty();
+}
+
 std::vector<std::string> OperationTable::names() const {
     std::vector<std::string> out;
     for (auto& [n, f] : plain_) out.push_back(n);

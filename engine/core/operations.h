@@ -2,6 +2,7 @@
 // Operations by name. Each component class lists its parameterless operations and its message
 // handlers once; that one table serves UI bindings, scheduled calls, messages and scripted calls.
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -54,7 +55,40 @@ template <class C>
 void fill_operations(OperationTable& t) {
     if constexpr (requires { C::register_operations(t); }) C::register_operations(t);
 }
+
+// An operation name as a template argument, so each name written in code is listed once.
+template <std::size_t N>
+struct OperationText {
+    char text[N]{};
+    constexpr OperationText(const char (&s)[N]) {
+        for (std::size_t i = 0; i < N; ++i) text[i] = s[i];
+    }
+};
+
+struct NamedOperation {
+    const char* class_name;
+    const char* operation;
+    const OperationTable& (*table)();
+};
+bool list_named_operation(const NamedOperation& n);
+
+// Filled before main, so a name that the class never registers is found without running the call.
+template <class C, OperationText Name>
+inline const bool named_operation_listed =
+    list_named_operation({C::static_class_name(), Name.text, &C::static_operations});
+
+// One string per name, built once, so a schedule in play never builds a name again.
+template <class C, OperationText Name>
+const std::string& operation_name() {
+    static_cast<void>(&named_operation_listed<C, Name>);
+    static const std::string name(Name.text);
+    return name;
+}
 }  // namespace detail
+
+// Every name written with SP_OP_NAME; fills `problems` with one line for each the class's table
+// lacks, naming the class and the operation, and returns whether there were none.
+bool check_named_operations(std::vector<std::string>& problems);
 
 }  // namespace sp
 
@@ -64,7 +98,7 @@ void fill_operations(OperationTable& t) {
 public:                                                                                  \
     static constexpr const char* static_class_name() { return #Class; }                  \
     const char* class_name() const override { return #Class; }                           \
-    const sp::OperationTable& operations() const override {                              \
+    static const sp::OperationTable& static_operations() {                               \
         static const sp::OperationTable table = [] {                                     \
             sp::OperationTable t;                                                        \
             sp::detail::fill_operations<Class>(t);                                       \
@@ -72,8 +106,14 @@ public:                                                                         
         }();                                                                             \
         return table;                                                                    \
     }                                                                                    \
+    const sp::OperationTable& operations() const override { return static_operations(); } \
                                                                                          \
 private:
 
 // Registers a member function under its own name, so the two cannot drift apart.
 #define SP_OP(table, Class, Name) (table).add(#Name, &Class::Name)
+
+// An operation of Class by name, for schedules and calls: a misspelt member does not compile, and
+// check_named_operations() finds a member the class does not register under its name.
+#define SP_OP_NAME(Class, Op) \
+    (static_cast<void>(sizeof(&Class::Op)), ::sp::detail::operation_name<Class, #Op>())

@@ -168,7 +168,17 @@ void TouchControls::update(World& world, const UiSystem* ui) {
 
     bool fire = in.axis("Fire") > 0.5f || (in.cursor_locked && in.mouse_held(0));
     for (auto& b : fire_buttons) fire = fire || held(b);
-    bool jump = held(jump_button) || in.button("Jump");
+    // The jump button also holds the "Jump" axis, so what reads it (the car's hand brake) works on
+    // touch as it does on Space or a gamepad.
+    bool jump_touch = held(jump_button);
+    if (jump_touch) {
+        in.set_axis("Jump", 1.0f);
+        writing_jump_ = true;
+    } else if (writing_jump_) {
+        in.set_axis("Jump", 0.0f);
+        writing_jump_ = false;
+    }
+    bool jump = jump_touch || in.button("Jump");
     bool crouch = held(crouch_button) || in.key("C") || in.key("Left Ctrl") || in.button("Crouch");
     bool reload = held(reload_button) || in.key("R") || in.button("Reload");
     bool swap = held(switch_button) || in.key("Q") || in.button("SwitchWeapon");
@@ -185,6 +195,10 @@ void TouchControls::on_disable() {
     Input& in = world().input();
     tracked_.clear();
     release_joystick(in);
+    if (writing_jump_) {
+        in.set_axis("Jump", 0.0f);
+        writing_jump_ = false;
+    }
     if (locked_cursor_) {
         in.cursor_locked = false;
         in.cursor_visible = true;

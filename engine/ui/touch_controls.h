@@ -87,6 +87,7 @@ private:
     bool writing_axes_ = false;
     bool locked_cursor_ = false;
     bool mouse_was_down_ = false;
+    bool writing_jump_ = false;  // the jump button holds the "Jump" axis
     bool was_fire_ = false, was_jump_ = false, was_crouch_ = false, was_reload_ = false, was_switch_ = false;
 };
 

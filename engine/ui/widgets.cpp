@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/world.h"
 #include "engine/ui/sprites.h"
 
 namespace sp {
@@ -130,6 +131,14 @@ void InputField::set_text(const std::string& t) {
 void InputField::submit() {
     focused = false;
     fire_text(on_end_edit, text);
+}
+
+Label& add_caption(Object& parent, const std::string& name, const std::string& text) {
+    Object& o = parent.world().create(name, &parent);
+    o.add<RectLayout>().stretch();
+    Label& label = o.add<Label>();
+    label.text = text;
+    return label;
 }
 
 }  // namespace sp

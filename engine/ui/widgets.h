@@ -42,6 +42,9 @@ public:
     void set_text(std::string t) { text = std::move(t); }
 };
 
+// A child of `parent` named `name` that fills it and holds one label: a button's or a panel's caption.
+Label& add_caption(Object& parent, const std::string& name, const std::string& text = "");
+
 enum class FillMethod { Horizontal, Vertical, Radial };
 
 class Image : public Component {

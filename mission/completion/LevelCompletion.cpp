@@ -77,8 +77,8 @@ void LevelCompletion::VictoryEffects() {
     }
     show_victory_effect(*gc, true);
     show(gc->HUD, false);
-    gc->schedule("ShowInterstitial", kInterstitialDelay);
-    schedule(gc->isTDM ? "LevelCompleteMulti" : "LevelComplete", kCompletionDelay);
+    gc->schedule(SP_OP_NAME(GameController, ShowInterstitial), kInterstitialDelay);
+    schedule(gc->isTDM ? SP_OP_NAME(LevelCompletion, LevelCompleteMulti) : SP_OP_NAME(LevelCompletion, LevelComplete), kCompletionDelay);
 }
 
 void LevelCompletion::LevelComplete() {
@@ -108,8 +108,8 @@ void LevelCompletion::LevelComplete() {
     show(gc->MainCanvas, false);
     if (SoundController* sound = SoundController::Sound.get()) sound->Counter();
     HeadShotCount();
-    gc->schedule("LevelCompShowAds", kBannerDelay);
-    gc->schedule("TimeScaleZero", kFreezeDelay);
+    gc->schedule(SP_OP_NAME(GameController, LevelCompShowAds), kBannerDelay);
+    gc->schedule(SP_OP_NAME(GameController, TimeScaleZero), kFreezeDelay);
     pay(*gc, counter ? counter->total : 0);
     ads::LogEvent(w, events::level_completed(gc->level));
 }
@@ -148,7 +148,7 @@ void LevelCompletion::LevelCompleteMulti() {
     show_victory_effect(*gc, false);
     send_custom_event(w, events::kTeamAVictory);
     show(gc->VictoryPanel, true);
-    schedule("Vic", kVictoryPanelTime);
+    schedule(SP_OP_NAME(LevelCompletion, Vic), kVictoryPanelTime);
     show(gc->MainCanvas, false);
     if (SoundController* sound = SoundController::Sound.get()) sound->Counter();
     // No count-up runs in this mode, so a fresh counter's total (0) is what is paid.

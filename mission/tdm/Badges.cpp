@@ -12,8 +12,6 @@ SP_STATIC(Badges, badgesToShow);
 namespace {
 constexpr int kFirstPraise = 1;
 constexpr int kPraiseEnd = 9;  // exclusive
-// Kept as a string: scheduling takes one, and building it from a literal on every kill would allocate.
-const std::string kHideStreak = "CallCoroutineWithDelay";
 }  // namespace
 
 void Badges::set_badge(int index, bool on) {
@@ -35,7 +33,7 @@ void Badges::ShowBadges() {
     selectedIndex[1] = RandomNumberGenerator(kFirstPraise, kPraiseEnd);
     if (showKillStreak) {
         set_badge(kKillStreak, true);
-        schedule(kHideStreak, kKillStreakTime);
+        schedule(SP_OP_NAME(Badges, CallCoroutineWithDelay), kKillStreakTime);
     } else {
         start_routine(BadgesToShow());
     }

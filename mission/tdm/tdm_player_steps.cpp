@@ -26,7 +26,7 @@ bool TeamDeathmatchDeath(fw::PlayerController& player) {
     gc->playerRestartPending = true;
     gc->playerDeaths += 1;
     gc->playerKillStreak = 0;
-    player.schedule("RestartPlayer", kPlayerRestartDelay);
+    player.schedule(SP_OP_NAME(fw::PlayerController, RestartPlayer), kPlayerRestartDelay);
     return false;  // the framework still plays the death sound
 }
 
@@ -54,8 +54,8 @@ void TeamDeathmatchDeadState(fw::PlayerController& player) {
 void TeamDeathmatchStart(fw::PlayerController& player) {
     if (!tdm_controller()) return;
     player.HideCrosshair();
-    player.cancel_scheduled("ShowCrosshair");
-    player.schedule("ShowCrosshair", kTeamCrosshairDelay);
+    player.cancel_scheduled(SP_OP_NAME(fw::PlayerController, ShowCrosshair));
+    player.schedule(SP_OP_NAME(fw::PlayerController, ShowCrosshair), kTeamCrosshairDelay);
 }
 
 void install_tdm_player_steps(fw::PlayerController& player) {

@@ -17,8 +17,6 @@ constexpr float kConsoleDelay = 0.2f;
 constexpr float kAgentsDelay = 3.0f;
 constexpr float kBannerDelay = 3.0f;
 constexpr float kResultDelay = 2.0f;
-// Kept as a string: scheduling takes one, and building it from a literal on every restart would allocate.
-const std::string kPrintConsole = "PrintConsoleFunc";
 
 void put(const Ref<Label>& label, int value) {
     if (label) label->set_text(std::to_string(value));
@@ -28,8 +26,8 @@ void put(const Ref<Label>& label, int value) {
 void GameController::InitPlayerfromMulti() {
     world().time().scale = 1.0f;
     if (!obj.empty()) set_range(0, obj.size() - 1, true);
-    schedule(kPrintConsole, kConsoleDelay);
-    schedule("EnableAgents", kAgentsDelay);
+    schedule(SP_OP_NAME(GameController, PrintConsoleFunc), kConsoleDelay);
+    schedule(SP_OP_NAME(GameController, EnableAgents), kAgentsDelay);
     show(TDM, true);
     MultiCheck = true;
 }

@@ -49,9 +49,7 @@ void AdOverlay::build() {
     img.color = palette::Amber;
     img.corner_radius = 12;
     close_->add<Button>().bind(*this, "Close");
-    Object& caption = w.create("AdCloseBtnText", close_);
-    caption.add<RectLayout>().stretch();
-    close_text_ = &caption.add<Label>();
+    close_text_ = &add_caption(*close_, "AdCloseBtnText");
     close_text_->color = palette::Card;
     panel_->set_active(false);
 }
@@ -85,9 +83,7 @@ void AdOverlay::sync() {
         Object& b = world().create("AdBanner" + std::to_string(banners_.size()), banner_root_);
         b.add<RectLayout>();
         b.add<Image>().color = palette::SecondaryButton;
-        Object& caption = world().create("AdBannerText" + std::to_string(banners_.size()), &b);
-        caption.add<RectLayout>().stretch();
-        caption.add<Label>().font_size = 16;
+        add_caption(b, "AdBannerText" + std::to_string(banners_.size())).font_size = 16;
         banners_.push_back(&b);
     }
     for (std::size_t i = 0; i < banners_.size(); ++i) {

@@ -7,6 +7,9 @@
 #include "aircraft/CarSeat.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/touch_controls.h"
+#include "engine/ui/ui_system.h"
 #include "framework/player_controller.h"
 #include "framework/player_movement.h"
 #include "mission/GameController.h"
@@ -84,6 +87,36 @@ TEST(ArenaFurniture, PlayerDrivesTheCarAndStepsOutBesideIt) {
     EXPECT_FALSE(cc.enabled());
     EXPECT_FLOAT_EQ(cc.WheelRL->motor_torque, 0.0f);
     EXPECT_GT(cc.WheelRR->brake_torque, 0.0f);
+}
+
+TEST(ArenaFurniture, TheTouchJumpButtonIsTheHandBrakeAtTheWheel) {
+    ArenaMission m(2);
+    // Fingers reach the buttons through the systems the game's host runs.
+    m.world->add_system(std::make_unique<UiSystem>());
+    m.world->add_system(std::make_unique<TouchControlsSystem>());
+    Object& car = m.get("Car");
+    m.put_player(car.transform_point({-3.0f, 0.0f, 0.0f}) * glm::vec3(1, 0, 1));
+    m.step(2);
+    m.step(1, "E");
+    ASSERT_TRUE(car.get<CarSeat>()->driving());
+    TouchControls* tc = nullptr;
+    m.world->for_each_component<TouchControls>([&](TouchControls& c) { tc = &c; });
+    ASSERT_TRUE(tc && tc->jump_button);
+    glm::vec2 at = rect_of(tc->jump_button->object()).center();
+    auto& cc = *car.get<CarController>();
+    auto touch = [&](TouchPhase phase) { m.world->input().set_touches({Touch{3, at, {0, 0}, phase}}); };
+    touch(TouchPhase::Began);
+    m.step(1);
+    touch(TouchPhase::Stationary);
+    m.step(1);
+    EXPECT_TRUE(cc.braked());
+    EXPECT_GT(cc.WheelRL->brake_torque, 0.0f);
+    touch(TouchPhase::Ended);
+    m.step(1);
+    m.world->input().set_touches({});
+    m.step(2);
+    EXPECT_FALSE(cc.braked()) << "letting go releases the brake";
+    EXPECT_EQ(m.world->input().axis("Jump"), 0.0f);
 }
 
 // The fly-by belongs to the briefing: it cuts while the objectives are up, and a player who

@@ -67,9 +67,10 @@ TEST(FrameAllocations, DISABLED_SixHundredFramesOfLevel18WithTheAutopilotAllocat
 }
 
 // Both squads fighting, soldiers dying and coming back, the autopilot playing: 20 s into the match
-// the squads have met; the next 30 s are counted. Not yet met: a respawn builds its soldier anew
-// (objects, components, physics), and squad bursts, player hits and first plays of a sound still
-// allocate. Run with --gtest_also_run_disabled_tests.
+// the squads have met; the next 30 s are counted. Not yet met: squad soldiers come back without
+// a build, but the spawner still builds each framework soldier anew (objects, components,
+// physics), a player's kill builds its weapon drop, and bodies removed, hit panels shown and
+// squad bursts still allocate. Run with --gtest_also_run_disabled_tests.
 TEST(FrameAllocations, DISABLED_ThirtySecondsOfTeamDeathmatchAllocateNothing) {
     if (!sp::testing::counting_allocations()) GTEST_SKIP() << "this build's sanitizer owns operator new";
     for (int env : {0, 1}) {

@@ -5,6 +5,7 @@
 
 #include "combat/tdm/CustomAI_Enemy.h"
 #include "combat/tdm/RespawnTDMChar.h"
+#include "engine/physics/rigid_body.h"
 #include "combat/tdm/tdm_soldiers.h"
 #include "engine/core/scene.h"
 #include "framework/hit.h"
@@ -173,8 +174,22 @@ TEST(TdmDeathStep, ScoresRespawnsAndCreditsThePlayerOnlyWhenItsShotCounted) {
 
     int before = m.count_named(squad_enemy_template(0)) + m.count_named(kSquadMateTemplate);
     m.seconds(3.1f);
-    EXPECT_EQ(m.count_named(squad_enemy_template(0)) + m.count_named(kSquadMateTemplate), before + 3)
-        << "one respawn per death, none for the repeats";
+    EXPECT_EQ(m.count_named(squad_enemy_template(0)) + m.count_named(kSquadMateTemplate), before)
+        << "the fallen come back themselves, no copy for a repeat";
+    for (Object* o : {&enemy, &credited, &mate}) {
+        auto& h = *health(*o);
+        EXPECT_TRUE(h.enabled()) << o->name();
+        EXPECT_FLOAT_EQ(h.health, h.startingHealth);
+        EXPECT_FALSE(h.diedOnce);
+        EXPECT_TRUE(h.gunAiming->enabled()) << "its brain runs again";
+        EXPECT_TRUE(h.rigidBodies[0]->is_kinematic()) << "stood up, no longer a ragdoll";
+    }
+    EXPECT_EQ(enemy.find_child("Animator")->tag(), "OtherPlayers") << "hunted again";
+    // A second death of a soldier brought back counts and brings it back again.
+    health(enemy)->ApplyDamage(500);
+    EXPECT_EQ(gc.playerScore, 3);
+    m.seconds(3.1f);
+    EXPECT_TRUE(health(enemy)->enabled());
 }
 
 TEST(TdmShotRule, PlayerCreditAndDamageByTheStoredFireMode) {
