@@ -14,6 +14,7 @@
 #include "content/sound_players.h"
 #include "content/ui_builder.h"
 #include "engine/audio/clip_library.h"
+#include "engine/core/routine.h"
 #include "engine/core/world.h"
 #include "engine/graphics/generated_sprites.h"
 #include "engine/graphics/lighting.h"
@@ -459,11 +460,13 @@ void build_mission(World& w) {
         nav->set_settings(settings);
     }
     register_sprites();
-    // The sounds of a fight, made now rather than in the frame that first plays each; the end
-    // screens' fanfares wait for their own frames.
-    ClipLibrary::standard().warm({"shot_pistol", "shot_smg", "shot_rifle", "shot_lmg", "shot_sniper", "shot_enemy",
+    // The sounds of a fight (and the music, when this is the run's first scene), made now rather
+    // than in the frame that first mixes each; the end screens' fanfares wait for their own frames.
+    ClipLibrary::standard().warm({"menu_music", "shot_pistol", "shot_smg", "shot_rifle", "shot_lmg", "shot_sniper", "shot_enemy",
                                   "reload", "footstep", "pickup", "player_hit", "player_death", "enemy_death",
                                   "head_shot", "explosion", "rocket_launch", "rotor_loop", "jet_whoosh", "warning"});
+    // Reloads, deaths and launches start routines in play; their frames are ready beforehand.
+    routine_frames::reserve(32, 512);
     const CampaignData& data = shipped_campaign();
     build_players(w);
 

@@ -94,6 +94,8 @@ void GameController::on_create() {
         keys::write(store, keys::FirstPlay, 1);
     }
     if (mouseLookComponent) mouseLookComponent->sensitivity = keys::read(store, keys::Sensitivity);
+    // The kill tally is written in play; its entry exists from here, so a kill only changes a value.
+    keys::write(store, keys::TotalKilledEnemy, keys::read(store, keys::TotalKilledEnemy));
 
     if (MainUI::MultiplayerChosen()) {
         show(MultiplayerModePanel, true);

@@ -39,8 +39,24 @@ std::string read(Store& store, const StringKey& key) { return store.get_string(k
 std::string read(Store& store, const StringKey& key, const std::string& fallback) {
     return store.get_string(key.name, fallback);
 }
-void write(Store& store, const IntKey& key, int value) { store.set_int(key.name, value); }
-void write(Store& store, const FloatKey& key, float value) { store.set_float(key.name, value); }
-void write(Store& store, const StringKey& key, const std::string& value) { store.set_string(key.name, value); }
+namespace {
+// The stores take a std::string; a write in play (a kill's tally) reuses this one rather than
+// making a string of the key each time.
+const std::string& name_of(const KeyName& key) {
+    thread_local std::string buffer = [] {
+        std::string s;
+        s.reserve(64);
+        return s;
+    }();
+    buffer.assign(key.view());
+    return buffer;
+}
+}  // namespace
+
+void write(Store& store, const IntKey& key, int value) { store.set_int(name_of(key.name), value); }
+void write(Store& store, const FloatKey& key, float value) { store.set_float(name_of(key.name), value); }
+void write(Store& store, const StringKey& key, const std::string& value) {
+    store.set_string(name_of(key.name), value);
+}
 
 }  // namespace sp::keys

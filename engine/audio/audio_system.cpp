@@ -19,7 +19,6 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device) : device_(std::mov
 }
 
 void AudioSystem::add_voice(Voice v) {
-    v.clip->ready();
     if (voices_.size() >= kMaxVoices) {
         // The oldest sound that ends by itself gives way; a full house of loops refuses the new one.
         auto victim = std::find_if(voices_.begin(), voices_.end(), [](const Voice& x) {
@@ -159,7 +158,9 @@ void AudioSystem::mix(int frames) {
         v.last = target;
         v.fresh = false;
         double step = mixer::step_for(pitch, v.clip->sample_rate, device_->sample_rate());
-        v.done = !mixer::mix_voice(v.clip->samples, v.position, step, loop, from, target,
+        // Samples are made at the first mix, not at play: a scene that starts its music and quits
+        // before a frame (a headless start) synthesises nothing.
+        v.done = !mixer::mix_voice(v.clip->ready().samples, v.position, step, loop, from, target,
                                    wanted ? block_.data() : nullptr, frames);
     }
     std::erase_if(voices_, [](const Voice& v) { return v.done; });

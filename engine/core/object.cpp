@@ -198,6 +198,9 @@ void Object::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     c->order_ = (id_ << 16) | components_.size();
     Component& ref = *c;
+    // A class's operation table is built on first use; building it here, with the scene, keeps
+    // that out of the frame that first schedules or sends one of its operations.
+    ref.operations();
     components_.push_back(std::move(c));
     world_->component_attached(ref);
 }

@@ -1,5 +1,6 @@
 #include "engine/core/routine.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 
@@ -16,6 +17,7 @@ struct FreeFrame {
 
 // One set of lists per thread: a world and its routines live on one thread.
 thread_local std::array<FreeFrame*, kClasses> t_free{};
+thread_local std::array<std::size_t, kClasses> t_count{};
 
 std::size_t class_of(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }
 }  // namespace
@@ -25,6 +27,7 @@ void* take(std::size_t size) {
     if (c >= kClasses) return ::operator new(size);
     if (FreeFrame* f = t_free[c]) {
         t_free[c] = f->next;
+        --t_count[c];
         return f;
     }
     return ::operator new((c + 1) * kGrain);
@@ -39,6 +42,13 @@ void give(void* p, std::size_t size) noexcept {
     auto* f = static_cast<FreeFrame*>(p);
     f->next = t_free[c];
     t_free[c] = f;
+    ++t_count[c];
+}
+
+void reserve(std::size_t per_class, std::size_t up_to) {
+    const std::size_t last = std::min(class_of(up_to), kClasses - 1);
+    for (std::size_t c = 0; c <= last; ++c)
+        while (t_count[c] < per_class) give(::operator new((c + 1) * kGrain), (c + 1) * kGrain);
 }
 
 }  // namespace sp::routine_frames

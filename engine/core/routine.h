@@ -17,6 +17,9 @@ namespace sp {
 namespace routine_frames {
 void* take(std::size_t size);
 void give(void* p, std::size_t size) noexcept;
+// Fills every free list for frames up to `up_to` bytes to `per_class`, so the first routine of a
+// size not yet seen does not reach the heap in a frame. Called at a scene's load.
+void reserve(std::size_t per_class, std::size_t up_to);
 }  // namespace routine_frames
 
 enum class WaitKind { None, Seconds, NextFrame, EndOfFrame, Unscaled };

@@ -14,7 +14,7 @@ void report_hook_error(Component& c, const char* hook, const char* what) {
     log::error("{} on '{}' failed in {}: {}", c.class_name(), c.name(), hook, what);
 }
 
-World::World() = default;
+World::World() { destroy_stack_.reserve(256); }
 
 World::~World() {
     // Tear down without hooks mattering to anyone: end every lifetime so Refs read empty.
@@ -582,9 +582,12 @@ void World::run_destroys() {
 }
 
 void World::destroy_now(Object& o) {
-    // Children first, so a component's on_destroy still sees its parents.
-    auto kids = o.children_;
-    for (auto* c : kids) destroy_now(*c);
+    // Children first, so a component's on_destroy still sees its parents. They are copied to a
+    // stack kept by the world (a hook may change the list), each level above the one it runs on.
+    const std::size_t base = destroy_stack_.size(), count = o.children_.size();
+    destroy_stack_.insert(destroy_stack_.end(), o.children_.begin(), o.children_.end());
+    for (std::size_t i = 0; i < count; ++i) destroy_now(*destroy_stack_[base + i]);
+    destroy_stack_.resize(base);
     for (auto& c : o.components_) o.destroy_component(*c);
     for (auto& s : systems_) s->on_object_destroyed(o);
     // A parent going too drops its whole child list at once.

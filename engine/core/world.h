@@ -277,6 +277,7 @@ private:
     std::vector<RoutineEntry> new_routines_;
     bool running_routines_ = false;  // routines_ is being walked: stopping only marks entries
     std::vector<std::pair<Object*, double>> destroy_queue_;
+    std::vector<Object*> destroy_stack_;  // children awaiting destroy_now, reused
     std::uint64_t destroy_marks_ = 0;  // bumped whenever objects are marked for destruction
     std::uint64_t marks_done_ = 0;
     bool destroying_ = false;

@@ -47,9 +47,9 @@ void expect_frames_allocate_nothing(World& w, int n, Over over) {
                                     << " (SP_TRACE_FRAME_ALLOCATIONS=1 prints where)";
 }
 
-// Not yet met: objects made in play still reach the heap (a jet's missiles, an aircraft's
-// wreck), as do the first write of a store key, a vehicle rebuilt after a body joins the physics
-// world and a routine frame of a size not seen before. Run with --gtest_also_run_disabled_tests.
+// Not yet met: objects made in play still reach the heap (a jet's missiles, an aircraft's wreck
+// with its bodies, after which the auto-aim search grows once), as do a vehicle rebuilt after a body
+// joins the physics world and a soldier's first hit. Run with --gtest_also_run_disabled_tests.
 TEST(FrameAllocations, DISABLED_SixHundredFramesOfLevel18WithTheAutopilotAllocateNothing) {
     if (!sp::testing::counting_allocations()) GTEST_SKIP() << "this build's sanitizer owns operator new";
     Statics::instance().reset_all();

@@ -105,6 +105,26 @@ TEST_F(Audio, PlayLoopsUntilStoppedWhileOneShotsEndOnTheirOwn) {
                                          {"object", "Helicopter"}, {"loop", true}}));
 }
 
+TEST_F(Audio, AGeneratedClipIsMadeAtItsFirstMixNotWhenPlayed) {
+    // A scene that starts its music and quits before a frame must not pay for the synthesis.
+    int made = 0;
+    AudioClip late{"late"};
+    late.pending = [&made] {
+        ++made;
+        return std::vector<float>(kAudioRate, 1.0f);
+    };
+    auto& music = source("MusicController");
+    music.clip = std::make_shared<const AudioClip>(std::move(late));
+    music.loop = true;
+    device->set_capture(true);
+    music.play();
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(music.is_playing());
+    w.frames(3);
+    EXPECT_EQ(made, 1) << "made once, at the first mix";
+    EXPECT_GT(last_frame().first, 0.0f) << "and heard from that frame";
+}
+
 TEST_F(Audio, StopEndsOneShotsTooAndSoundsFinishWhileTheGameIsPaused) {
     auto& effects = source("SoundController");
     effects.play_one_shot("victory");
