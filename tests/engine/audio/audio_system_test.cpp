@@ -108,7 +108,8 @@ TEST_F(Audio, PlayLoopsUntilStoppedWhileOneShotsEndOnTheirOwn) {
 TEST_F(Audio, AGeneratedClipIsMadeAtItsFirstMixNotWhenPlayed) {
     // A scene that starts its music and quits before a frame must not pay for the synthesis.
     int made = 0;
-    AudioClip late{"late"};
+    AudioClip late;
+    late.name = "late";
     late.pending = [&made] {
         ++made;
         return std::vector<float>(kAudioRate, 1.0f);
