@@ -25,10 +25,11 @@ bench: build
 sanitize:
 	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DSP_SANITIZE=ON"
 
-# 500 autopilot missions in one process under both sanitizers; the quarantine of freed memory is
-# kept small so that resident memory measures what the game holds, not what the checker does.
-# Optimised, so the chain takes minutes rather than an hour.
-soak: deps
+# 500 autopilot missions in one process: first the plain build, which fails if resident memory grew
+# by more than 2 MB after the 10th mission, then under both sanitizers (optimised, with a small
+# quarantine), which prints the same figures and fails on any leak or undefined behaviour.
+soak: build
+	@$(BUILD)/tests/sp_soak 500
 	@cmake -S . -B build-soak -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSP_SANITIZE=ON -DSP_BUILD_BENCH=OFF >/dev/null
 	@cmake --build build-soak -j $(JOBS) --target sp_soak
 	@ASAN_OPTIONS=quarantine_size_mb=16:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -51,5 +51,13 @@ int main(int argc, char** argv) {
     long after_last = rss_kb();
     std::printf("after mission %d: RSS %.1f MB (%+.1f MB since the 10th; %d of %d won)\n", missions, after_last / 1024.0,
                 (after_last - after_tenth) / 1024.0, won, missions);
+#if defined(__SANITIZE_ADDRESS__)
+    // Under the address checker resident memory also holds its quarantine and per-size caches,
+    // which drift by a few MB over a long run; a leak there is the leak checker's to report at exit,
+    // and the 2 MB bound is held by the plain build's chain.
+    (void)allowed_kb;
+    return 0;
+#else
     return after_last - after_tenth <= allowed_kb ? 0 : 1;
+#endif
 }
