@@ -1,10 +1,11 @@
 // The world's timing: calls scheduled by operation name and the timed routines of components.
 // Both run on game time, so they stand still at time scale 0 and vanish with their object.
 
+#include "engine/core/world.h"
+
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/core/world.h"
 
 namespace sp {
 
