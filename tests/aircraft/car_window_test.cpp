@@ -18,12 +18,7 @@ namespace {
 // The player beside the car in a real window: the red car in view and the amber ENTER CAR
 // control drawn; then at the wheel. With STRIKEPOINT_CAR_SHOT set, the picture is written there.
 TEST(CarWindow, TheCarAndItsEnterControlAreDrawn) {
-    XvfbDisplay display;
-    std::string why;
-    if (!display.start(why)) {
-        if (display.binary_missing()) GTEST_SKIP() << why;
-        FAIL() << why;
-    }
+    SP_START_TEST_DISPLAY(display);
     WindowHost host;
     ASSERT_TRUE(host.open(WindowOptions{}));
     MissionWorld m(2);

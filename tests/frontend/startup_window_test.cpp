@@ -13,12 +13,7 @@ namespace {
 // The consent question, the profile panel and the asset-loading screen drawn in a real window.
 // The pictures are also written into the folder STRIKEPOINT_STARTUP_SHOTS names (the README's).
 TEST(StartupWindow, ConsentProfileAndLoadingAreDrawn) {
-    XvfbDisplay display;
-    std::string why;
-    if (!display.start(why)) {
-        if (display.binary_missing()) GTEST_SKIP() << why;
-        FAIL() << why;
-    }
+    SP_START_TEST_DISPLAY(display);
     WindowHost host;
     ASSERT_TRUE(host.open(WindowOptions{})) << "a window with OpenGL 3.3 must open on the test display";
     StartupWorld s({}, false);

@@ -15,12 +15,7 @@ namespace {
 // Level 1 in play, drawn in a real window: the arena under the sky and the HUD over it. The
 // picture is also written where STRIKEPOINT_LEVEL1_SHOT says.
 TEST(MissionWindow, LevelOneInPlayShowsTheArenaAndTheHud) {
-    XvfbDisplay display;
-    std::string why;
-    if (!display.start(why)) {
-        if (display.binary_missing()) GTEST_SKIP() << why;
-        FAIL() << why;
-    }
+    SP_START_TEST_DISPLAY(display);
     WindowHost host;
     ASSERT_TRUE(host.open(WindowOptions{})) << "a window with OpenGL 3.3 must open on the test display";
     MissionWorld m(1);
@@ -74,12 +69,7 @@ namespace {
 // up. With STRIKEPOINT_SHOTS_DIR set, each screen is written there as <screen>-<w>x<h>.png
 // (the README's pictures).
 TEST(MissionWindow, AdScreensKeepEveryControlClearOfTheBanners) {
-    XvfbDisplay display;
-    std::string why;
-    if (!display.start(why)) {
-        if (display.binary_missing()) GTEST_SKIP() << why;
-        FAIL() << why;
-    }
+    SP_START_TEST_DISPLAY(display);
     const char* dir = std::getenv("STRIKEPOINT_SHOTS_DIR");
     std::vector<glm::ivec2> shapes = {{1280, 720}, {1200, 540}};
     if (dir && *dir) shapes = {{1280, 720}, {2400, 1080}};

@@ -35,6 +35,15 @@ private:
     bool binary_missing_ = false;
 };
 
+// Starts a private display named `display` for the test body it stands in: the test is skipped
+// when Xvfb is not installed and fails for any other reason.
+#define SP_START_TEST_DISPLAY(display)                           \
+    ::sp::testing::XvfbDisplay display;                          \
+    if (std::string why_; !display.start(why_)) {                \
+        if (display.binary_missing()) GTEST_SKIP() << why_;      \
+        FAIL() << why_;                                          \
+    }
+
 namespace xvfb_detail {
 inline std::string find_in_path(const char* name) {
     const char* path = std::getenv("PATH");
