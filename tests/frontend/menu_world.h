@@ -23,19 +23,6 @@ struct MenuWorld : TestWorld {
     }
 
     game::MainUI& ui() { return *game::MainUI::Instance; }
-    Object& get(const std::string& name) {
-        Object* o = world->find_any(name);
-        if (!o) throw std::runtime_error("no object " + name);
-        return *o;
-    }
-    bool shown(const std::string& name) { return get(name).shown(); }
-    std::string text(const std::string& name) { return get(name).get<Label>()->text; }
-    // Clicks the shown button of that name, as a tap would; false when none could take it.
-    bool press(const std::string& name) {
-        for (Object* o : world->find_all_named(name, true))
-            if (auto* b = o->get<Button>(); b && o->shown() && b->interactable) return b->click();
-        return false;
-    }
     void step(int n = 1, const std::string& key = "") {
         for (int i = 0; i < n; ++i) {
             world->input().begin_frame();

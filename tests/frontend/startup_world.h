@@ -24,18 +24,6 @@ struct StartupWorld : TestWorld {
         frames(2);
     }
 
-    Object& get(const std::string& name) {
-        Object* o = world->find_any(name);
-        if (!o) throw std::runtime_error("no object " + name);
-        return *o;
-    }
-    bool shown(const std::string& name) { return get(name).shown(); }
-    std::string text(const std::string& name) { return get(name).get<Label>()->text; }
-    bool press(const std::string& name) {
-        for (Object* o : world->find_all_named(name, true))
-            if (auto* b = o->get<Button>(); b && o->shown() && b->interactable) return b->click();
-        return false;
-    }
     int stored(const std::string& key, int fallback = -1) { return world->store().get_int(key, fallback); }
     std::string stored_text(const std::string& key) { return world->store().get_string(key, "<absent>"); }
     // Clicks played since the last call.

@@ -28,13 +28,6 @@ struct MissionWorld : TestWorld {
     }
 
     game::GameController& gc() { return *game::GameController::instance; }
-    Object& get(const std::string& name) {
-        Object* o = world->find_any(name);
-        if (!o) throw std::runtime_error("no object " + name);
-        return *o;
-    }
-    bool shown(const std::string& name) { return get(name).shown(); }
-    std::string text(const std::string& name) { return get(name).get<Label>()->text; }
 
     // Frames with fresh input each frame; `keys` go down in the first one.
     void step(int n = 1, const std::string& key = "") {

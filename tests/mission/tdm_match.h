@@ -41,13 +41,6 @@ struct TdmMatch : sp::testing::TestWorld {
         if (!start || !start->get<Button>()->click()) throw std::runtime_error("no start control");
         run_for(3.1);
     }
-    Object& get(const std::string& name) {
-        Object* o = world->find_any(name);
-        if (!o) throw std::runtime_error("no object " + name);
-        return *o;
-    }
-    std::string text(const std::string& name) { return get(name).get<Label>()->text; }
-    bool shown(const std::string& name) { return get(name).shown(); }
     int count_named(const std::string& name) { return static_cast<int>(world->find_all_named(name, false).size()); }
     // A soldier of one side added to the match's soldiers, far from the fight.
     Object& squad_soldier(bool enemy, int id = 0) {

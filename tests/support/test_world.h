@@ -3,6 +3,8 @@
 // navigation, fixed frame duration, seeded random, and class-level state reset to its process-start values.
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "engine/analytics/analytics.h"
 #include "engine/audio/install.h"
@@ -13,6 +15,7 @@
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/store/store.h"
+#include "engine/ui/widgets.h"
 
 namespace sp::testing {
 
@@ -37,6 +40,21 @@ struct TestWorld {
     void frames(int n) {
         for (int i = 0; i < n; ++i) world->step(dt);
     }
+    // Scene objects by name, as the scene fixtures read them; a missing one fails the test.
+    Object& get(const std::string& name) {
+        Object* o = world->find_any(name);
+        if (!o) throw std::runtime_error("no object " + name);
+        return *o;
+    }
+    bool shown(const std::string& name) { return get(name).shown(); }
+    std::string text(const std::string& name) { return get(name).get<Label>()->text; }
+    // Clicks the shown button of that name, as a tap would; false when none could take it.
+    bool press(const std::string& name) {
+        for (Object* o : world->find_all_named(name, true))
+            if (auto* b = o->get<Button>(); b && o->shown() && b->interactable) return b->click();
+        return false;
+    }
+
     // Frames until `s` seconds of unscaled time have passed.
     void seconds(float s) {
         int n = static_cast<int>(s / dt + 0.5f);
