@@ -58,7 +58,6 @@ using namespace sp::game;
 
 namespace {
 
-constexpr float kTitle = 40, kLabel = 24, kSmall = 16;
 // Keyboard and mouse play: the briefing names the keys.
 #ifdef __ANDROID__
 constexpr bool kDesktop = false;

@@ -26,7 +26,6 @@ const Color kGreen = palette::Green;
 const Color kRed = palette::Red;
 const Color kBlue = palette::TeamBlueText;
 const Color kInk = palette::Card;
-constexpr float kTitle = 40, kLabel = 24, kSmall = 16;
 
 // The shared widget builder with this screen's rows and bound buttons.
 struct TdmUi {

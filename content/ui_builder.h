@@ -12,6 +12,9 @@
 
 namespace sp::content {
 
+// The interface's font sizes at the reference resolution: titles, labels, small print.
+inline constexpr float kTitle = 40, kLabel = 24, kSmall = 16;
+
 // Scene wiring: a button that shows or hides one object.
 class ShowObject : public Component {
     SP_COMPONENT(ShowObject)
