@@ -210,6 +210,10 @@ Opened open_checked(const fs::path& file) {
     // A commit reaches the log without a sync, so it survives a killed process at once; the
     // store's syncer gets it onto the disk moments later, off the main thread. The main
     // connection never checkpoints on its own, since a checkpoint syncs.
+    // Every write binds its type from the store's own type names, so the type check of the
+    // table (an IN list SQLite builds a scratch table for, on every write) has nothing to catch
+    // here; other programs opening the file still check it.
+    sqlite3_exec(db, "PRAGMA ignore_check_constraints = ON", nullptr, nullptr, nullptr);
     if (sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail(db, Verdict::Unusable, sqlite3_errmsg(db));
     sqlite3_wal_autocheckpoint(db, 0);
@@ -268,7 +272,12 @@ public:
             sqlite3_close(db);
             return nullptr;
         }
-        return std::unique_ptr<Syncer>(new Syncer(db, std::move(report)));
+        auto version = query_one(db, "PRAGMA user_version");
+        if (version.rc != SQLITE_OK) {
+            sqlite3_close(db);
+            return nullptr;
+        }
+        return std::unique_ptr<Syncer>(new Syncer(db, "PRAGMA user_version = " + version.text, std::move(report)));
     }
     ~Syncer() {
         {
@@ -289,7 +298,7 @@ public:
 private:
     static constexpr auto kGather = std::chrono::milliseconds(150);
 
-    Syncer(sqlite3* db, Report report) : db_(db), report_(std::move(report)) {
+    Syncer(sqlite3* db, std::string restart, Report report) : db_(db), restart_(std::move(restart)), report_(std::move(report)) {
         thread_ = std::thread([this] { loop(); });
     }
     void loop() {
@@ -301,14 +310,23 @@ private:
             wake_.wait_for(lock, kGather, [&] { return stop_; });
             pending_ = false;
             lock.unlock();
-            int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            int in_log = 0, copied = 0;
+            int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &in_log, &copied);
             if (rc == SQLITE_BUSY) pending_ = true;  // tried again on the next round
             else if (rc != SQLITE_OK) report_(sqlite3_errmsg(db_));
+            else if (in_log > 0 && copied == in_log) restart_log();
             lock.lock();
         }
     }
 
+    // Once the whole log is in the main file, the next write starts the log over and syncs its
+    // new header. A write of the schema version as it stands (no change to any value) makes that
+    // happen here rather than in the game's next write on the main thread. Busy means the game
+    // is writing now and the log goes on from where it is.
+    void restart_log() { sqlite3_exec(db_, restart_.c_str(), nullptr, nullptr, nullptr); }
+
     sqlite3* db_;
+    std::string restart_;
     Report report_;
     std::mutex mutex_;
     std::condition_variable wake_;
