@@ -88,10 +88,10 @@ void F16Behaviour::aim_launcher() {
 void F16Behaviour::launch() {
     Object* l = MissileLanuchPos.get();
     Object& from = l ? *l : object();
-    if (!bullet_MiniRocket.empty()) {
-        world().instantiate(bullet_MiniRocket, from.position(), from.rotation());
-        fw::play_at_point(world(), "rocket_launch", from.position());
-    }
+    Object* missile = nullptr;
+    if (fw::ObjectPool* pool = missilePool.get()) missile = pool->Take(from.position(), from.rotation());
+    else if (!bullet_MiniRocket.empty()) missile = &world().instantiate(bullet_MiniRocket, from.position(), from.rotation());
+    if (missile) fw::play_at_point(world(), "rocket_launch", from.position());
     ++missilesFired_;
 }
 

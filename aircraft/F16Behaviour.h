@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "framework/object_pool.h"
 
 namespace sp::game {
 
@@ -24,6 +25,8 @@ public:
     float limitDistance = 300.0f;
     float shootRange = 100.0f;
     float fighter_Height = 45.0f;
+    // Where missiles come from when the scene gives the jet a pool; otherwise each is built anew.
+    Ref<fw::ObjectPool> missilePool;
 
     void on_start() override;
     void on_frame() override;

@@ -3,11 +3,18 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "framework/blast.h"
+#include "framework/object_pool.h"
 
 namespace sp::game {
 
 namespace {
 constexpr float kIdleRay = 0.8f;
+}
+
+void FighterMissileBehaviour::on_enable() {
+    calcFlag_ = false;
+    hitPoint_.reset();
+    struck_.reset();
 }
 
 void FighterMissileBehaviour::on_frame() {
@@ -46,7 +53,7 @@ void MissileWarhead::on_frame() {
         }
     }
     self.translate(self.forward() * step);
-    if (age_ >= lifetime) w.destroy(self);
+    if (age_ >= lifetime) fw::release(self);
 }
 
 }  // namespace sp::game

@@ -16,6 +16,8 @@ class FighterMissileBehaviour : public Component {
 public:
     static constexpr float kReachPerSecond = 8000.0f;
 
+    // A missile from a pool starts each flight unreported.
+    void on_enable() override;
     void on_frame() override;
 
     bool reported() const { return calcFlag_; }
@@ -31,6 +33,7 @@ private:
 
 // The missile's flight and warhead: it flies on to the point its hit test reported and blows up
 // there, hurting what stands near through the framework's blast; one that meets nothing expires.
+// Either way it goes back to the jet's pool, or is removed when it has none.
 class MissileWarhead : public Component {
     SP_COMPONENT(MissileWarhead)
 public:
@@ -39,6 +42,7 @@ public:
     float radius = 5.0f;
     float lifetime = 8.0f;
 
+    void on_enable() override { age_ = 0.0f; }
     void on_frame() override;
 
 private:

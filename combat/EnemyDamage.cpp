@@ -18,7 +18,13 @@ void EnemyDamage::ApplyDamage(float damage) {
     if (hitpoints > 0.0f) return;
     dead_ = true;
     World& w = world();
-    if (!deadbody.empty()) w.instantiate(deadbody, object().position(), object().rotation());
+    if (Object* shell = wreck.get()) {
+        shell->set_position(object().position());
+        shell->set_rotation(object().rotation());
+        shell->set_active(true);
+    } else if (!deadbody.empty()) {
+        w.instantiate(deadbody, object().position(), object().rotation());
+    }
     CharacterDamage::Enemykilld(w);
     // The last enemy of a classic level may be this one, so its kill decides victory like any
     // soldier's; it waits on a relay because this object goes now.

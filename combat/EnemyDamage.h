@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "framework/hit.h"
 
 namespace sp::game {
@@ -14,6 +15,7 @@ class EnemyDamage : public Component, public fw::Damageable {
 public:
     float hitpoints = 100.0f;
     std::string deadbody;  // wreck template spawned at death
+    Ref<Object> wreck;     // the wreck built hidden ahead of time; shown at death in its place
 
     void ApplyDamage(float damage);
     bool dead() const { return dead_; }

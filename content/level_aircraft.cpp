@@ -1,5 +1,8 @@
 #include "content/level_aircraft.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/vehicle_art.h"
 #include "names/layers.h"
 #include "names/palette.h"
@@ -17,6 +20,8 @@
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "framework/body_remover.h"
+#include "framework/object_pool.h"
 
 namespace sp::content {
 
@@ -45,6 +50,10 @@ Object& rocket_body(World& w, const std::string& name, Object* parent, float len
     return r;
 }
 
+constexpr float kMissileLifetime = 8.0f;
+constexpr float kWreckStay = 12.0f;
+constexpr int kMissilesPerPass = 2;
+
 Object& wreck(World& w, Object* parent, MeshKind kind) {
     Object& o = w.create(kind == MeshKind::HelicopterHull ? kHelicopterWreckTemplate : kJetWreckTemplate, parent);
     o.add<MeshRenderer>().set(kind, palette::Wreck).accent = palette::Wreck;
@@ -55,8 +64,38 @@ Object& wreck(World& w, Object* parent, MeshKind kind) {
     o.add<BoxCollider>(kind == MeshKind::HelicopterHull ? glm::vec3(2.4f, 2.2f, 5.0f) : glm::vec3(2.0f, 1.4f, 13.0f));
     o.add<RigidBody>(1500.0f);
     shape(w, "Smoke", &o, MeshKind::Sphere, palette::Smoke, {0, 1.5f, 0}, glm::vec3(4.0f));
-    w.destroy(o, 12.0f);
+    o.add<fw::BodyRemover>().bodyStayTime = kWreckStay;
     return o;
+}
+
+// The wreck an aircraft leaves, built hidden with it so that its death builds nothing.
+void prepare_wreck(World& w, Object& craft, EnemyDamage& damage, const std::string& wreck_template) {
+    damage.deadbody = wreck_template;
+    Object& shell = w.instantiate(wreck_template, craft.position(), craft.rotation());
+    shell.set_active(false);
+    damage.wreck = &shell;
+}
+
+// Missiles of one jet in the air at once: two a pass, and a pass takes at least the flight from
+// the edge of its shooting range out to the turn-back and in again, so only the passes that fall
+// within one missile's lifetime overlap.
+int missiles_in_flight(const F16Behaviour& jet) {
+    const float pass = jet.speed > 0.0f ? 2.0f * std::max(0.0f, jet.limitDistance - jet.shootRange) / jet.speed : 0.0f;
+    const int passes = pass > 0.0f ? static_cast<int>(std::ceil(kMissileLifetime / pass)) + 1 : 4;
+    return kMissilesPerPass * passes;
+}
+
+// The level's group holds only its enemies; what they use lies beside it.
+Object& beside(Object& group) { return group.parent() ? *group.parent() : group; }
+
+// The jet's missiles, built with the mission beside its group (a missile flies on after the
+// jet that fired it is gone).
+void give_missile_pool(World& w, Object& group, F16Behaviour& jet) {
+    Object& holder = w.create(jet.name() + "_Missiles", &beside(group));
+    auto& pool = holder.add<fw::ObjectPool>();
+    pool.templateName = kFighterMissileTemplate;
+    pool.size = missiles_in_flight(jet);
+    jet.missilePool = &pool;
 }
 // An aircraft's engine: a looping sound heard from the given distance.
 void engine_sound(Object& craft, const char* clip, float max_distance) {
@@ -82,7 +121,7 @@ void register_aircraft_templates() {
     t.add(kFighterMissileTemplate, [](World& w, Object* parent) -> Object& {
         Object& m = rocket_body(w, kFighterMissileTemplate, parent, 2.0f);
         m.add<FighterMissileBehaviour>();
-        m.add<MissileWarhead>();
+        m.add<MissileWarhead>().lifetime = kMissileLifetime;
         return m;
     });
     t.add(kRocketExplosionTemplate, [](World& w, Object* parent) -> Object& {
@@ -114,8 +153,7 @@ Object& build_helicopter(World& w, Object& group, const std::string& name, const
     Object& launch = w.create("Shooot_Pos", &heli);
     launch.set_local_position({0.0f, -1.6f, 3.0f});
     b.Shooot_Pos = &launch;
-    // The route lies beside the level's group, which holds only its enemies.
-    Object* route = group.parent() ? group.parent() : &group;
+    Object* route = &beside(group);
     for (std::size_t i = 0; i < spec.waypoints.size(); ++i) {
         Object& wp = w.create(name + "_wayPoints" + std::to_string(i), route);
         wp.set_position({spec.waypoints[i].x, spec.position.y, spec.waypoints[i].y});
@@ -124,7 +162,7 @@ Object& build_helicopter(World& w, Object& group, const std::string& name, const
 
     auto& damage = heli.add<EnemyDamage>();
     damage.hitpoints = static_cast<float>(spec.hitPoints);
-    damage.deadbody = kHelicopterWreckTemplate;
+    prepare_wreck(w, heli, damage, kHelicopterWreckTemplate);
     return heli;
 }
 
@@ -143,12 +181,13 @@ Object& build_jet(World& w, Object& group, const std::string& name, const JetSpe
     Object& launch = w.create("MissileLanuchPos", &jet);
     launch.set_local_position({0.0f, -1.4f, 4.0f});  // under the nose, clear of the airframe
     b.MissileLanuchPos = &launch;
+    give_missile_pool(w, group, b);
     if (spec.hitPoints) {
         jet.add<BoxCollider>(glm::vec3(2.0f, 1.4f, 13.0f));
         jet.add<BoxCollider>(glm::vec3(12.0f, 0.3f, 4.0f), glm::vec3(0, 0, -1.0f));  // wings
         auto& damage = jet.add<EnemyDamage>();
         damage.hitpoints = static_cast<float>(*spec.hitPoints);
-        damage.deadbody = kJetWreckTemplate;
+        prepare_wreck(w, jet, damage, kJetWreckTemplate);
     }
     return jet;
 }

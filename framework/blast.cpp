@@ -10,6 +10,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "framework/hit.h"
+#include "framework/object_pool.h"
 #include "framework/player_controller.h"
 #include "framework/props.h"
 #include "framework/sound.h"
@@ -82,7 +83,7 @@ void blow_up(Object& self, Blast blast) {
     blast.center = self.position();
     World& w = self.world();
     detonate(w, blast);
-    w.destroy(self);
+    release(self);
 }
 
 }  // namespace sp::fw

@@ -24,7 +24,8 @@ struct Blast {
 
 // Returns how many objects took damage.
 int detonate(World& world, const Blast& blast);
-// An exploding object: the blast goes off at its position and the object is removed.
+// An exploding object: the blast goes off at its position and the object is removed (back to
+// its pool when it came from one).
 void blow_up(Object& self, Blast blast);
 
 }  // namespace sp::fw

@@ -17,6 +17,7 @@ Object* ObjectPool::build() {
     }
     Object& o = world().instantiate(templateName, object().position(), object().rotation(), &object());
     o.set_active(false);
+    o.add<PooledCopy>().pool = this;
     items_.emplace_back(&o);
     return &o;
 }
@@ -50,6 +51,11 @@ void ObjectPool::Return(Object& o, float delay) {
         return;
     }
     start_routine(return_later(Ref<Object>(&o), delay));
+}
+
+void release(Object& o, float delay) {
+    if (auto* copy = o.get<PooledCopy>(); copy && copy->pool) copy->pool->Return(o, delay);
+    else o.world().destroy(o, delay);
 }
 
 Routine ObjectPool::return_later(Ref<Object> o, float delay) {

@@ -1,6 +1,7 @@
 #pragma once
 // Reusable copies of one template, kept hidden under the pool's object: taking one shows it at
-// a place, returning it hides it again. Saves building and destroying short-lived objects.
+// a place, returning it hides it again. Saves building and destroying short-lived objects, so
+// what appears in play (a missile, a rocket) reaches the heap only while the mission loads.
 
 #include <string>
 #include <vector>
@@ -31,5 +32,16 @@ private:
     Routine return_later(Ref<Object> o, float delay);
     std::vector<Ref<Object>> items_;
 };
+
+// Marks a copy that came from a pool, so whoever ends it hands it back rather than destroying it.
+class PooledCopy : public Component {
+    SP_COMPONENT(PooledCopy)
+public:
+    Ref<ObjectPool> pool;
+};
+
+// Ends an object that is done (a spent missile): back to its pool when it came from one,
+// otherwise destroyed; now, or after `delay` seconds of game time.
+void release(Object& o, float delay = 0.0f);
 
 }  // namespace sp::fw

@@ -5,7 +5,9 @@
 
 #include "aircraft/F16Behaviour.h"
 #include "aircraft/strike.h"
+#include "framework/object_pool.h"
 #include "tests/aircraft/aircraft_fixture.h"
+#include "tests/support/scoped_template.h"
 
 namespace sp::game::testing {
 namespace {
@@ -152,6 +154,50 @@ TEST_F(MissileTest, WarheadFliesToTheReportedPointAndHurtsThePlayerThroughTheBla
     EXPECT_LT(p.hitPoints, 100.0f);
     ASSERT_EQ(funnel.hits.size(), 1u);
     EXPECT_TRUE(funnel.hits[0].isExplosion);
+}
+
+TEST_F(MissileTest, APooledMissileGoesBackToItsPoolAndEachFlightStartsAfresh) {
+    sp::testing::ScopedTemplate pooled("JetTestPooledMissile", [](World& world, Object* parent) -> Object& {
+        Object& m = world.create("PooledMissile", parent);
+        m.add<FighterMissileBehaviour>();
+        m.add<MissileWarhead>();
+        return m;
+    });
+    ground();
+    fw::PlayerController& p = player({0, 0.9f, 0});
+    auto& funnel = p.object().add<HitProbe>();
+    w->begin_build();
+    auto& pool = w->create("Missiles").add<fw::ObjectPool>();
+    pool.templateName = "JetTestPooledMissile";
+    pool.size = 1;
+    pool.grow = false;
+    w->end_build();
+    auto fire_from = [&](glm::vec3 from, glm::vec3 toward) {
+        Object* m = pool.Take(from);
+        if (m) m->look_at(toward);
+        return m;
+    };
+
+    Object* first = fire_from({0, 40, -60}, {0, 0.9f, 0});
+    ASSERT_NE(first, nullptr);
+    w.seconds(2.0f);
+    ASSERT_EQ(funnel.hits.size(), 1u);
+    EXPECT_FALSE(first->active_self()) << "back in the pool after its blast";
+    EXPECT_FALSE(first->destroyed());
+    EXPECT_EQ(pool.available(), 1);
+
+    Object* second = fire_from({60, 40, 0}, {0, 0.9f, 0});
+    EXPECT_EQ(second, first) << "the same copy flies again";
+    EXPECT_FALSE(second->get<FighterMissileBehaviour>()->reported()) << "a new flight has reported nothing";
+    w.seconds(2.0f);
+    EXPECT_EQ(funnel.hits.size(), 2u) << "and strikes again";
+
+    Object* third = fire_from({0, 40, 0}, {0, 80, 100});
+    w.seconds(7.5f);
+    EXPECT_TRUE(third->active_self()) << "the lifetime counts from this flight";
+    w.seconds(1.0f);
+    EXPECT_FALSE(third->active_self());
+    EXPECT_EQ(pool.count(), 1);
 }
 
 TEST_F(MissileTest, OneThatMeetsNothingExpires) {

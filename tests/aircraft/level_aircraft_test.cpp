@@ -86,6 +86,13 @@ TEST(LevelAircraft, JetsAreDestructibleOnlyWhereTheLevelSaysAndAircraftAttackThe
             EXPECT_EQ(jet.get<EnemyDamage>() != nullptr, levels[i].aircraft.jets[k].hitPoints.has_value());
             ASSERT_NE(jet.get<F16Behaviour>(), nullptr);
             EXPECT_EQ(jet.get<F16Behaviour>()->playerPos.get(), &m.get("FPS Player"));
+            // What a pass fires and what a kill leaves are built with the mission.
+            ASSERT_TRUE(jet.get<F16Behaviour>()->missilePool);
+            EXPECT_NE(jet.get<F16Behaviour>()->missilePool->object().parent(), &jet) << "missiles do not follow the jet";
+            if (auto* damage = jet.get<EnemyDamage>()) {
+                ASSERT_TRUE(damage->wreck);
+                EXPECT_FALSE(damage->wreck->active_self());
+            }
         }
     Object& heli = m.get("Enemy1_Helicopter0");
     ASSERT_NE(heli.get<HeliBehaviour>(), nullptr);
@@ -118,6 +125,7 @@ TEST(LevelAircraft, ScriptedSessionWinsLevelTwoByDestroyingTheHelicopterLast) {
     EXPECT_EQ(flying["statics"]["CharacterDamage.totalEnemies"], 4);  // three soldiers and the helicopter
     EXPECT_TRUE(flying["objects"]["Enemy1_Helicopter0"]["shown"].get<bool>());
     EXPECT_GT(flying["objects"]["Enemy1_Helicopter0"]["position"][1].get<float>(), 15.0f);
+    EXPECT_FALSE(flying["objects"]["HelicopterWreck"]["shown"].get<bool>()) << "the wreck waits hidden";
 
     const json& soldiers_down = snaps[1];
     EXPECT_EQ(soldiers_down["statics"]["CharacterDamage.EnemyCount"], 1);
@@ -125,7 +133,7 @@ TEST(LevelAircraft, ScriptedSessionWinsLevelTwoByDestroyingTheHelicopterLast) {
 
     const json& shot_down = snaps[2];
     EXPECT_FALSE(shot_down["objects"].contains("Enemy1_Helicopter0"));
-    EXPECT_TRUE(shot_down["objects"].contains("HelicopterWreck"));
+    EXPECT_TRUE(shot_down["objects"]["HelicopterWreck"]["shown"].get<bool>());
     EXPECT_EQ(shot_down["statics"]["CharacterDamage.EnemyCountForKills"], 4);
 
     const json& won = snaps[3];

@@ -192,6 +192,15 @@ TEST_F(PropsTest, PoolHandsOutHiddenCopiesAndTakesThemBack) {
     EXPECT_FALSE(a->active_self());
     EXPECT_EQ(pool.Take({7, 7, 7}), a) << "the same copy again";
     EXPECT_EQ(pool.count(), 2);
+
+    // Ending a copy hands it back; ending any other object destroys it.
+    release(*a);
+    EXPECT_FALSE(a->active_self());
+    EXPECT_FALSE(a->destroyed());
+    EXPECT_EQ(pool.available(), 1);
+    Ref<Object> plain(&w->create("Plain"));
+    release(*plain);
+    EXPECT_FALSE(plain);
 }
 
 }  // namespace
