@@ -60,6 +60,7 @@ constexpr int kLateKillFrom = 30;
 constexpr int kPickItemCount = 7;
 
 const char* const kSquadMateName = "SoldierGoodNPC(Clone)";
+const std::string kHitTrigger = "Hitted";
 
 fw::PlayerController* scene_player(World& world, const fw::SoldierBrain* brain) {
     if (brain && brain->playerTransform)
@@ -131,6 +132,7 @@ void CharacterDamage::on_enable() {
     bodyRemover = object().get<fw::BodyRemover>();
     if (removeBody && bodyRemover) bodyRemover->set_enabled(false);
     if (!AIComponent) AIComponent = object().get<fw::SoldierBrain>();
+    if (fw::SoldierBrain* brain = AIComponent.get(); brain && brain->animator) brain->animator->DeclareTrigger(kHitTrigger);
     initialHitPoints = hitPoints;
     std::vector<RigidBody*> found;
     object().get_all_in_children<RigidBody>(found);
@@ -246,7 +248,7 @@ void CharacterDamage::ApplyDamage(float damage, const glm::vec3& attackDir, cons
         if (isPlayer && !isExplosion) alert_to_player();
         if (brain && brain->animator) {
             brain->animator->SetInteger("AnimState", 4);
-            brain->animator->SetTrigger("Hitted");
+            brain->animator->SetTrigger(kHitTrigger);
         }
         return;
     }

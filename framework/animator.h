@@ -4,7 +4,6 @@
 // pose the soldier; game code sets "AnimState" and fires "Hitted".
 
 #include <map>
-#include <set>
 #include <string>
 
 #include "engine/core/component.h"
@@ -21,17 +20,22 @@ public:
     void SetBool(const std::string& name, bool value) { bools_[name] = value; }
     bool GetBool(const std::string& name) const;
     // A trigger stays set until something consumes it (or it is reset).
-    void SetTrigger(const std::string& name) { triggers_.insert(name); }
-    void ResetTrigger(const std::string& name) { triggers_.erase(name); }
-    bool IsTriggerSet(const std::string& name) const { return triggers_.count(name) != 0; }
+    void SetTrigger(const std::string& name) { triggers_[name] = true; }
+    void ResetTrigger(const std::string& name) { clear_trigger(name); }
+    bool IsTriggerSet(const std::string& name) const;
     // Reads and clears a trigger, as a state machine taking a transition would.
-    bool ConsumeTrigger(const std::string& name) { return triggers_.erase(name) != 0; }
+    bool ConsumeTrigger(const std::string& name) { return clear_trigger(name); }
+    // Makes room for a trigger (left unset) while the soldier is built, so that firing it in
+    // play, a soldier's first hit, adds nothing.
+    void DeclareTrigger(const std::string& name) { triggers_.try_emplace(name, false); }
 
 private:
+    bool clear_trigger(const std::string& name);
+
     std::map<std::string, int> ints_;
     std::map<std::string, float> floats_;
     std::map<std::string, bool> bools_;
-    std::set<std::string> triggers_;
+    std::map<std::string, bool> triggers_;  // a declared trigger stays listed when unset
 };
 
 }  // namespace sp::fw

@@ -126,6 +126,9 @@ const std::vector<Object*>& World::tagged(const std::string& tag) const {
         if (t.tag == tag) return t.objects;
     TagList& t = by_tag_.emplace_back();
     t.tag = tag;
+    // Room for every object of the scene, so that retagging in play (a soldier marked hit)
+    // never grows the list.
+    t.objects.reserve(objects_.size());
     for (auto& o : objects_)
         if (!o->gone_ && o->tag_ == tag) t.objects.push_back(o.get());
     return t.objects;
@@ -360,6 +363,8 @@ void World::each_active(F&& f) {
     refresh_active();
     Scratch<Component*> scratch(component_lists_);
     auto& comps = scratch.list;
+    // As much room as the active list: showing objects in play does not grow the copy.
+    if (comps.capacity() < active_.capacity()) comps.reserve(active_.capacity());
     for (Component* c : active_)
         if (!c->object_->destroy_pending_ && c->active_and_enabled()) comps.push_back(c);
     for (auto* c : comps)
@@ -561,6 +566,12 @@ void World::replace_scene(const SceneEntry& entry) {
         throw;
     }
     end_build();
+    // Room for everything the scene built to be shown and tagged at once: showing and retagging
+    // in play (a wreck, a soldier marked hit) then never grows these lists.
+    std::size_t components = 0;
+    for (auto& o : objects_) components += o->components_.size();
+    active_.reserve(components);
+    for (TagList& t : by_tag_) t.objects.reserve(objects_.size());
     for (auto& s : systems_) s->on_scene_loaded(*this);
 }
 

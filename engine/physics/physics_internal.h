@@ -74,10 +74,13 @@ struct BodySlot {
     bool written = false;                     // written back this step
     btVector3 step_velocity{0, 0, 0};         // velocities as the step began: impact speeds
     btVector3 step_angular{0, 0, 0};
-    // Raycast vehicle for the wheels under this body.
+    // Raycast vehicle for the wheels under this body. Rebuilt only when its wheels change or this
+    // body was rebuilt (stale), never because some other body came or went.
     std::unique_ptr<btVehicleRaycaster> raycaster;
     std::unique_ptr<btRaycastVehicle> vehicle;
     std::vector<WheelCollider*> wheels;
+    std::vector<WheelCollider*> wanted_wheels;  // scratch of the vehicle build
+    bool vehicle_stale = true;
 };
 
 struct JointSlot {

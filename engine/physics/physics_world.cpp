@@ -33,6 +33,56 @@ void erase_slot(std::vector<std::unique_ptr<T>>& v, const T* s) {
     if (it != v.end()) v.erase(it);
 }
 
+// Room in both lists for every slot of the kind made so far.
+template <class T>
+void make_room(std::vector<std::unique_ptr<T>>& live, std::vector<std::unique_ptr<T>>& spare) {
+    const std::size_t made = live.size() + spare.size();
+    if (live.capacity() < made) live.reserve(std::max(made, live.capacity() * 2));
+    if (spare.capacity() < made) spare.reserve(std::max(made, spare.capacity() * 2));
+}
+
+// A slot for a component joining the world: a spare one when there is one, emptied.
+template <class T>
+T& join(std::vector<std::unique_ptr<T>>& live, std::vector<std::unique_ptr<T>>& spare) {
+    if (spare.empty()) {
+        spare.push_back(std::make_unique<T>());
+        make_room(live, spare);
+    }
+    live.push_back(std::move(spare.back()));
+    spare.pop_back();
+    return *live.back();
+}
+
+// Back to the spares; its lists keep their room for the next user.
+template <class T>
+void leave(std::vector<std::unique_ptr<T>>& live, std::vector<std::unique_ptr<T>>& spare, const T* s) {
+    auto it = std::find_if(live.begin(), live.end(), [&](auto& p) { return p.get() == s; });
+    if (it == live.end()) return;
+    spare.push_back(std::move(*it));
+    live.erase(it);
+}
+
+void clear_slot(ColliderSlot& s) { s = ColliderSlot{}; }
+void clear_slot(BodySlot& b) {
+    auto children = std::move(b.children);
+    auto wheels = std::move(b.wheels);
+    auto wanted = std::move(b.wanted_wheels);
+    b = BodySlot{};
+    children.clear();
+    wheels.clear();
+    wanted.clear();
+    b.children = std::move(children);
+    b.wheels = std::move(wheels);
+    b.wanted_wheels = std::move(wanted);
+}
+
+// Makes spares until `want` wait beside the live ones.
+template <class T>
+void make_spares(std::vector<std::unique_ptr<T>>& live, std::vector<std::unique_ptr<T>>& spare, std::size_t want) {
+    while (spare.size() < want) spare.push_back(std::make_unique<T>());
+    make_room(live, spare);
+}
+
 }  // namespace
 
 // Installed by physics_filter.cpp.
@@ -161,12 +211,12 @@ void PhysicsWorld::clear_manifolds_between(const ColliderSlot& a, const Collider
 
 void PhysicsWorld::add(Collider& c) {
     if (c.physics_ == this) return;
-    auto slot = std::make_unique<ColliderSlot>();
-    slot->world = this;
-    slot->collider = &c;
+    ColliderSlot& slot = join(colliders_, spare_colliders_);
+    clear_slot(slot);
+    slot.world = this;
+    slot.collider = &c;
     c.physics_ = this;
-    c.slot_ = slot.get();
-    colliders_.push_back(std::move(slot));
+    c.slot_ = &slot;
     dirty_ = true;
 }
 
@@ -178,7 +228,8 @@ void PhysicsWorld::remove(Collider& c) {
     std::erase_if(ignored_, [&](auto& p) { return p.first == c.id() || p.second == c.id(); });
     c.physics_ = nullptr;
     c.slot_ = nullptr;
-    erase_slot(colliders_, s);
+    clear_slot(*s);
+    leave(colliders_, spare_colliders_, s);
 }
 
 void PhysicsWorld::shape_changed(Collider& c) {
@@ -197,12 +248,12 @@ void PhysicsWorld::trigger_changed(Collider& c) {
 
 void PhysicsWorld::add(RigidBody& b) {
     if (b.physics_ == this) return;
-    auto slot = std::make_unique<BodySlot>();
-    slot->world = this;
-    slot->body = &b;
+    BodySlot& slot = join(bodies_, spare_bodies_);
+    clear_slot(slot);
+    slot.world = this;
+    slot.body = &b;
     b.physics_ = this;
-    b.slot_ = slot.get();
-    bodies_.push_back(std::move(slot));
+    b.slot_ = &slot;
     dirty_ = owners_dirty_ = vehicles_dirty_ = true;
 }
 
@@ -216,7 +267,8 @@ void PhysicsWorld::remove(RigidBody& b) {
         if (j->a == s || j->b == s) { j->a = j->b = nullptr; }
     b.physics_ = nullptr;
     b.slot_ = nullptr;
-    erase_slot(bodies_, s);
+    clear_slot(*s);
+    leave(bodies_, spare_bodies_, s);
     dirty_ = owners_dirty_ = vehicles_dirty_ = joints_dirty_ = true;
 }
 
@@ -305,8 +357,14 @@ void PhysicsWorld::assign_owners() {
         b->parent = nullptr;
         for (const Object* p = o.parent(); p && !b->parent; p = p->parent()) b->parent = body_slot_on(*p);
     }
-    // Parents write back before their children.
-    std::stable_sort(bodies_.begin(), bodies_.end(), [](auto& x, auto& y) { return x->depth < y->depth; });
+    // Parents write back before their children. An insertion sort keeps equal depths in order as
+    // a stable sort would, without its scratch buffer; the list is sorted but for the newcomers.
+    for (std::size_t i = 1; i < bodies_.size(); ++i) {
+        std::unique_ptr<BodySlot> x = std::move(bodies_[i]);
+        std::size_t j = i;
+        for (; j > 0 && bodies_[j - 1]->depth > x->depth; --j) bodies_[j] = std::move(bodies_[j - 1]);
+        bodies_[j] = std::move(x);
+    }
     for (auto& s : colliders_) {
         if (!s->built) continue;
         BodySlot* want = owner_for(*s->collider);
@@ -392,6 +450,7 @@ void PhysicsWorld::build_body(BodySlot& b) {
     b.rb->setAngularVelocity(to_bt(b.body->angular_velocity_));
     b.built = true;
     b.shape_dirty = true;
+    b.vehicle_stale = true;
 }
 
 void PhysicsWorld::unbuild_body(BodySlot& b) {
@@ -490,6 +549,7 @@ void PhysicsWorld::rebuild_body_shape(BodySlot& b) {
     else { rb.forceActivationState(ACTIVE_TAG); rb.activate(true); }
     joints_dirty_ = true;
     vehicles_dirty_ = true;
+    b.vehicle_stale = true;
 }
 
 void PhysicsWorld::reset() {
@@ -504,6 +564,15 @@ void PhysicsWorld::reset() {
 }
 
 void PhysicsWorld::on_scene_unloading(World&) { reset(); }
+
+void PhysicsWorld::on_scene_loaded(World& w) {
+    std::size_t colliders = 0, bodies = 0;
+    w.for_each_component<Collider>([&](Collider& c) { colliders += c.physics_ != this; }, true);
+    w.for_each_component<RigidBody>([&](RigidBody& b) { bodies += b.physics_ != this; }, true);
+    make_spares(colliders_, spare_colliders_, colliders);
+    make_spares(bodies_, spare_bodies_, bodies);
+    for (auto& b : spare_bodies_) b->children.reserve(kBodyChildrenReserved);
+}
 
 // ---------------------------------------------------------------- stepping
 

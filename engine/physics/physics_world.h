@@ -95,6 +95,9 @@ public:
     btRigidBody* bullet_body(const RigidBody& b);
 
     void on_scene_unloading(World&) override;
+    // Makes a slot ahead for every collider and body the scene built hidden, so that showing one
+    // in play (a wreck, a pooled copy) lets it join without reaching the heap.
+    void on_scene_loaded(World& w) override;
     void on_physics_step(World&, float step) override { this->step(step); }
 
     static constexpr float kNoLimit = 1.0e5f;
@@ -149,11 +152,17 @@ private:
     // Sorted collider id pairs, smaller first; sized up front so a death's ragdoll set-up
     // (a dozen limbs against the player) does not reach the heap mid-frame.
     static constexpr std::size_t kIgnoredPairsReserved = 1024;
+    // Shapes a body made ahead can take without growing its list (a limb or a wreck has one).
+    static constexpr std::size_t kBodyChildrenReserved = 4;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> ignored_;
     struct ShapePose { glm::vec3 p; glm::quat q; };
     std::vector<ShapePose> pose_scratch_;  // reused by every body shape rebuild
     std::vector<std::unique_ptr<detail::ColliderSlot>> colliders_;
     std::vector<std::unique_ptr<detail::BodySlot>> bodies_;  // parents before children
+    // Slots of components that left the world (or made ahead), for the next ones that join. Live
+    // and spare lists keep room for every slot made, so moving one between them never allocates.
+    std::vector<std::unique_ptr<detail::ColliderSlot>> spare_colliders_;
+    std::vector<std::unique_ptr<detail::BodySlot>> spare_bodies_;
     std::vector<std::unique_ptr<detail::JointSlot>> joints_;
     std::vector<WheelCollider*> wheels_;
     std::uint64_t next_id_ = 1;

@@ -96,16 +96,20 @@ void PhysicsWorld::unbuild_vehicle(BodySlot& b) {
 }
 
 void PhysicsWorld::build_vehicles() {
-    for (auto& b : bodies_) unbuild_vehicle(*b);
-    vehicles_dirty_ = false;
+    for (auto& b : bodies_) b->wanted_wheels.clear();
     for (auto* w : wheels_) {
         BodySlot* owner = nullptr;
         for (const Object* o = &w->object(); o && !owner; o = o->parent()) owner = body_slot_on(*o);
         if (!owner || !owner->rb || !owner->rb->isInWorld() || owner->body->is_kinematic()) continue;
-        owner->wheels.push_back(w);
+        owner->wanted_wheels.push_back(w);
     }
     for (auto& bp : bodies_) {
         BodySlot& b = *bp;
+        // A car whose body and wheels are as they were keeps its vehicle (and its wheels' state).
+        if (!b.vehicle_stale && b.wheels == b.wanted_wheels && (b.vehicle || b.wheels.empty())) continue;
+        unbuild_vehicle(b);
+        b.vehicle_stale = false;
+        b.wheels.assign(b.wanted_wheels.begin(), b.wanted_wheels.end());
         if (b.wheels.empty()) continue;
         b.raycaster = std::make_unique<WheelRaycaster>(bt_->world, *b.rb, b.mask);
         btRaycastVehicle::btVehicleTuning tuning;
@@ -127,6 +131,7 @@ void PhysicsWorld::build_vehicles() {
         bt_->world.addAction(b.vehicle.get());
         b.rb->forceActivationState(DISABLE_DEACTIVATION);
     }
+    vehicles_dirty_ = false;
 }
 
 void PhysicsWorld::drive_vehicles(float dt) {

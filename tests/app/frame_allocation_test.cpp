@@ -47,10 +47,10 @@ void expect_frames_allocate_nothing(World& w, int n, Over over) {
                                     << " (SP_TRACE_FRAME_ALLOCATIONS=1 prints where)";
 }
 
-// Not yet met: objects made in play still reach the heap (a jet's missiles, an aircraft's wreck
-// with its bodies, after which the auto-aim search grows once), as do a vehicle rebuilt after a body
-// joins the physics world and a soldier's first hit. Run with --gtest_also_run_disabled_tests.
-TEST(FrameAllocations, DISABLED_SixHundredFramesOfLevel18WithTheAutopilotAllocateNothing) {
+// What appears in this stretch comes from what the mission built at its load: the jets' missiles
+// from their pools, the shot-down jet's wreck (its bodies joining physics in slots made ahead),
+// soldiers' first hits on animators that know the hit trigger.
+TEST(FrameAllocations, SixHundredFramesOfLevel18WithTheAutopilotAllocateNothing) {
     if (!sp::testing::counting_allocations()) GTEST_SKIP() << "this build's sanitizer owns operator new";
     Statics::instance().reset_all();
     Options o;

@@ -15,6 +15,7 @@
 #include "framework/weapon_inventory.h"
 #include "frontend/MainUI.h"
 #include "tests/combat/combat_fixture.h"
+#include "tests/support/alloc_counter.h"
 
 namespace sp::game::testing {
 namespace {
@@ -36,18 +37,34 @@ TEST_F(CharacterDamageTest, HitLeavingExactlyZeroKillsAndAnyMoreLeftDoesNot) {
     CharacterDamage& lives = soldier("Lives", {-3, 0, 0});
     CharacterDamage& dies = soldier("Dies", {3, 0, 0});
     w.frames(1);
+    fw::Animator& anim = *lives.AIComponent->animator;
+    EXPECT_FALSE(anim.IsTriggerSet("Hitted"));
     lives.ApplyDamage(99.99f, {}, {}, nullptr, true, false, nullptr, 0);
     dies.ApplyDamage(100.0f, {}, {}, nullptr, true, false, nullptr, 0);
 
     EXPECT_NEAR(lives.hitPoints, 0.01f, 1e-4f);
     EXPECT_FALSE(lives.ragdollActive);
-    fw::Animator& anim = *lives.AIComponent->animator;
     EXPECT_EQ(anim.GetInteger("AnimState"), 4);
     EXPECT_TRUE(anim.IsTriggerSet("Hitted"));
 
     EXPECT_EQ(dies.hitPoints, 0.0f);
     EXPECT_TRUE(dies.ragdollActive);
     EXPECT_EQ(CharacterDamage::EnemyCountForKills, 1);
+}
+
+// The hit trigger is made with the soldier, so the frame of its first hit adds nothing for it.
+TEST_F(CharacterDamageTest, ASoldiersAnimatorKnowsTheHitTriggerBeforeTheFirstHit) {
+    if (!sp::testing::counting_allocations()) GTEST_SKIP() << "this build's sanitizer owns operator new";
+    CharacterDamage& cd = soldier("Soldier", {0, 0, 0});
+    w.frames(1);
+    fw::Animator& anim = *cd.AIComponent->animator;
+    const std::uint64_t before = sp::testing::allocations();
+    anim.SetTrigger("Hitted");
+    EXPECT_EQ(sp::testing::allocations() - before, 0u);
+    EXPECT_TRUE(anim.IsTriggerSet("Hitted"));
+    EXPECT_TRUE(anim.ConsumeTrigger("Hitted"));
+    EXPECT_FALSE(anim.IsTriggerSet("Hitted")) << "consumed";
+    EXPECT_FALSE(anim.ConsumeTrigger("Hitted")) << "once";
 }
 
 TEST_F(CharacterDamageTest, TurnsOnAnAttackerOnlyFromTheSecondHitBelowTheThreshold) {
