@@ -131,7 +131,7 @@ void NPCAttack::FireOneShot() {
         hits.clear();
         if (PhysicsWorld* physics = PhysicsWorld::of(world()))
             physics->raycast_all(hits, rayOrigin, targetDir, length, AIComponent->searchMask);
-        log::debug("{} shot hits {}", object().name(), describe(hits));
+        if (log::debugging()) log::debug("{} shot hits {}", object().name(), describe(hits));
         if (const RaycastHit* h = first_foreign_hit(hits, object())) {
             hitObject = true;
             log::debug("{} shot takes {}", object().name(), h->object->name());

@@ -33,6 +33,9 @@ public:
     // Within this distance of the aim point a shot goes exactly there.
     static constexpr float kPointBlank = 2.5f;
 
+    // The shot's hit list has room for what a shot through a crowd meets, so firing never grows it.
+    NPCAttack() { hits.reserve(kHitsRoom); }
+
     Ref<fw::SoldierBrain> AIComponent;
     float range = 100.0f;  // kept for the scene's sake; the trace ends at the aim point
     float inaccuracy = 0.5f;
@@ -99,6 +102,7 @@ private:
     bool mFlashState = false;
     glm::vec3 rayOrigin{0.0f};
     glm::vec3 targetDir{0.0f};
+    static constexpr std::size_t kHitsRoom = 64;
     std::vector<RaycastHit> hits;
     bool hitObject = false;
     Ref<Object> muzzleFlashTransform;

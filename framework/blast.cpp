@@ -10,6 +10,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "framework/hit.h"
+#include "framework/nested_scratch.h"
 #include "framework/object_pool.h"
 #include "framework/player_controller.h"
 #include "framework/props.h"
@@ -22,8 +23,14 @@ namespace {
 struct BlastScratch {
     std::vector<Collider*> touching;
     std::vector<Ref<Object>> near;
+    void reserve(std::size_t n) {
+        touching.reserve(n);
+        near.reserve(n);
+    }
 };
-thread_local std::deque<BlastScratch> t_scratch;
+// Room for what one blast reaches.
+constexpr std::size_t kLinksMade = 2, kReachRoom = 64;
+thread_local std::deque<BlastScratch> t_scratch = scratch_made_ahead<BlastScratch>(kLinksMade, kReachRoom);
 thread_local std::size_t t_depth = 0;
 
 struct ScratchLease {

@@ -4,6 +4,8 @@
 #include <deque>
 #include <vector>
 
+#include "framework/nested_scratch.h"
+
 namespace sp::fw {
 
 namespace {
@@ -12,8 +14,15 @@ namespace {
 struct Takers {
     std::vector<Damageable*> takers;
     std::vector<Ref<Component>> alive;
+    void reserve(std::size_t n) {
+        takers.reserve(n);
+        alive.reserve(n);
+    }
 };
-std::deque<Takers> g_lists;  // growing keeps the outer hits' lists where they are
+// Room for an object's takers; a hit on the player's lean collider passes on to the player (two deep).
+constexpr std::size_t kDepthsMade = 4, kTakersRoom = 8;
+// Growing keeps the outer hits' lists where they are.
+std::deque<Takers> g_lists = scratch_made_ahead<Takers>(kDepthsMade, kTakersRoom);
 std::size_t g_depth = 0;
 }  // namespace
 

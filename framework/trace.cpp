@@ -7,6 +7,9 @@
 
 namespace sp::fw {
 
+// More hits than a sight line through a crowd of soldiers and props meets.
+constexpr std::size_t kHitsRoom = 64;
+
 bool is_part_of(const Object* part, const Object* whole) {
     for (const Object* o = part; o; o = o->parent())
         if (o == whole) return true;
@@ -19,7 +22,11 @@ std::optional<RaycastHit> nearest_hit_outside(const World& world, const Object& 
     if (!physics) return std::nullopt;
     // The all-hits list comes unsorted; only the nearest foreign hit matters.
     // Asked many times a frame by every soldier's sight test, so the list is kept between calls.
-    static std::vector<RaycastHit> hits;
+    static std::vector<RaycastHit> hits = [] {
+        std::vector<RaycastHit> v;
+        v.reserve(kHitsRoom);
+        return v;
+    }();
     physics->raycast_all(hits, from, dir, distance, mask);
     std::optional<RaycastHit> best;
     for (const RaycastHit& h : hits)

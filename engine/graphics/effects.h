@@ -33,7 +33,8 @@ class Effects : public WorldSystem {
 public:
     static constexpr std::size_t kMaxEffects = 512;
 
-    explicit Effects(World& world) : world_(world) {}
+    // Room for the most effects at once, so a firefight never grows the list.
+    explicit Effects(World& world) : world_(world) { effects_.reserve(kMaxEffects); }
     // The world's effects, installed on first use so game code never has to check.
     static Effects& of(World& world);
 
