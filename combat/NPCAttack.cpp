@@ -63,6 +63,25 @@ void NPCAttack::on_enable() {
     shootStartTime = -2.0 * fireRate;
 }
 
+void NPCAttack::Reset() {
+    stop_all_routines();
+    ammo = builtAmmo_;
+    targetPos = glm::vec3(0.0f);
+    damageAmt = 0.0f;
+    doneShooting = true;
+    shotsFired = 0;
+    randBurstState = false;
+    randShotsAmt = 0;
+    shooting = false;
+    reloading = false;
+    mFlashState = false;
+    rayOrigin = targetDir = glm::vec3(0.0f);
+    hits.clear();
+    hitObject = false;
+    struck_.reset();
+    if (muzzleFlash) muzzleFlash->visible = false;
+}
+
 bool NPCAttack::keeps_target() const {
     const fw::SoldierBrain* brain = AIComponent.get();
     if (!brain || !brain->target) return false;
