@@ -63,6 +63,13 @@ void NPCAttack::on_enable() {
     shootStartTime = -2.0 * fireRate;
 }
 
+void NPCAttack::on_create() {
+    builtAmmo_ = ammo;
+    // Room for every body a shot's ray can pass through, so a shot in play allocates nothing.
+    constexpr std::size_t kHitCapacity = 32;
+    hits.reserve(kHitCapacity);
+}
+
 void NPCAttack::Reset() {
     stop_all_routines();
     ammo = builtAmmo_;
@@ -150,7 +157,8 @@ void NPCAttack::FireOneShot() {
         hits.clear();
         if (PhysicsWorld* physics = PhysicsWorld::of(world()))
             physics->raycast_all(hits, rayOrigin, targetDir, length, AIComponent->searchMask);
-        log::debug("{} shot hits {}", object().name(), describe(hits));
+        // The list is spelled out only for a log that keeps it: a shot in play builds no text.
+        if (log::get().should_log(spdlog::level::debug)) log::debug("{} shot hits {}", object().name(), describe(hits));
         if (const RaycastHit* h = first_foreign_hit(hits, object())) {
             hitObject = true;
             log::debug("{} shot takes {}", object().name(), h->object->name());

@@ -78,7 +78,7 @@ public:
     // No shot, burst or reload under way, as the gun was built.
     void Reset();
 
-    void on_create() override { builtAmmo_ = ammo; }
+    void on_create() override;
     void on_enable() override;
     void on_frame() override;
     void on_late_frame() override;

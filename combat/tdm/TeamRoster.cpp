@@ -26,6 +26,8 @@ void TeamRoster::on_create() {
     drops.templateName = kWeaponDropTemplate;
     drops.size = kWeaponDropPoolSize;
     w.end_build();
+    // The kill that first looks for the pool finds its class listed already.
+    w.for_each_component<fw::ObjectPool>([](fw::ObjectPool&) {});
     if (frameworkEnemies > 0) {
         Object& holder = world().create("SoldierGoodNPCSpawner", &object());
         auto& spawner = holder.add<fw::SoldierSpawner>();
