@@ -260,6 +260,11 @@ TEST(TdmDeathStep, ScoresRespawnsAndCreditsThePlayerOnlyWhenItsShotCounted) {
         EXPECT_TRUE(h.rigidBodies[0]->is_kinematic()) << "stood up, no longer a ragdoll";
     }
     EXPECT_EQ(enemy.find_child("Animator")->tag(), "OtherPlayers") << "hunted again";
+    // Each searches for a foe half a second after coming back, as a new soldier does.
+    auto& ai = *enemy.get<CustomAI_Enemy>();
+    EXPECT_FALSE(ai.closest);
+    m.seconds(CustomAI_Enemy::kFirstSearchDelay);
+    EXPECT_TRUE(ai.closest);
     // A second death of a soldier brought back counts and brings it back again.
     health(enemy)->ApplyDamage(500);
     EXPECT_EQ(gc.playerScore, 3);
