@@ -205,6 +205,9 @@ TEST(TdmFrameworkRespawn, TheFallenSoldierStandsUpAgainAsItWasBuilt) {
     EXPECT_FALSE(ai.closest) << "its first search waits half a second, as a new soldier's";
     m.run_for(CustomAI_Enemy::kFirstSearchDelay + 0.05);
     EXPECT_TRUE(ai.closest);
+    const glm::vec3 stoodAt = body.position();
+    m.run_for(2.0);
+    EXPECT_GT(glm::distance(body.position(), stoodAt), 1.0f) << "it goes after its foe";
 
     m.shoot(chest, 1000.0f);
     m.step();
