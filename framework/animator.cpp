@@ -2,20 +2,35 @@
 
 namespace sp::fw {
 
-namespace {
-template <class Map, class V>
-V value_or(const Map& m, const std::string& name, V fallback) {
-    auto it = m.find(name);
-    return it == m.end() ? fallback : it->second;
+int Animator::GetInteger(const std::string& name) const {
+    auto it = ints_.find(name);
+    return it == ints_.end() ? 0 : it->second;
 }
-}  // namespace
 
-int Animator::GetInteger(const std::string& name) const { return value_or(ints_, name, 0); }
-float Animator::GetFloat(const std::string& name) const { return value_or(floats_, name, 0.0f); }
-bool Animator::GetBool(const std::string& name) const { return value_or(bools_, name, false); }
-bool Animator::IsTriggerSet(const std::string& name) const { return value_or(triggers_, name, false); }
+float Animator::GetFloat(const std::string& name) const {
+    auto it = floats_.find(name);
+    return it == floats_.end() ? 0.0f : it->second;
+}
 
-bool Animator::clear_trigger(const std::string& name) {
+bool Animator::GetBool(const std::string& name) const {
+    auto it = bools_.find(name);
+    return it != bools_.end() && it->second;
+}
+
+void Animator::ResetTrigger(const std::string& name) {
+    if (auto it = triggers_.find(name); it != triggers_.end()) it->second = false;
+}
+
+bool Animator::IsTriggerSet(const std::string& name) const {
+    auto it = triggers_.find(name);
+    return it != triggers_.end() && it->second;
+}
+
+void Animator::ResetTriggers() {
+    for (auto& [name, set] : triggers_) set = false;
+}
+
+bool Animator::ConsumeTrigger(const std::string& name) {
     auto it = triggers_.find(name);
     if (it == triggers_.end() || !it->second) return false;
     it->second = false;

@@ -20,22 +20,23 @@ public:
     void SetBool(const std::string& name, bool value) { bools_[name] = value; }
     bool GetBool(const std::string& name) const;
     // A trigger stays set until something consumes it (or it is reset).
+    // Triggers keep their slot once set, so setting one again after a reset allocates nothing.
     void SetTrigger(const std::string& name) { triggers_[name] = true; }
-    void ResetTrigger(const std::string& name) { clear_trigger(name); }
+    void ResetTrigger(const std::string& name);
     bool IsTriggerSet(const std::string& name) const;
+    // Every trigger cleared, as on a soldier just built.
+    void ResetTriggers();
     // Reads and clears a trigger, as a state machine taking a transition would.
-    bool ConsumeTrigger(const std::string& name) { return clear_trigger(name); }
-    // Makes room for a trigger (left unset) while the soldier is built, so that firing it in
-    // play, a soldier's first hit, adds nothing.
+    bool ConsumeTrigger(const std::string& name);
+    // Gives a trigger its slot (left unset) while the soldier is built, so that firing it the
+    // first time in play, a soldier's first hit, adds nothing.
     void DeclareTrigger(const std::string& name) { triggers_.try_emplace(name, false); }
 
 private:
-    bool clear_trigger(const std::string& name);
-
     std::map<std::string, int> ints_;
     std::map<std::string, float> floats_;
     std::map<std::string, bool> bools_;
-    std::map<std::string, bool> triggers_;  // a declared trigger stays listed when unset
+    std::map<std::string, bool> triggers_;
 };
 
 }  // namespace sp::fw

@@ -7,9 +7,6 @@
 
 namespace sp::fw {
 
-// More hits than a sight line through a crowd of soldiers and props meets.
-constexpr std::size_t kHitsRoom = 64;
-
 bool is_part_of(const Object* part, const Object* whole) {
     for (const Object* o = part; o; o = o->parent())
         if (o == whole) return true;
@@ -21,10 +18,11 @@ std::optional<RaycastHit> nearest_hit_outside(const World& world, const Object& 
     PhysicsWorld* physics = PhysicsWorld::of(world);
     if (!physics) return std::nullopt;
     // The all-hits list comes unsorted; only the nearest foreign hit matters.
-    // Asked many times a frame by every soldier's sight test, so the list is kept between calls.
+    // Asked many times a frame by every soldier's sight test, so the list is kept between calls,
+    // with room from the start for a ray through a crowd of soldiers and their limbs.
     static std::vector<RaycastHit> hits = [] {
         std::vector<RaycastHit> v;
-        v.reserve(kHitsRoom);
+        v.reserve(64);
         return v;
     }();
     physics->raycast_all(hits, from, dir, distance, mask);

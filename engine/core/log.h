@@ -20,8 +20,6 @@ template <class... A> void info(spdlog::format_string_t<A...> f, A&&... a) { get
 template <class... A> void warn(spdlog::format_string_t<A...> f, A&&... a) { get().warn(f, std::forward<A>(a)...); }
 template <class... A> void error(spdlog::format_string_t<A...> f, A&&... a) { get().error(f, std::forward<A>(a)...); }
 template <class... A> void debug(spdlog::format_string_t<A...> f, A&&... a) { get().debug(f, std::forward<A>(a)...); }
-// Whether debug lines are kept, so a caller can skip building what only such a line would show.
-inline bool debugging() { return get().should_log(spdlog::level::debug); }
 // Plain text, for lines whose exact wording matters.
 inline void info_text(const std::string& s) { get().info("{}", s); }
 inline void warn_text(const std::string& s) { get().warn("{}", s); }
