@@ -277,7 +277,11 @@ public:
             sqlite3_close(db);
             return nullptr;
         }
-        return std::unique_ptr<Syncer>(new Syncer(db, "PRAGMA user_version = " + version.text, std::move(report)));
+        auto syncer = std::unique_ptr<Syncer>(new Syncer(db, "PRAGMA user_version = " + version.text, std::move(report)));
+        // A store opened again finds its log folded away; starting it here, while the store
+        // opens, spares the game's first write the sync of its header.
+        syncer->restart_log();
+        return syncer;
     }
     ~Syncer() {
         {

@@ -7,11 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <regex>
+#include <thread>
 
 #include "engine/store/player_store.h"
 #include "engine/store/sqlite_store.h"
 #include "tests/engine/store/store_fixtures.h"
+#include "tests/engine/store/sync_counting_vfs.h"
 
 namespace sp {
 namespace {
@@ -113,6 +116,28 @@ TEST_F(SqliteStoreFile, EveryReportedWriteSurvivesAKillMidBurst) {
     EXPECT_EQ(missing, 0) << "of " << last + 1 << " reported writes";
     EXPECT_GE(store->get_int("TotalGoldValue"), 5000 + last);
     EXPECT_TRUE(take_log("error").empty()) << "a killed writer leaves a sound file";
+}
+
+// Kills come seconds apart: between them the background sync has put everything on the disk and
+// the log must start over. That start syncs the log's new header, which must happen on the store's
+// own thread, never in the write the game is waiting on.
+TEST_F(SqliteStoreFile, NoGameWriteWaitsForTheDiskEvenWhenTheLogStartsOver) {
+    sp::testing::SyncCountingVfs counting;
+    ASSERT_TRUE(counting.installed());
+    for (bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "a store opened again" : "a new store");
+        auto store = SqliteStore::open(file);
+        ASSERT_TRUE(store);
+        sp::testing::SyncCountingVfs::reset_here();
+        const int synced_before = sp::testing::SyncCountingVfs::syncs_anywhere();
+        for (int kill = 1; kill <= 3; ++kill) {
+            store->set_int("TotalKilledEnemy", kill);
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        }
+        EXPECT_EQ(sp::testing::SyncCountingVfs::syncs_here(), 0) << "a write synced on the caller's thread";
+        EXPECT_GT(sp::testing::SyncCountingVfs::syncs_anywhere(), synced_before) << "the store's thread synced them";
+        EXPECT_EQ(store->get_int("TotalKilledEnemy"), 3);
+    }
 }
 
 // Bad files, each made by a small fixture. A new empty file must not count as bad.
