@@ -79,6 +79,17 @@ glm::vec3 blast_push_dir(const glm::vec3& attackerPos, const glm::vec3& victim) 
     return len > 1e-6f ? d / len : glm::vec3(0.0f, 1.0f, 0.0f);
 }
 
+// The mission's enemy death sound sits on the scene object named after its field. Found once and
+// kept (while it lives), so a kill does not search the scene's objects by name.
+struct DieEnemySound {
+    Ref<Object> object;
+};
+Object* die_enemy_sound(World& w) {
+    DieEnemySound& kept = w.cache<DieEnemySound>();
+    if (!kept.object) kept.object = w.find_any("dieEnemySound");
+    return kept.object.get();
+}
+
 void show_bar(const Ref<Object>& bar, float x) {
     if (bar) bar->set_local_scale({x, 1.0f, 1.0f});
 }
@@ -113,7 +124,10 @@ void CharacterDamage::Victory() { run_victory(world()); }
 
 // ------------------------------------------------------------------ lifecycle
 
-void CharacterDamage::on_create() { begin_life(); }
+void CharacterDamage::on_create() {
+    begin_life();
+    die_enemy_sound(world());  // looked up with the soldiers, not in the frame of the first kill
+}
 
 void CharacterDamage::begin_life() {
     Instance = this;
@@ -291,8 +305,7 @@ void CharacterDamage::ApplyDamage(float damage, const glm::vec3& attackDir, cons
 }
 
 void CharacterDamage::play_die_enemy_sound() {
-    // The mission's enemy death sound sits on the scene object named after its field.
-    if (Object* o = world().find_any("dieEnemySound"))
+    if (Object* o = die_enemy_sound(world()))
         if (auto* source = o->get<AudioSource>()) source->play();
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/BloodSpray.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/store/store.h"
@@ -65,6 +66,28 @@ TEST_F(CharacterDamageTest, ASoldiersAnimatorKnowsTheHitTriggerBeforeTheFirstHit
     EXPECT_TRUE(anim.ConsumeTrigger("Hitted"));
     EXPECT_FALSE(anim.IsTriggerSet("Hitted")) << "consumed";
     EXPECT_FALSE(anim.ConsumeTrigger("Hitted")) << "once";
+}
+
+// The scene's enemy death sound plays at every kill, also when the scene has replaced it.
+TEST_F(CharacterDamageTest, EveryKillPlaysTheScenesEnemyDeathSound) {
+    floor();
+    player({0, 0.9f, -20});
+    auto death_sound = [&] {
+        auto& s = w->create("dieEnemySound").add<AudioSource>();
+        s.set_clip("explosion");
+        return &s;
+    };
+    AudioSource* first = death_sound();
+    CharacterDamage& a = soldier("A", {-3, 0, 0});
+    CharacterDamage& b = soldier("B", {3, 0, 0});
+    w.frames(1);
+    a.ApplyDamage(500.0f, {}, {}, nullptr, true, false, nullptr, 0);
+    EXPECT_TRUE(first->is_playing());
+    w->destroy(first->object());
+    w.frames(1);
+    AudioSource* second = death_sound();
+    b.ApplyDamage(500.0f, {}, {}, nullptr, true, false, nullptr, 0);
+    EXPECT_TRUE(second->is_playing());
 }
 
 TEST_F(CharacterDamageTest, TurnsOnAnAttackerOnlyFromTheSecondHitBelowTheThreshold) {
