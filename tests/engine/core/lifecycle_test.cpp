@@ -237,5 +237,32 @@ TEST_F(Lifecycle, TransformTreeComposesAndEulerRoundTrips) {
     EXPECT_NEAR(child.position().x, 11.0f, 1e-4f) << "unparenting keeps the world position";
 }
 
+TEST_F(Lifecycle, WorldTransformsFollowEveryChangeAbove) {
+    // Positions are kept between moves; each kind of change above must reach the grandchild.
+    Object& root = w->create("root");
+    Object& mid = w->create("mid", &root);
+    Object& leaf = w->create("leaf", &mid);
+    mid.set_local_position({0, 0, 1});
+    leaf.set_local_position({0, 0, 1});
+    auto near = [](glm::vec3 a, glm::vec3 b) { return glm::length(a - b) < 1e-4f; };
+    EXPECT_TRUE(near(leaf.position(), {0, 0, 2}));
+    root.set_position({5, 0, 0});
+    EXPECT_TRUE(near(leaf.position(), {5, 0, 2}));
+    root.set_euler({0, 90, 0});
+    EXPECT_TRUE(near(leaf.position(), {7, 0, 0}));
+    EXPECT_NEAR(leaf.forward().x, 1.0f, 1e-4f);
+    EXPECT_TRUE(near(leaf.inverse_transform_point({7, 0, 0}), {0, 0, 0}));
+    root.set_local_scale({2, 2, 2});
+    EXPECT_TRUE(near(leaf.position(), {9, 0, 0}));
+    Object& other = w->create("other");
+    other.set_position({0, 10, 0});
+    mid.set_parent(&other, false);
+    EXPECT_TRUE(near(leaf.position(), {0, 10, 2}));
+    leaf.set_position({1, 1, 1});
+    EXPECT_TRUE(near(leaf.local_position(), {1, -9, 0}));
+    other.set_position({0, 20, 0});
+    EXPECT_TRUE(near(leaf.position(), {1, 11, 1}));
+}
+
 }  // namespace
 }  // namespace sp
