@@ -6,7 +6,7 @@ namespace sp::type_ids {
 
 namespace {
 TypeId g_classes = 0;
-std::vector<std::uint8_t> g_empty_hooks;  // per class: a bit per hook it leaves empty
+std::vector<std::uint8_t> g_empty_hooks;
 std::uint64_t g_hooks_learned = 0;
 std::vector<Probe>& probe_list() {
     static std::vector<Probe> p;
@@ -35,9 +35,7 @@ void note_empty_hook(TypeId id, Hook h) {
     ++g_hooks_learned;
 }
 
-bool hook_empty(TypeId id, Hook h) {
-    return id < g_empty_hooks.size() && (g_empty_hooks[id] >> static_cast<unsigned>(h)) & 1u;
-}
+const std::vector<std::uint8_t>& empty_hooks() { return g_empty_hooks; }
 
 std::uint64_t empty_hooks_learned() { return g_hooks_learned; }
 

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/analytics/analytics.h"
@@ -345,7 +346,15 @@ void World::refresh_active() {
         ++active_version_;
     }
     if (active_unsorted_) {
-        std::sort(active_.begin(), active_.end(), [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+        // Only the components shown since the last walk are out of place: sort those, then
+        // merge them into the sorted rest (a buffer kept between walks, so this allocates nothing).
+        auto before = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+        auto tail = std::is_sorted_until(active_.begin(), active_.end(), before);
+        std::sort(tail, active_.end(), before);
+        active_merge_.clear();
+        active_merge_.reserve(active_.size());
+        std::merge(active_.begin(), tail, tail, active_.end(), std::back_inserter(active_merge_), before);
+        active_.swap(active_merge_);
         active_unsorted_ = false;
         ++active_version_;
     }
@@ -357,12 +366,15 @@ void World::refresh_hook_lists() {
     if (hook_lists_version_ == active_version_ && hook_lists_learned_ == learned) return;
     hook_lists_version_ = active_version_;
     hook_lists_learned_ = learned;
-    for (std::size_t h = 0; h < type_ids::kHookCount; ++h) {
-        const auto hook = static_cast<type_ids::Hook>(h);
-        auto& list = hook_lists_[h];
-        list.clear();
-        for (Component* c : active_)
-            if (!type_ids::hook_empty(c->type_id_, hook) && !(hook == type_ids::Hook::Start && c->started_)) list.push_back(c);
+    const std::vector<std::uint8_t>& empty = type_ids::empty_hooks();
+    for (auto& list : hook_lists_) list.clear();
+    for (Component* c : active_) {
+        const unsigned skip = c->type_id_ < empty.size() ? empty[c->type_id_] : 0u;
+        for (std::size_t h = 0; h < type_ids::kHookCount; ++h) {
+            if ((skip >> h) & 1u) continue;
+            if (h == static_cast<std::size_t>(type_ids::Hook::Start) && c->started_) continue;
+            hook_lists_[h].push_back(c);
+        }
     }
 }
 

@@ -303,6 +303,7 @@ private:
     bool active_dirty_ = false;
     bool active_unsorted_ = false;
     std::uint64_t active_version_ = 0;  // bumped whenever active_ changes
+    std::vector<Component*> active_merge_;  // where a re-sort of active_ is merged, kept for reuse
     // Per frame hook: the components of active_ whose class may do something in it (and, for
     // the start, that have not started), in active_'s order; rebuilt when either changes.
     std::array<std::vector<Component*>, type_ids::kHookCount> hook_lists_;
