@@ -112,7 +112,9 @@ void CharacterDamage::Victory() { run_victory(world()); }
 
 // ------------------------------------------------------------------ lifecycle
 
-void CharacterDamage::on_create() {
+void CharacterDamage::on_create() { begin_life(); }
+
+void CharacterDamage::begin_life() {
     Instance = this;
     EnemyCount = 0;
     totalEnemies = 0;
@@ -138,6 +140,24 @@ void CharacterDamage::on_enable() {
 }
 
 void CharacterDamage::on_start() { EnemyCont(); }
+
+void CharacterDamage::Revive() {
+    begin_life();
+    hitPoints = initialHitPoints;
+    ragdollActive = false;
+    ragdollState = false;  // the next frame hands the limbs back to the animation
+    explosionCheck = false;
+    attackerPos2 = attackDir2 = glm::vec3(0.0f);
+    dead.reset();
+    for (auto* bar : {&healthofEnemyBar, &healthofEnemyBarBG})
+        if (*bar) {
+            (*bar)->set_local_scale(glm::vec3(1.0f));
+            (*bar)->set_active(false);
+        }
+    if (removeBody && bodyRemover) bodyRemover->set_enabled(false);
+    stop_all_routines();
+    EnemyCont();
+}
 
 void CharacterDamage::on_frame() {
     if (bodies.size() <= 1) return;

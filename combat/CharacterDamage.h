@@ -79,6 +79,9 @@ public:
     void RagDollDie(RigidBody* hitBody, float bodyForce);
     Routine ApplyForce(RigidBody* body, float force);
     void OnDieEnemy();
+    // Back to life as the soldier was built: full hit points, no ragdoll, bars hidden, counted
+    // among the enemies again. The body's parts and the brain are its caller's.
+    void Revive();
     void SkullDest();
     void Victory();
 
@@ -102,6 +105,8 @@ public:
     void on_frame() override;
 
 private:
+    // What a soldier does as it comes into the scene, built or stood up again.
+    void begin_life();
     void retaliate(Object* attacker, bool isPlayer, bool isExplosion);
     // A soldier shot by the player turns on him from any range.
     void alert_to_player();

@@ -28,10 +28,14 @@ Object* first_tagged(World& world, const std::string& tag) {
 }
 }  // namespace
 
-void LocationDamage::on_create() {
+void LocationDamage::on_create() { begin_life(); }
+
+void LocationDamage::begin_life() {
     instance = this;
+    headShotState = false;
     HeadShotCounter = 0;
-    HeadShotPanel = first_tagged(world(), tags::HeadShotPanel);
+    // A soldier stood up again still knows the panel; only a new one looks for it.
+    if (!HeadShotPanel) HeadShotPanel = first_tagged(world(), tags::HeadShotPanel);
 }
 
 void LocationDamage::on_enable() {

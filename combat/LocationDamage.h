@@ -47,6 +47,8 @@ public:
     void ApplyDamage(float damage, const glm::vec3& attackDir, const glm::vec3& attackerPos, Object* attacker,
                      bool isPlayer, bool isExplosion);
     void HeadShotPanelFalse() { headShotState = false; }
+    // What a part does as its soldier comes into the scene, built or stood up again.
+    void begin_life();
 
     fw::HitOrder hit_order() const override { return fw::HitOrder::Location; }
     void TakeHit(const fw::Hit& hit) override;

@@ -63,6 +63,32 @@ void NPCAttack::on_enable() {
     shootStartTime = -2.0 * fireRate;
 }
 
+void NPCAttack::on_create() {
+    builtAmmo_ = ammo;
+    // Room for every body a shot's ray can pass through, so a shot in play allocates nothing.
+    constexpr std::size_t kHitCapacity = 32;
+    hits.reserve(kHitCapacity);
+}
+
+void NPCAttack::Reset() {
+    stop_all_routines();
+    ammo = builtAmmo_;
+    targetPos = glm::vec3(0.0f);
+    damageAmt = 0.0f;
+    doneShooting = true;
+    shotsFired = 0;
+    randBurstState = false;
+    randShotsAmt = 0;
+    shooting = false;
+    reloading = false;
+    mFlashState = false;
+    rayOrigin = targetDir = glm::vec3(0.0f);
+    hits.clear();
+    hitObject = false;
+    struck_.reset();
+    if (muzzleFlash) muzzleFlash->visible = false;
+}
+
 bool NPCAttack::keeps_target() const {
     const fw::SoldierBrain* brain = AIComponent.get();
     if (!brain || !brain->target) return false;
@@ -131,7 +157,8 @@ void NPCAttack::FireOneShot() {
         hits.clear();
         if (PhysicsWorld* physics = PhysicsWorld::of(world()))
             physics->raycast_all(hits, rayOrigin, targetDir, length, AIComponent->searchMask);
-        log::debug("{} shot hits {}", object().name(), describe(hits));
+        // The list is spelled out only for a log that keeps it: a shot in play builds no text.
+        if (log::get().should_log(spdlog::level::debug)) log::debug("{} shot hits {}", object().name(), describe(hits));
         if (const RaycastHit* h = first_foreign_hit(hits, object())) {
             hitObject = true;
             log::debug("{} shot takes {}", object().name(), h->object->name());

@@ -75,11 +75,16 @@ public:
         SP_OP(t, NPCAttack, FireOneShot);
     }
 
+    // No shot, burst or reload under way, as the gun was built.
+    void Reset();
+
+    void on_create() override;
     void on_enable() override;
     void on_frame() override;
     void on_late_frame() override;
 
 private:
+    int builtAmmo_ = 0;
     bool keeps_target() const;
     glm::vec3 aim_point();
     void strike(const RaycastHit& hit);

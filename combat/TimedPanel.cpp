@@ -4,9 +4,13 @@
 
 namespace sp::game {
 
+TimedPanel& TimedPanel::On(Object& panel) {
+    if (TimedPanel* timer = panel.get<TimedPanel>()) return *timer;
+    return panel.add<TimedPanel>();
+}
+
 void TimedPanel::ShowFor(Object& panel, float seconds) {
-    TimedPanel* timer = panel.get<TimedPanel>();
-    if (!timer) timer = &panel.add<TimedPanel>();
+    TimedPanel* timer = &On(panel);
     panel.set_active(true);
     timer->cancel_scheduled(SP_OP_NAME(TimedPanel, Hide));
     timer->schedule(SP_OP_NAME(TimedPanel, Hide), seconds);

@@ -8,6 +8,7 @@
 #include "combat/CharacterDamage.h"
 #include "combat/LocationDamage.h"
 #include "combat/NPCAttack.h"
+#include "combat/TimedPanel.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
@@ -19,7 +20,11 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/widgets.h"
 #include "framework/animator.h"
+#include "engine/physics/physics_world.h"
+#include "framework/arrow.h"
 #include "framework/body_remover.h"
+#include "framework/player_controller.h"
+#include "framework/player_movement.h"
 #include "framework/soldier_brain.h"
 #include "names/layers.h"
 #include "names/tags.h"
@@ -252,6 +257,43 @@ CharacterDamage& equip_campaign_soldier(World& world, Object& slot, const Soldie
     return *core.health;
 }
 
+bool revive_campaign_soldier(World& world, Object& slot, const glm::vec3& feet, const glm::quat& rotation) {
+    auto* health = slot.get<CharacterDamage>();
+    auto* brain = slot.get<fw::SoldierBrain>();
+    if (!health || !brain || !health->deadReplacement.empty()) return false;
+    fw::release_arrows(slot);
+    brain->Reset();
+    slot.set_position(feet);
+    slot.set_rotation(rotation);
+    PhysicsWorld* physics = PhysicsWorld::of(world);
+    CapsuleCollider* capsule = nullptr;
+    if (brain->playerTransform)
+        if (auto* player = brain->playerTransform->get_in_parent<fw::PlayerController>(); player && player->movement)
+            capsule = player->movement->capsule.get();
+    for (const PartSpec& p : kParts) {
+        Object* part = slot.find_child(p.name);
+        if (!part) continue;
+        part->set_local_position(p.center);
+        part->set_local_rotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        if (auto* body = part->get<RigidBody>()) {
+            body->set_kinematic(true);
+            body->set_velocity(glm::vec3(0.0f));
+            body->set_angular_velocity(glm::vec3(0.0f));
+        }
+        if (auto* zone = part->get<LocationDamage>()) zone->begin_life();
+    }
+    // The dead body let the player walk through it; the living one blocks him again.
+    if (physics && capsule)
+        slot.each_in_children<Collider>([&](Collider& c) { physics->ignore_collision(c, *capsule, false); }, true);
+    health->Revive();
+    if (auto* gun = slot.get<NPCAttack>()) {
+        gun->Reset();
+        gun->set_enabled(true);
+    }
+    brain->set_enabled(true);
+    return true;
+}
+
 CharacterDamage& equip_single_body_soldier(World& world, Object& slot, const SoldierLoadout& loadout) {
     if (auto* existing = slot.get<CharacterDamage>()) return *existing;
     register_soldier_templates();
@@ -278,6 +320,10 @@ Object& build_head_shot_panel(World& world, Object& parent) {
     Label& label = add_caption(panel, "HeadShotText", "HEAD SHOT!");
     label.font_size = 40.0f;
     label.color = palette::Amber;
+    // Its timer comes with it, so the first head shot in play builds nothing; asked again as a
+    // head shot asks, so the lookup's own tables are ready too.
+    TimedPanel::On(panel);
+    TimedPanel::On(panel);
     panel.set_active(false);
     return panel;
 }

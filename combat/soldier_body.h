@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "names/palette.h"
 
 namespace sp {
@@ -52,6 +55,11 @@ void apply_soldier_weapon(NPCAttack& gun, const std::string& weapon);
 // A ragdoll soldier on `slot` (its position is the soldier's feet). Does nothing to a slot that
 // already carries a soldier health, and returns that one.
 CharacterDamage& equip_campaign_soldier(World& world, Object& slot, const SoldierLoadout& loadout);
+
+// Stands a fallen ragdoll soldier of equip_campaign_soldier up again at `feet`, facing `rotation`,
+// as that call left it: limbs back in place under the animation, hit points, gun and brain as
+// built, the body no longer passed through by the player. False when `slot` carries no such soldier.
+bool revive_campaign_soldier(World& world, Object& slot, const glm::vec3& feet, const glm::quat& rotation);
 
 // A soldier of one body that is replaced by the corpse template when it dies. It counts no kill,
 // so no level relies on it.

@@ -465,7 +465,8 @@ void build_mission(World& w) {
                                   "reload", "footstep", "pickup", "player_hit", "player_death", "enemy_death",
                                   "head_shot", "explosion", "rocket_launch", "rotor_loop", "jet_whoosh", "warning"});
     // Reloads, deaths and launches start routines in play; their frames are ready beforehand.
-    routine_frames::reserve(32, 512);
+    // Two full squads with their guns run more at once than a campaign level: 64 of each size.
+    routine_frames::reserve(64, 512);
     const CampaignData& data = shipped_campaign();
     build_players(w);
 

@@ -111,23 +111,28 @@ void build_badges(TdmUi& ui, GameController& gc, Object& hud) {
     }
 }
 
-void build_results(TdmUi& ui, GameController& gc, Object& hud) {
+void build_results(TdmUi& ui, GameController& gc) {
+    Object& canvas = ui.ui.w.create("TDMResultCanvas");
+    canvas.add<Canvas>().order = 10;
+    canvas.add<RectLayout>().stretch();
+    // An opaque card on a dimmed screen, so the match behind it (badges, crosshair, labels) does
+    // not read through; the banners are drawn after the dim, above it.
+    Object& dim = ui.at("CompletionUI", canvas, Anchor::Center, 0, 0, 1280, 720);
+    dim.get<RectLayout>()->stretch();
+    ui.fill(dim, palette::PanelDim, 0.0f);
     for (auto [name, field, words, colour] :
          {std::tuple{"victoryGO", &gc.victoryGO, "VICTORY", kGreen}, std::tuple{"defeatGO", &gc.defeatGO, "DEFEAT", kRed}}) {
-        Object& banner = ui.at(name, hud, Anchor::Top, 0, 120, 640, 80);
+        Object& banner = ui.at(name, canvas, Anchor::Top, 0, 120, 640, 80);
         ui.fill(banner, kCard, 14.0f);
         ui.text(std::string(name) + "Text", banner, Anchor::Center, 0, 0, 640, 80, words, kTitle, colour);
         banner.set_active(false);
         *field = &banner;
     }
 
-    Object& canvas = ui.ui.w.create("TDMResultCanvas");
-    canvas.add<Canvas>().order = 10;
-    canvas.add<RectLayout>().stretch();
     // Between the banner above, the joystick and health bar on the left, the jump controls on the
     // right and the weapon switch below, so the card covers none of them.
-    Object& card = ui.at("CompletionUI", canvas, Anchor::Center, 0, 42, 680, 396);
-    ui.fill(card, kCard, 18.0f);
+    Object& card = ui.at("CompletionUICard", dim, Anchor::Center, 0, 42, 680, 396);
+    ui.fill(card, kInk, 18.0f);
     ui.text("CompletionUITitle", card, Anchor::Top, 0, 14, 560, 48, "MATCH OVER", kTitle);
     gc.cmpltVictory = &ui.text("cmpltVictory", card, Anchor::Top, 0, 62, 560, 36, "YOUR TEAM WINS", kLabel, kGreen).object();
     gc.cmpltDefeat = &ui.text("cmpltDefeat", card, Anchor::Top, 0, 62, 560, 36, "YOUR TEAM LOST", kLabel, kRed).object();
@@ -140,8 +145,8 @@ void build_results(TdmUi& ui, GameController& gc, Object& hud) {
     gc.highestKillStreakText = &ui.row("highestKillStreakText", card, 248, "Best kill streak", kAmber);
     ui.button("RestartBtn", card, Anchor::BottomRight, 60, 16, 240, "PLAY AGAIN", gc, "Restart", true);
     ui.button("HomeBtn", card, Anchor::BottomLeft, 60, 16, 200, "HOME", gc, "Menu", false);
-    card.set_active(false);
-    gc.CompletionUI = &card;
+    dim.set_active(false);
+    gc.CompletionUI = &dim;
 }
 }  // namespace
 
@@ -150,7 +155,7 @@ void build_team_screens(World& world, GameController& gc, int env) {
     build_start_panel(ui, gc, env);
     build_top_bar(ui, gc);
     build_badges(ui, gc, *gc.HUD);
-    build_results(ui, gc, *gc.HUD);
+    build_results(ui, gc);
 }
 
 }  // namespace sp::content

@@ -17,4 +17,24 @@ bool Animator::GetBool(const std::string& name) const {
     return it != bools_.end() && it->second;
 }
 
+void Animator::ResetTrigger(const std::string& name) {
+    if (auto it = triggers_.find(name); it != triggers_.end()) it->second = false;
+}
+
+bool Animator::IsTriggerSet(const std::string& name) const {
+    auto it = triggers_.find(name);
+    return it != triggers_.end() && it->second;
+}
+
+void Animator::ResetTriggers() {
+    for (auto& [name, set] : triggers_) set = false;
+}
+
+bool Animator::ConsumeTrigger(const std::string& name) {
+    auto it = triggers_.find(name);
+    if (it == triggers_.end() || !it->second) return false;
+    it->second = false;
+    return true;
+}
+
 }  // namespace sp::fw

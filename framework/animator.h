@@ -4,7 +4,6 @@
 // pose the soldier; game code sets "AnimState" and fires "Hitted".
 
 #include <map>
-#include <set>
 #include <string>
 
 #include "engine/core/component.h"
@@ -21,17 +20,20 @@ public:
     void SetBool(const std::string& name, bool value) { bools_[name] = value; }
     bool GetBool(const std::string& name) const;
     // A trigger stays set until something consumes it (or it is reset).
-    void SetTrigger(const std::string& name) { triggers_.insert(name); }
-    void ResetTrigger(const std::string& name) { triggers_.erase(name); }
-    bool IsTriggerSet(const std::string& name) const { return triggers_.count(name) != 0; }
+    // Triggers keep their slot once set, so setting one again after a reset allocates nothing.
+    void SetTrigger(const std::string& name) { triggers_[name] = true; }
+    void ResetTrigger(const std::string& name);
+    bool IsTriggerSet(const std::string& name) const;
+    // Every trigger cleared, as on a soldier just built.
+    void ResetTriggers();
     // Reads and clears a trigger, as a state machine taking a transition would.
-    bool ConsumeTrigger(const std::string& name) { return triggers_.erase(name) != 0; }
+    bool ConsumeTrigger(const std::string& name);
 
 private:
     std::map<std::string, int> ints_;
     std::map<std::string, float> floats_;
     std::map<std::string, bool> bools_;
-    std::set<std::string> triggers_;
+    std::map<std::string, bool> triggers_;
 };
 
 }  // namespace sp::fw

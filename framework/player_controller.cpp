@@ -33,10 +33,19 @@ void PlayerController::on_start() {
 }
 
 void PlayerController::RunStartSteps() {
-    // Copied first: a step may add steps (they run next time).
-    auto steps = hooks.start;
-    for (auto& step : steps)
+    // Copied first: a step may add steps (they run next time). The copy reuses its buffer, so a
+    // respawn in play allocates nothing once the first one has run.
+    if (runningStepsBusy_) {  // a step that runs the steps again gets a copy of its own
+        auto steps = hooks.start;
+        for (auto& step : steps)
+            if (step) step(*this);
+        return;
+    }
+    runningStepsBusy_ = true;
+    runningSteps_.assign(hooks.start.begin(), hooks.start.end());
+    for (auto& step : runningSteps_)
         if (step) step(*this);
+    runningStepsBusy_ = false;
 }
 
 void PlayerController::ShowCrosshair() {

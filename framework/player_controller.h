@@ -117,6 +117,9 @@ private:
     void run_dead_state();
     void hunger_and_thirst(float dt);
 
+    // The start steps being run, copied into a kept buffer: a step may add steps (they run next time).
+    std::vector<std::function<void(PlayerController&)>> runningSteps_;
+    bool runningStepsBusy_ = false;
     double lastDamageTime_ = -1.0e9;
     float hungerTimer_ = 0.0f, thirstTimer_ = 0.0f;
     int deaths_ = 0;

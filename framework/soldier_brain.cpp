@@ -70,6 +70,28 @@ void SoldierBrain::on_create() {
     // Sized while the soldier is being built, so its first search in play allocates nothing.
     constexpr std::size_t kSearchCapacity = 32;
     others_.reserve(kSearchCapacity);
+    builtEyeHeight_ = targetEyeHeight;
+    builtHuntPlayer_ = huntPlayer;
+}
+
+void SoldierBrain::Reset() {
+    StopRoutines();
+    ClearTarget();
+    lastSeenTargetPos = glm::vec3(0.0f);
+    targetEyeHeight = builtEyeHeight_;
+    huntPlayer = builtHuntPlayer_;
+    damaged = false;
+    playerAttacked = false;
+    attackedTime = -100.0f;
+    playerIsBehind = false;
+    lastSeenTime = -1.0e9;
+    fireCalls = 0;
+    patrolIndex_ = 0;
+    patrolWaitUntil_ = 0.0;
+    if (animator) {
+        animator->SetInteger("AnimState", 0);
+        animator->ResetTriggers();
+    }
 }
 
 void SoldierBrain::on_enable() {

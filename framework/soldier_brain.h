@@ -103,6 +103,9 @@ public:
     // Stops its timed routines (thinking and shooting); the soldier stands still.
     void StopRoutines();
     void ClearTarget();
+    // Back to the state it was built in (no target, nothing noticed, idle), its routines stopped;
+    // enabling it again starts them as a new soldier's would start.
+    void Reset();
 
     static void register_operations(OperationTable& t) {
         SP_OP(t, SoldierBrain, StopRoutines);
@@ -134,6 +137,9 @@ private:
     double patrolWaitUntil_ = 0.0;
     bool routinesRunning_ = false;
     std::vector<SoldierBrain*> others_;  // the search's scratch list, kept between searches
+    // What fights change and Reset restores, as the soldier was built.
+    float builtEyeHeight_ = 0.45f;
+    bool builtHuntPlayer_ = false;
 };
 
 }  // namespace sp::fw

@@ -38,6 +38,16 @@ SoldierRegistry* SoldierRegistry::of(const World& world) {
     return world.find_component<SoldierRegistry>();
 }
 
+namespace {
+// Fallen soldiers a spawner keeps room for before play: more than ever lie dead at once.
+constexpr std::size_t kFallenCapacity = 16;
+}  // namespace
+
+void SoldierSpawner::on_create() {
+    fallen_.reserve(kFallenCapacity);
+    spawned.reserve(kFallenCapacity);
+}
+
 void SoldierSpawner::on_start() {
     timer_ = 0.0f;
     if (spawnOnStart)
@@ -75,6 +85,7 @@ SoldierBrain* SoldierSpawner::Spawn() {
         pos = p.position();
         rot = p.rotation();
     }
+    if (SoldierBrain* back = revive_fallen(pos, rot)) return back;
     Object& o = world().instantiate(soldierTemplate, pos, rot, &object());
     ++spawnCount_;
     SoldierBrain* brain = o.get_in_children<SoldierBrain>(true);
@@ -82,13 +93,35 @@ SoldierBrain* SoldierSpawner::Spawn() {
         log::warn("SoldierSpawner on '{}': template '{}' has no soldier brain", name(), soldierTemplate);
         return nullptr;
     }
-    brain->spawner = this;
-    spawned.emplace_back(brain);
-    return brain;
+    return adopt(*brain);
+}
+
+SoldierBrain* SoldierSpawner::revive_fallen(const glm::vec3& pos, const glm::quat& rot) {
+    if (!revive) return nullptr;
+    while (!fallen_.empty()) {
+        Ref<SoldierBrain> next = fallen_.front();
+        fallen_.erase(fallen_.begin());
+        SoldierBrain* brain = next.get();
+        // A body already removed (or going) cannot come back.
+        if (!brain || brain->object().destroyed()) continue;
+        if (!revive(*brain, pos, rot)) continue;
+        ++spawnCount_;
+        return adopt(*brain);
+    }
+    return nullptr;
+}
+
+SoldierBrain* SoldierSpawner::adopt(SoldierBrain& brain) {
+    brain.spawner = this;
+    spawned.emplace_back(&brain);
+    return &brain;
 }
 
 void SoldierSpawner::Unregister(SoldierBrain& brain) {
+    const bool wasLive = std::any_of(spawned.begin(), spawned.end(), [&](const Ref<SoldierBrain>& r) { return r.get() == &brain; });
     std::erase_if(spawned, [&](const Ref<SoldierBrain>& r) { return !r || r.get() == &brain; });
+    // A live soldier leaving (its death) waits to be stood up again; one being removed does not.
+    if (wasLive && revive && !brain.object().destroyed()) fallen_.emplace_back(&brain);
 }
 
 }  // namespace sp::fw

@@ -18,8 +18,13 @@ std::optional<RaycastHit> nearest_hit_outside(const World& world, const Object& 
     PhysicsWorld* physics = PhysicsWorld::of(world);
     if (!physics) return std::nullopt;
     // The all-hits list comes unsorted; only the nearest foreign hit matters.
-    // Asked many times a frame by every soldier's sight test, so the list is kept between calls.
-    static std::vector<RaycastHit> hits;
+    // Asked many times a frame by every soldier's sight test, so the list is kept between calls,
+    // with room from the start for a ray through a crowd of soldiers and their limbs.
+    static std::vector<RaycastHit> hits = [] {
+        std::vector<RaycastHit> v;
+        v.reserve(64);
+        return v;
+    }();
     physics->raycast_all(hits, from, dir, distance, mask);
     std::optional<RaycastHit> best;
     for (const RaycastHit& h : hits)

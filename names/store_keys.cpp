@@ -31,17 +31,13 @@ const KeyEntry* find(std::string_view key) {
     return nullptr;
 }
 
-int read(Store& store, const IntKey& key) { return store.get_int(key.name, key.absent); }
-int read(Store& store, const IntKey& key, int fallback) { return store.get_int(key.name, fallback); }
-float read(Store& store, const FloatKey& key) { return store.get_float(key.name, key.absent); }
-float read(Store& store, const FloatKey& key, float fallback) { return store.get_float(key.name, fallback); }
 std::string read(Store& store, const StringKey& key) { return store.get_string(key.name, key.absent); }
 std::string read(Store& store, const StringKey& key, const std::string& fallback) {
     return store.get_string(key.name, fallback);
 }
 namespace {
-// The stores take a std::string; a write in play (a kill's tally) reuses this one rather than
-// making a string of the key each time.
+// The stores take a std::string; a read or write in play (a kill's tally) reuses this one rather
+// than making a string of the key each time.
 const std::string& name_of(const KeyName& key) {
     thread_local std::string buffer = [] {
         std::string s;
@@ -52,6 +48,11 @@ const std::string& name_of(const KeyName& key) {
     return buffer;
 }
 }  // namespace
+
+int read(Store& store, const IntKey& key) { return store.get_int(name_of(key.name), key.absent); }
+int read(Store& store, const IntKey& key, int fallback) { return store.get_int(name_of(key.name), fallback); }
+float read(Store& store, const FloatKey& key) { return store.get_float(name_of(key.name), key.absent); }
+float read(Store& store, const FloatKey& key, float fallback) { return store.get_float(name_of(key.name), fallback); }
 
 void write(Store& store, const IntKey& key, int value) { store.set_int(name_of(key.name), value); }
 void write(Store& store, const FloatKey& key, float value) { store.set_float(name_of(key.name), value); }

@@ -17,8 +17,18 @@ void CustomAI_Enemy::on_create() {
     gos.reserve(kCandidateCapacity);
 }
 
-void CustomAI_Enemy::on_start() {
+void CustomAI_Enemy::on_start() { schedule_first_search(); }
+
+void CustomAI_Enemy::schedule_first_search() {
     schedule(isCompanion ? SP_OP_NAME(CustomAI_Enemy, FindClosestEnemyTarget) : SP_OP_NAME(CustomAI_Enemy, FindClosestPlayerTarget), kFirstSearchDelay);
+}
+
+void CustomAI_Enemy::Restart() {
+    cancel_scheduled(SP_OP_NAME(CustomAI_Enemy, FindClosestEnemyTarget));
+    cancel_scheduled(SP_OP_NAME(CustomAI_Enemy, FindClosestPlayerTarget));
+    gos.clear();
+    closest = nullptr;
+    schedule_first_search();
 }
 
 Object* CustomAI_Enemy::FindClosestPlayerTarget() { return search(tags::Player, SP_OP_NAME(CustomAI_Enemy, FindClosestPlayerTarget)); }

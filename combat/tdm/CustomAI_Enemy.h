@@ -23,6 +23,8 @@ public:
 
     Object* FindClosestPlayerTarget();
     Object* FindClosestEnemyTarget();
+    // Forgets its choice and searches again as a soldier just come into play does.
+    void Restart();
 
     static void register_operations(OperationTable& t) {
         t.add("FindClosestPlayerTarget", &CustomAI_Enemy::search_players);
@@ -32,6 +34,7 @@ public:
     void on_start() override;
 
 private:
+    void schedule_first_search();
     Object* search(const std::string& tag, const std::string& again);
     void search_players() { FindClosestPlayerTarget(); }
     void search_enemies() { FindClosestEnemyTarget(); }

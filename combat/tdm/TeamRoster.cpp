@@ -5,6 +5,8 @@
 #include "combat/tdm/SquadMemberSetter.h"
 #include "combat/tdm/tdm_soldiers.h"
 #include "engine/core/world.h"
+#include "framework/object_pool.h"
+#include "framework/soldier_brain.h"
 #include "framework/soldier_registry.h"
 #include "squad/squad_captain.h"
 
@@ -18,6 +20,14 @@ void TeamRoster::on_create() {
     register_tdm_templates();
     build_squad(false);
     build_squad(true);
+    World& w = world();
+    w.begin_build();
+    auto& drops = w.create("WeaponDrops", &object()).add<fw::ObjectPool>();
+    drops.templateName = kWeaponDropTemplate;
+    drops.size = kWeaponDropPoolSize;
+    w.end_build();
+    // The kill that first looks for the pool finds its class listed already.
+    w.for_each_component<fw::ObjectPool>([](fw::ObjectPool&) {});
     if (frameworkEnemies > 0) {
         Object& holder = world().create("SoldierGoodNPCSpawner", &object());
         auto& spawner = holder.add<fw::SoldierSpawner>();
@@ -25,6 +35,9 @@ void TeamRoster::on_create() {
         spawner.spawnPoints = enemySpawnPoints;
         spawner.maxAlive = frameworkEnemies;
         spawner.spawnInterval = frameworkRespawnInterval;
+        spawner.revive = [](fw::SoldierBrain& brain, const glm::vec3& position, const glm::quat& rotation) {
+            return revive_framework_enemy(brain.object(), position, rotation);
+        };
     }
 }
 

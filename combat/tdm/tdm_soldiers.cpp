@@ -19,6 +19,7 @@
 #include "engine/ui/widgets.h"
 #include "framework/animator.h"
 #include "framework/hit.h"
+#include "framework/object_pool.h"
 #include "framework/soldier_brain.h"
 #include "names/store_keys.h"
 #include "mission/GameController.h"
@@ -83,6 +84,21 @@ void build_weapon_drop(World& world, Object& root) {
     root.add<MeshRenderer>().set(MeshKind::Box, kRifle);
     root.set_local_scale({0.08f, 0.1f, 0.8f});
     root.add<CustomWeaponPickUp>();
+}
+// A kill's weapon lies where the soldier fell for a while: taken from the match's pool of drops
+// of that template when there is one, built otherwise.
+void drop_weapon(World& world, const std::string& templ, const glm::vec3& at) {
+    fw::ObjectPool* pool = nullptr;
+    world.for_each_component<fw::ObjectPool>([&](fw::ObjectPool& p) {
+        if (!pool && p.templateName == templ) pool = &p;
+    });
+    if (pool) {
+        if (Object* drop = pool->Take(at)) pool->Return(*drop, kDropStayTime);
+        return;
+    }
+    if (!World::has_template(templ)) return;
+    Object& drop = world.instantiate(templ, at);
+    world.destroy(drop, kDropStayTime);
 }
 }  // namespace
 
@@ -172,10 +188,7 @@ void tdm_death_step(squad::SquadHealth& h) {
                     gc->CheckBadges(h.headShot);
                     if (h.headShot) gc->headShots += 1;
                 }
-                if (!h.weapons.empty() && World::has_template(h.weapons[h.randomWeapon])) {
-                    Object& drop = world.instantiate(h.weapons[h.randomWeapon], h.object().position());
-                    world.destroy(drop, kDropStayTime);
-                }
+                if (!h.weapons.empty()) drop_weapon(world, h.weapons[h.randomWeapon], h.object().position());
                 h.headShot = false;
                 h.hitByPlayer = false;
             }
@@ -216,7 +229,14 @@ void revive_tdm_soldier(Object& body, const glm::vec3& position, const glm::quat
     if (!h) return;
     h->revive();
     if (h->isEnemy && h->animator) h->animator->object().set_tag(tags::OtherPlayers);
-    if (auto* ai = body.get<CustomAI_Enemy>()) ai->closest = nullptr;
+    if (auto* ai = body.get<CustomAI_Enemy>()) ai->Restart();
+}
+
+bool revive_framework_enemy(Object& body, const glm::vec3& position, const glm::quat& rotation) {
+    if (!revive_campaign_soldier(body.world(), body, position, rotation)) return false;
+    body.set_tag(tags::OtherPlayers);
+    if (auto* ai = body.get<CustomAI_Enemy>()) ai->Restart();
+    return true;
 }
 
 void tdm_health_bar_step(squad::SquadHealth& h) {

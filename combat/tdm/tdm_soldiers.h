@@ -34,8 +34,10 @@ inline constexpr int kEnemyKinds = 3;
 // "SquadEnemy0".."SquadEnemy2": rifleman, heavy, scout; the soldier's id is its kind.
 std::string squad_enemy_template(int id);
 
-// Seconds a dropped weapon and a dead squad soldier stay.
+// Seconds a dropped weapon and a dead squad soldier stay; drops kept ready for a match (more than
+// the player's kills in one stay).
 inline constexpr float kDropStayTime = 15.0f;
+inline constexpr int kWeaponDropPoolSize = 8;
 inline constexpr float kBodyStayTime = 10.0f;
 
 // Registers the templates (once per process).
@@ -51,6 +53,9 @@ Object& build_framework_enemy(World& world, Object* parent, const glm::vec3& fee
 // an enemy hunted again under its side's tag, a fresh target search. A body without squad-combat
 // health is only placed.
 void revive_tdm_soldier(Object& body, const glm::vec3& position, const glm::quat& rotation);
+// Stands a fallen framework soldier of the enemy side up again, hunted under its side's tag; false
+// when `body` is not one.
+bool revive_framework_enemy(Object& body, const glm::vec3& position, const glm::quat& rotation);
 
 // The steps of this mode inside the squad-combat health, and the player's shot rule on a hit box.
 void tdm_death_step(squad::SquadHealth& health);

@@ -48,7 +48,7 @@ protected:
     void flush_() override {}
 
 private:
-    static constexpr std::size_t kLineRoom = 96;
+    static constexpr std::size_t kLineRoom = 128;
     std::vector<std::string> copy() const {
         std::vector<std::string> out;
         out.reserve(count_);

@@ -15,7 +15,16 @@ void report_hook_error(Component& c, const char* hook, const char* what) {
     log::error("{} on '{}' failed in {}: {}", c.class_name(), c.name(), hook, what);
 }
 
-World::World() { destroy_stack_.reserve(256); }
+World::World() {
+    destroy_stack_.reserve(256);
+    scheduled_.reserve(kScheduleCapacity);
+    due_.reserve(kScheduleCapacity);
+    spare_names_.reserve(kSpareNames);
+    routines_.reserve(kScheduleCapacity);
+    new_routines_.reserve(kScheduleCapacity);
+    prepare(object_lists_);
+    prepare(component_lists_);
+}
 
 World::~World() {
     // Tear down without hooks mattering to anyone: end every lifetime so Refs read empty.

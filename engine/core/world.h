@@ -331,6 +331,16 @@ private:
     };
     ScratchPool<Object*> object_lists_;
     ScratchPool<Component*> component_lists_;
+    // Sized at creation: the first busy moment in play (many calls due at once, a panel's subtree
+    // shown inside a nested walk) finds room rather than growing a list.
+    static constexpr std::size_t kScheduleCapacity = 512;  // scheduled calls and routines
+    static constexpr std::size_t kSpareNames = 256;  // more than any scene has in flight at once
+    static constexpr std::size_t kScratchDepth = 4;
+    static constexpr std::size_t kScratchCapacity = 256;
+    template <class T>
+    static void prepare(ScratchPool<T>& p) {
+        for (std::size_t i = 0; i < kScratchDepth; ++i) p.lists.emplace_back().reserve(kScratchCapacity);
+    }
     std::vector<ScheduledCall> due_;
     std::vector<std::string> spare_names_;  // operation names of calls that ran, for reuse
     mutable std::vector<std::shared_ptr<void>> caches_;

@@ -28,9 +28,18 @@ void World::schedule(Component& c, const std::string& operation, float delay) {
 }
 
 void World::cancel_scheduled(Component& c, const std::string& operation) {
-    std::erase_if(scheduled_, [&](const ScheduledCall& s) {
-        return s.target.get() == &c && (operation.empty() || s.operation == operation);
-    });
+    // A cancelled call's name is kept for the next schedule, as a call that ran keeps its own.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < scheduled_.size(); ++i) {
+        ScheduledCall& s = scheduled_[i];
+        if (s.target.get() == &c && (operation.empty() || s.operation == operation)) {
+            if (spare_names_.size() < kSpareNames) spare_names_.push_back(std::move(s.operation));
+            continue;
+        }
+        if (kept != i) scheduled_[kept] = std::move(s);
+        ++kept;
+    }
+    scheduled_.resize(kept);
 }
 
 bool World::is_scheduled(const Component& c, const std::string& operation) const {
@@ -64,7 +73,6 @@ void World::run_scheduled() {
         if (!c) continue;
         guarded(*c, s.operation.c_str(), [&] { c->call(s.operation); });
     }
-    constexpr std::size_t kSpareNames = 256;  // more than any scene has in flight at once
     for (auto& s : due_)
         if (spare_names_.size() < kSpareNames) spare_names_.push_back(std::move(s.operation));
     due_.clear();

@@ -15,7 +15,13 @@ constexpr int kPraiseEnd = 9;  // exclusive
 }  // namespace
 
 void Badges::set_badge(int index, bool on) {
-    if (index >= 0 && index < static_cast<int>(badges.size())) show(badges[index], on);
+    if (index < 0 || index >= static_cast<int>(badges.size())) return;
+    // Every badge sits in the same spot: kills close together run their sequences side by side,
+    // and the newest badge takes the place of any still up rather than printing over it.
+    if (on)
+        for (auto& b : badges)
+            if (b != badges[index]) show(b, false);
+    show(badges[index], on);
 }
 
 int Badges::RandomNumberGenerator(int, int) {

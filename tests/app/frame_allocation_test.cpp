@@ -66,12 +66,10 @@ TEST(FrameAllocations, DISABLED_SixHundredFramesOfLevel18WithTheAutopilotAllocat
     expect_frames_allocate_nothing(*w, 600, level_over);
 }
 
-// Both squads fighting, soldiers dying and coming back, the autopilot playing: 20 s into the match
-// the squads have met; the next 30 s are counted. Not yet met: squad soldiers come back without
-// a build, but the spawner still builds each framework soldier anew (objects, components,
-// physics), a player's kill builds its weapon drop, and bodies removed, hit panels shown and
-// squad bursts still allocate. Run with --gtest_also_run_disabled_tests.
-TEST(FrameAllocations, DISABLED_ThirtySecondsOfTeamDeathmatchAllocateNothing) {
+// Both squads fighting, soldiers dying and coming back (the fallen stood up again, never built),
+// weapons dropped from a pool, the autopilot playing: 20 s into the match the squads have met; the
+// next 30 s are counted.
+TEST(FrameAllocations, ThirtySecondsOfTeamDeathmatchAllocateNothing) {
     if (!sp::testing::counting_allocations()) GTEST_SKIP() << "this build's sanitizer owns operator new";
     for (int env : {0, 1}) {
         SCOPED_TRACE("environment " + std::to_string(env));

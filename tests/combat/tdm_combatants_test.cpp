@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "combat/CharacterDamage.h"
 #include "combat/tdm/CustomAI_Enemy.h"
 #include "combat/tdm/RespawnTDMChar.h"
 #include "engine/physics/rigid_body.h"
@@ -10,6 +13,13 @@
 #include "engine/core/scene.h"
 #include "framework/hit.h"
 #include "framework/player_hit.h"
+#include "framework/player_controller.h"
+#include "framework/player_movement.h"
+#include "framework/soldier_brain.h"
+#include "framework/soldier_registry.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "names/tags.h"
 #include "squad/hit_box.h"
 #include "squad/squad_health.h"
 #include "tests/mission/tdm_match.h"
@@ -137,6 +147,74 @@ TEST_F(RespawnTest, AnIdWithoutTemplateOrAnEmptyListIsReportedNotSpawned) {
 
 // ------------------------------------------------------------------ in a match
 
+// The enemy side's framework soldier that falls is the one that stands up again, a respawn interval
+// later, as it was built: at one spawn point (its position and rotation), full hit points, limbs
+// back under the animation, hunted under its side's tag, in the registries, solid to the player,
+// its target search starting afresh. Nothing new is built, and its next death counts as the first.
+TEST(TdmFrameworkRespawn, TheFallenSoldierStandsUpAgainAsItWasBuilt) {
+    TdmMatch m;
+    m.spawn();
+    World& w = *m.world;
+    auto* spawner = w.find_component<fw::SoldierSpawner>();
+    ASSERT_TRUE(spawner);
+    ASSERT_EQ(spawner->alive(), 2);
+    fw::SoldierBrain& brain = *spawner->spawned[0];
+    Object& body = brain.object();
+    auto& health = *body.get<CharacterDamage>();
+    Object& chest = *body.find_child("Chest");
+    const glm::vec3 chestAtRest = chest.local_position();
+    const int soldiers = static_cast<int>(w.find_all_named(kFrameworkEnemyName).size());
+    const int killsBefore = CharacterDamage::EnemyCountForKills;
+    auto* player = w.find_component<fw::PlayerController>();
+    ASSERT_TRUE(player && player->movement && player->movement->capsule);
+    Collider& capsule = *player->movement->capsule;
+    Collider& chestShape = *chest.get<Collider>();
+
+    m.shoot(chest, 1000.0f);
+    m.step();
+    ASSERT_TRUE(health.ragdollActive);
+    EXPECT_EQ(CharacterDamage::EnemyCountForKills, killsBefore + 1);
+    EXPECT_FALSE(chest.get<RigidBody>()->is_kinematic()) << "the body falls as a ragdoll";
+    EXPECT_TRUE(PhysicsWorld::of(w)->collision_ignored(chestShape, capsule)) << "the player walks through the fallen";
+    m.run_for(1.0);
+    EXPECT_NE(chest.local_position(), chestAtRest);
+    EXPECT_EQ(spawner->alive(), 1);
+    m.run_for(2.1);
+
+    ASSERT_FALSE(body.destroyed());
+    EXPECT_EQ(spawner->alive(), 2);
+    EXPECT_TRUE(std::any_of(spawner->spawned.begin(), spawner->spawned.end(), [&](auto& r) { return r.get() == &brain; }));
+    EXPECT_EQ(static_cast<int>(w.find_all_named(kFrameworkEnemyName).size()), soldiers) << "no soldier built anew";
+    bool atAPoint = false;
+    for (auto& p : spawner->spawnPoints)
+        if (p && glm::distance(p->position(), body.position()) < 0.5f &&
+            glm::abs(glm::dot(p->rotation(), body.rotation())) > 0.999f)
+            atAPoint = true;
+    EXPECT_TRUE(atAPoint) << "position and rotation of one spawn point";
+    EXPECT_EQ(health.hitPoints, health.initial_hit_points());
+    EXPECT_FALSE(health.ragdollActive);
+    EXPECT_EQ(body.tag(), tags::OtherPlayers);
+    EXPECT_TRUE(brain.enabled());
+    EXPECT_TRUE(fw::SoldierRegistry::of(w)->Contains(brain));
+    EXPECT_FALSE(health.healthofEnemyBar->active_self());
+    EXPECT_FALSE(PhysicsWorld::of(w)->collision_ignored(chestShape, capsule)) << "the living block the player again";
+    m.step();
+    EXPECT_EQ(chest.local_position(), chestAtRest);
+    EXPECT_TRUE(chest.get<RigidBody>()->is_kinematic()) << "the limbs follow the animation again";
+    auto& ai = *body.get<CustomAI_Enemy>();
+    EXPECT_FALSE(ai.closest) << "its first search waits half a second, as a new soldier's";
+    m.run_for(CustomAI_Enemy::kFirstSearchDelay + 0.05);
+    EXPECT_TRUE(ai.closest);
+    const glm::vec3 stoodAt = body.position();
+    m.run_for(2.0);
+    EXPECT_GT(glm::distance(body.position(), stoodAt), 1.0f) << "it goes after its foe";
+
+    m.shoot(chest, 1000.0f);
+    m.step();
+    EXPECT_TRUE(health.ragdollActive) << "it dies again";
+    EXPECT_EQ(CharacterDamage::EnemyCountForKills, killsBefore + 2) << "and the kill counts again";
+}
+
 TEST(TdmDeathStep, ScoresRespawnsAndCreditsThePlayerOnlyWhenItsShotCounted) {
     TdmMatch m;
     m.spawn();
@@ -185,6 +263,11 @@ TEST(TdmDeathStep, ScoresRespawnsAndCreditsThePlayerOnlyWhenItsShotCounted) {
         EXPECT_TRUE(h.rigidBodies[0]->is_kinematic()) << "stood up, no longer a ragdoll";
     }
     EXPECT_EQ(enemy.find_child("Animator")->tag(), "OtherPlayers") << "hunted again";
+    // Each searches for a foe half a second after coming back, as a new soldier does.
+    auto& ai = *enemy.get<CustomAI_Enemy>();
+    EXPECT_FALSE(ai.closest);
+    m.seconds(CustomAI_Enemy::kFirstSearchDelay);
+    EXPECT_TRUE(ai.closest);
     // A second death of a soldier brought back counts and brings it back again.
     health(enemy)->ApplyDamage(500);
     EXPECT_EQ(gc.playerScore, 3);

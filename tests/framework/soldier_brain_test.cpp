@@ -139,5 +139,64 @@ TEST_F(BrainTest, RegistryAndSpawnerKeepTrackOfLiveSoldiers) {
     EXPECT_EQ(registry.Live().size(), 1u);
 }
 
+// Given a way to stand its fallen up again, a spawner brings back its own dead, the longest fallen
+// first, at the next spawn point; a body already removed, or one the way refuses, gives way to a
+// new soldier.
+TEST_F(BrainTest, SpawnerStandsItsFallenUpAgainBeforeBuildingNew) {
+    floor();
+    sp::testing::ScopedTemplate soldier("ReviveTestSoldier", [](World& world, Object* parent) -> Object& {
+        Object& o = world.create("ReviveTestSoldier(Clone)", parent);
+        o.add<SoldierBrain>();
+        return o;
+    });
+    auto& spawner = w->create("Spawner").add<SoldierSpawner>();
+    spawner.soldierTemplate = "ReviveTestSoldier";
+    spawner.maxAlive = 2;
+    spawner.spawnInterval = 1.0f;
+    spawner.spawnPoints = {&box("P0", {3, 0.5f, 0}, {1, 1, 1}), &box("P1", {-3, 0.5f, 0}, {1, 1, 1})};
+    std::vector<SoldierBrain*> stoodUp;
+    bool refuse = false;
+    spawner.revive = [&](SoldierBrain& b, const glm::vec3& at, const glm::quat& rot) {
+        if (refuse) return false;
+        b.object().set_position(at);
+        b.object().set_rotation(rot);
+        stoodUp.push_back(&b);
+        return true;
+    };
+    w.frames(1);
+    ASSERT_EQ(spawner.alive(), 2);
+    SoldierBrain* first = spawner.spawned[0].get();
+    SoldierBrain* second = spawner.spawned[1].get();
+    auto count = [&] { return static_cast<int>(w->find_all_named("ReviveTestSoldier(Clone)").size()); };
+
+    spawner.Unregister(*second);  // what a death does: the soldier leaves, its body stays
+    spawner.Unregister(*first);
+    EXPECT_EQ(spawner.fallen().size(), 2u);
+    w.seconds(1.1f);
+    ASSERT_EQ(stoodUp.size(), 1u);
+    EXPECT_EQ(stoodUp[0], second) << "the longest fallen first";
+    EXPECT_EQ(second->object().position(), glm::vec3(3, 0.5f, 0)) << "at the next spawn point";
+    w.seconds(1.0f);
+    ASSERT_EQ(stoodUp.size(), 2u);
+    EXPECT_EQ(stoodUp[1], first);
+    EXPECT_EQ(spawner.alive(), 2);
+    EXPECT_EQ(count(), 2) << "nothing built";
+    EXPECT_EQ(spawner.spawnCount(), 4);
+
+    spawner.Unregister(*first);
+    w->destroy(first->object());  // removed before its respawn
+    spawner.Unregister(*second);
+    refuse = true;
+    w.seconds(1.1f);
+    EXPECT_EQ(stoodUp.size(), 2u);
+    EXPECT_TRUE(spawner.fallen().empty());
+    EXPECT_EQ(spawner.alive(), 1) << "a new soldier in their place";
+    EXPECT_EQ(count(), 2) << "the refused body still lies there beside the new soldier";
+
+    spawner.revive = nullptr;
+    spawner.Unregister(*spawner.spawned[0]);
+    EXPECT_TRUE(spawner.fallen().empty()) << "without the way, the fallen are not kept";
+}
+
 }  // namespace
 }  // namespace sp::fw::testing

@@ -85,6 +85,26 @@ TEST_F(Rules, FirstKillSecondKillAndAHeadShotShowTheirBadges) {
     EXPECT_TRUE(praise_shown().empty());
 }
 
+TEST_F(Rules, KillsCloseTogetherNeverPrintTwoBadgesOverEachOther) {
+    player_kill(gc);
+    m.run_for(1.2);
+    // Kills 0.4 s apart run overlapping sequences; each frame shows at most the newest badge.
+    int most = 0;
+    bool any = false;
+    for (int k = 0; k < 4; ++k) {
+        player_kill(gc, k == 2);
+        for (int f = 0; f < 24; ++f) {
+            m.run_for(1.0 / 60.0);
+            int up = 0;
+            for (int i = 0; i < 13; ++i) up += badge(i) ? 1 : 0;
+            most = std::max(most, up);
+            any = any || up > 0;
+        }
+    }
+    EXPECT_TRUE(any);
+    EXPECT_EQ(most, 1);
+}
+
 TEST(TdmBadges, FirstKillWithAHeadShotShowsTheHeadShotThenTheFirstKill) {
     TdmMatch m;
     m.spawn();
