@@ -14,6 +14,11 @@ void Component::set_enabled(bool on) {
     if (object_) world().component_enabled_changed(*this);
 }
 
+void Component::on_start() { type_ids::note_empty_hook(type_id_, type_ids::Hook::Start); }
+void Component::on_frame() { type_ids::note_empty_hook(type_id_, type_ids::Hook::Frame); }
+void Component::on_late_frame() { type_ids::note_empty_hook(type_id_, type_ids::Hook::LateFrame); }
+void Component::on_physics_step() { type_ids::note_empty_hook(type_id_, type_ids::Hook::PhysicsStep); }
+
 bool Component::active_and_enabled() const {
     return enabled_ && created_ && !destroyed_ && object_ && object_->shown();
 }

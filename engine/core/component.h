@@ -57,14 +57,15 @@ public:
     // The concrete class's id (set when the component is added to an object).
     TypeId type_id() const { return type_id_; }
 
-    // Lifecycle hooks.
+    // Lifecycle hooks. The four run by every frame's walks note, when a class leaves them to
+    // these defaults, that its components need not be visited for them again.
     virtual void on_create() {}
     virtual void on_enable() {}
     virtual void on_disable() {}
-    virtual void on_start() {}
-    virtual void on_frame() {}
-    virtual void on_late_frame() {}
-    virtual void on_physics_step() {}
+    virtual void on_start();
+    virtual void on_frame();
+    virtual void on_late_frame();
+    virtual void on_physics_step();
     virtual void on_contact(const Contact&) {}
     virtual void on_trigger_enter(Collider&) {}
     virtual void on_trigger_stay(Collider&) {}

@@ -130,9 +130,13 @@ glm::vec3 Object::local_euler() const { return euler_from_quat(local_rotation_);
 void Object::set_local_euler(const glm::vec3& d) { set_local_rotation(quat_from_euler(d)); }
 
 glm::mat4 Object::world_matrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
-                  glm::scale(glm::mat4(1.0f), local_scale_);
-    return parent_ ? parent_->world_matrix() * m : m;
+    if (!world_matrix_known_) {
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
+                      glm::scale(glm::mat4(1.0f), local_scale_);
+        world_matrix_ = parent_ ? parent_->world_matrix() * m : m;
+        world_matrix_known_ = true;
+    }
+    return world_matrix_;
 }
 
 glm::vec3 Object::position() const {
@@ -143,7 +147,13 @@ void Object::set_position(const glm::vec3& p) {
     set_local_position(parent_ ? parent_->inverse_transform_point(p) : p);
 }
 
-glm::quat Object::rotation() const { return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_; }
+glm::quat Object::rotation() const {
+    if (!world_rotation_known_) {
+        world_rotation_ = parent_ ? parent_->rotation() * local_rotation_ : local_rotation_;
+        world_rotation_known_ = true;
+    }
+    return world_rotation_;
+}
 
 void Object::set_rotation(const glm::quat& q) {
     set_local_rotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
@@ -183,7 +193,11 @@ void Object::translate(const glm::vec3& delta, Space space) {
 glm::vec3 Object::transform_point(const glm::vec3& local) const { return glm::vec3(world_matrix() * glm::vec4(local, 1.0f)); }
 
 glm::vec3 Object::inverse_transform_point(const glm::vec3& w) const {
-    return glm::vec3(glm::inverse(world_matrix()) * glm::vec4(w, 1.0f));
+    if (!inverse_known_) {
+        inverse_world_matrix_ = glm::inverse(world_matrix());
+        inverse_known_ = true;
+    }
+    return glm::vec3(inverse_world_matrix_ * glm::vec4(w, 1.0f));
 }
 
 glm::vec3 Object::transform_direction(const glm::vec3& local) const { return rotation() * local; }
@@ -191,6 +205,7 @@ glm::vec3 Object::transform_direction(const glm::vec3& local) const { return rot
 void Object::moved() {
     ++transform_version_;
     ++transform_epoch_;
+    world_matrix_known_ = inverse_known_ = world_rotation_known_ = false;
     for (auto* c : children_) c->moved();
 }
 

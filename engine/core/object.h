@@ -192,6 +192,14 @@ private:
     glm::vec3 local_scale_{1.0f};
     std::uint64_t transform_version_ = 0;
     static inline std::uint64_t transform_epoch_ = 0;
+    // The world transform, kept until this object or a parent moves (moved() clears the flags
+    // down the subtree): frames ask for positions far more often than things move.
+    mutable glm::mat4 world_matrix_{1.0f};
+    mutable glm::mat4 inverse_world_matrix_{1.0f};
+    mutable glm::quat world_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool world_matrix_known_ = false;
+    mutable bool inverse_known_ = false;
+    mutable bool world_rotation_known_ = false;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

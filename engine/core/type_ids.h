@@ -24,6 +24,20 @@ QueryId next_query_id();
 using Probe = bool (*)(Component&);
 void add_probe(QueryId id, Probe probe);
 const std::vector<Probe>& probes();
+
+// The per-frame hooks. A class that leaves one as the base's no-op is noted the first time it
+// runs, so the world's walks stop visiting that class for it.
+enum class Hook : std::uint8_t { Start, Frame, LateFrame, PhysicsStep };
+constexpr std::size_t kHookCount = 4;
+void note_empty_hook(TypeId id, Hook h);
+// Per class: a bit per hook it leaves empty.
+const std::vector<std::uint8_t>& empty_hooks();
+inline bool hook_empty(TypeId id, Hook h) {
+    const auto& e = empty_hooks();
+    return id < e.size() && (e[id] >> static_cast<unsigned>(h)) & 1u;
+}
+// Bumped whenever a class is first found to leave a hook empty: lists filtered on it are stale.
+std::uint64_t empty_hooks_learned();
 }  // namespace type_ids
 
 // The id of concrete class C.

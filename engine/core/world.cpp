@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/analytics/analytics.h"
@@ -227,6 +228,7 @@ void World::component_attached(Component& c) {
         if (!active_.empty() && active_.back()->order_ > c.order_) active_unsorted_ = true;
         active_.push_back(&c);
         c.in_active_ = true;
+        ++active_version_;
     }
     structure_changed();
     pending_create_.push_back(&c);
@@ -341,6 +343,7 @@ void World::shown_changed(Object& o) {
         if (!active_.empty() && active_.back()->order_ > c->order_) active_unsorted_ = true;
         active_.push_back(c.get());
         c->in_active_ = true;
+        ++active_version_;
     }
 }
 
@@ -352,10 +355,38 @@ void World::refresh_active() {
             return !keep;
         });
         active_dirty_ = false;
+        ++active_version_;
     }
     if (active_unsorted_) {
-        std::sort(active_.begin(), active_.end(), [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+        // Only the components shown since the last walk are out of place: sort those, then
+        // merge them into the sorted rest (a buffer kept between walks, so this allocates nothing).
+        auto before = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+        auto tail = std::is_sorted_until(active_.begin(), active_.end(), before);
+        std::sort(tail, active_.end(), before);
+        active_merge_.clear();
+        active_merge_.reserve(active_.size());
+        std::merge(active_.begin(), tail, tail, active_.end(), std::back_inserter(active_merge_), before);
+        active_.swap(active_merge_);
         active_unsorted_ = false;
+        ++active_version_;
+    }
+}
+
+void World::refresh_hook_lists() {
+    refresh_active();
+    const std::uint64_t learned = type_ids::empty_hooks_learned();
+    if (hook_lists_version_ == active_version_ && hook_lists_learned_ == learned) return;
+    hook_lists_version_ = active_version_;
+    hook_lists_learned_ = learned;
+    const std::vector<std::uint8_t>& empty = type_ids::empty_hooks();
+    for (auto& list : hook_lists_) list.clear();
+    for (Component* c : active_) {
+        const unsigned skip = c->type_id_ < empty.size() ? empty[c->type_id_] : 0u;
+        for (std::size_t h = 0; h < type_ids::kHookCount; ++h) {
+            if ((skip >> h) & 1u) continue;
+            if (h == static_cast<std::size_t>(type_ids::Hook::Start) && c->started_) continue;
+            hook_lists_[h].push_back(c);
+        }
     }
 }
 
@@ -366,26 +397,34 @@ void World::component_enabled_changed(Component& c) {
     else run_disable(c);
 }
 
+// Component::active_and_enabled without the call: a walk asks it of every entry twice.
+inline bool World::runs_hooks(const Component& c) {
+    return c.enabled_ && c.created_ && !c.destroyed_ && c.object_ && c.object_->shown_;
+}
+
 template <class F>
-void World::each_active(F&& f) {
+void World::each_active(type_ids::Hook hook, F&& f) {
     // Objects or components added during the pass wait for the next frame.
-    refresh_active();
+    refresh_hook_lists();
     Scratch<Component*> scratch(component_lists_);
     auto& comps = scratch.list;
-    // As much room as the active list: showing objects in play does not grow the copy.
-    if (comps.capacity() < active_.capacity()) comps.reserve(active_.capacity());
-    for (Component* c : active_)
-        if (!c->object_->destroy_pending_ && c->active_and_enabled()) comps.push_back(c);
+    const std::vector<Component*>& list = hook_lists_[static_cast<std::size_t>(hook)];
+    // As much room as the hook's list: showing objects in play does not grow the copy.
+    if (comps.capacity() < list.capacity()) comps.reserve(list.capacity());
+    for (Component* c : list)
+        if (!c->object_->destroy_pending_ && runs_hooks(*c)) comps.push_back(c);
     for (auto* c : comps)
-        if (c->lifetime_.alive() && c->active_and_enabled()) f(*c);
+        if (c->lifetime_.alive() && runs_hooks(*c)) f(*c);
 }
 
 void World::run_starts() {
-    each_active([&](Component& c) {
+    each_active(type_ids::Hook::Start, [&](Component& c) {
         if (c.started_) return;
         c.started_ = true;
         guarded(c, "on_start", [&] { c.on_start(); });
     });
+    // Started components leave the list (it is rebuilt, without them, when active_ changes).
+    std::erase_if(hook_lists_[static_cast<std::size_t>(type_ids::Hook::Start)], [](const Component* c) { return c->started_; });
 }
 
 // ---------------------------------------------------------------- the frame
@@ -401,11 +440,11 @@ void World::update(float unscaled_dt) {
     run_starts();
     run_physics();
     for (auto& s : systems_) s->before_frame(*this);
-    each_active([&](Component& c) { guarded(c, "on_frame", [&] { c.on_frame(); }); });
+    each_active(type_ids::Hook::Frame, [&](Component& c) { guarded(c, "on_frame", [&] { c.on_frame(); }); });
     run_scheduled();
     run_routines(false);
     for (auto& s : systems_) s->after_frame(*this);
-    each_active([&](Component& c) { guarded(c, "on_late_frame", [&] { c.on_late_frame(); }); });
+    each_active(type_ids::Hook::LateFrame, [&](Component& c) { guarded(c, "on_late_frame", [&] { c.on_late_frame(); }); });
 }
 
 void World::end_frame() {
@@ -437,7 +476,7 @@ void World::run_physics() {
         physics_accumulator_ -= time_.fixed_delta;
         ++steps;
         time_.in_physics_step = true;
-        each_active([&](Component& c) { guarded(c, "on_physics_step", [&] { c.on_physics_step(); }); });
+        each_active(type_ids::Hook::PhysicsStep, [&](Component& c) { guarded(c, "on_physics_step", [&] { c.on_physics_step(); }); });
         for (auto& s : systems_) s->on_physics_step(*this, time_.fixed_delta);
         time_.in_physics_step = false;
     }
@@ -502,6 +541,8 @@ void World::free_destroyed() {
     for (auto& t : by_type_) std::erase_if(t.list, gone);
     for (auto& t : by_tag_) std::erase_if(t.objects, [](const Object* o) { return o->gone_; });
     std::erase_if(active_, gone);
+    for (auto& list : hook_lists_) std::erase_if(list, gone);
+    ++active_version_;
     std::erase_if(pending_create_, gone);
     std::erase_if(destroy_queue_, [](auto& d) { return d.first->gone_; });
     std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->gone_; });
@@ -580,6 +621,8 @@ void World::replace_scene(const SceneEntry& entry) {
     std::size_t components = 0;
     for (auto& o : objects_) components += o->components_.size();
     active_.reserve(components);
+    active_merge_.reserve(components);
+    for (auto& list : hook_lists_) list.reserve(components);
     for (TagList& t : by_tag_) t.objects.reserve(objects_.size());
     for (auto& s : systems_) s->on_scene_loaded(*this);
 }

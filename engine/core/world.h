@@ -2,6 +2,7 @@
 // The world: every object of the running scene (and those kept across loads), the frame loop,
 // time, scheduled calls, routines, scenes, templates and the services the game calls.
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <map>
@@ -241,8 +242,10 @@ private:
     void replace_scene(const SceneEntry& entry);
     void run_pending_load();
     template <class F>
-    void each_active(F&& f);
+    void each_active(type_ids::Hook hook, F&& f);
     void refresh_active();
+    void refresh_hook_lists();
+    static bool runs_hooks(const Component& c);
     void free_destroyed();
     static std::size_t next_cache_slot();
 
@@ -299,6 +302,13 @@ private:
     std::vector<Component*> active_;
     bool active_dirty_ = false;
     bool active_unsorted_ = false;
+    std::uint64_t active_version_ = 0;  // bumped whenever active_ changes
+    std::vector<Component*> active_merge_;  // where a re-sort of active_ is merged, kept for reuse
+    // Per frame hook: the components of active_ whose class may do something in it (and, for
+    // the start, that have not started), in active_'s order; rebuilt when either changes.
+    std::array<std::vector<Component*>, type_ids::kHookCount> hook_lists_;
+    std::uint64_t hook_lists_version_ = ~0ull;
+    std::uint64_t hook_lists_learned_ = ~0ull;
     // Lists for walks that hooks may nest (one per depth, kept frame after frame, so walks do
     // not allocate; a deque, so a deeper walk growing the pool leaves outer lists in place).
     template <class T>

@@ -172,6 +172,51 @@ TEST_F(Lifecycle, ExceptionInAHookIsLoggedAndPlayGoesOn) {
     EXPECT_NE(lines.back().find("boom"), std::string::npos);
 }
 
+// Classes that leave frame hooks to the base: the world stops visiting them for those hooks,
+// while a subclass that fills one in, and components met later, keep their turn in creation order.
+class Quiet : public Component {
+    SP_COMPONENT(Quiet)
+};
+class LoudQuiet : public Quiet {
+    SP_COMPONENT(LoudQuiet)
+public:
+    void on_start() override { journal.push_back("loud.start"); }
+    void on_physics_step() override { journal.push_back("loud.physics"); }
+};
+class LateOnly : public Component {
+    SP_COMPONENT(LateOnly)
+public:
+    void on_late_frame() override { journal.push_back(name() + ".late"); }
+};
+
+TEST_F(Lifecycle, HooksLeftEmptyAreSkippedWithoutChangingWhoRunsOrTheOrder) {
+    w->create("q").add<Quiet>();
+    w->create("a").add<Recorder>("a");
+    w->create("l1").add<LateOnly>();
+    w.frames(1);
+    journal.clear();
+    w.frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.frame", "a.late", "l1.late"}));
+
+    // A subclass of a quiet class runs its own hooks; a late-only object gains a recorder
+    // (an older object's component goes before newer objects' ones); a hidden one comes back.
+    Object& hidden = w->create("h");
+    hidden.add<Recorder>("h");
+    hidden.set_active(false);
+    w->create("loud").add<LoudQuiet>();
+    w.get("l1").add<Recorder>("l1r");
+    journal.clear();
+    w.seconds(0.02f);  // one physics step
+    EXPECT_EQ(journal, (std::vector<std::string>{"l1r.start", "loud.start", "loud.physics", "a.frame", "l1r.frame", "a.late",
+                                                 "l1.late", "l1r.late"}));
+    hidden.set_active(true);
+    w.get("a").set_active(false);
+    journal.clear();
+    w.frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"h.start", "loud.physics", "l1r.frame", "h.frame", "l1.late", "l1r.late",
+                                                 "h.late"}));
+}
+
 TEST_F(Lifecycle, TransformTreeComposesAndEulerRoundTrips) {
     Object& parent = w->create("p");
     parent.set_position({10, 0, 0});
@@ -190,6 +235,33 @@ TEST_F(Lifecycle, TransformTreeComposesAndEulerRoundTrips) {
     }
     child.set_parent(nullptr);
     EXPECT_NEAR(child.position().x, 11.0f, 1e-4f) << "unparenting keeps the world position";
+}
+
+TEST_F(Lifecycle, WorldTransformsFollowEveryChangeAbove) {
+    // Positions are kept between moves; each kind of change above must reach the grandchild.
+    Object& root = w->create("root");
+    Object& mid = w->create("mid", &root);
+    Object& leaf = w->create("leaf", &mid);
+    mid.set_local_position({0, 0, 1});
+    leaf.set_local_position({0, 0, 1});
+    auto near = [](glm::vec3 a, glm::vec3 b) { return glm::length(a - b) < 1e-4f; };
+    EXPECT_TRUE(near(leaf.position(), {0, 0, 2}));
+    root.set_position({5, 0, 0});
+    EXPECT_TRUE(near(leaf.position(), {5, 0, 2}));
+    root.set_euler({0, 90, 0});
+    EXPECT_TRUE(near(leaf.position(), {7, 0, 0}));
+    EXPECT_NEAR(leaf.forward().x, 1.0f, 1e-4f);
+    EXPECT_TRUE(near(leaf.inverse_transform_point({7, 0, 0}), {0, 0, 0}));
+    root.set_local_scale({2, 2, 2});
+    EXPECT_TRUE(near(leaf.position(), {9, 0, 0}));
+    Object& other = w->create("other");
+    other.set_position({0, 10, 0});
+    mid.set_parent(&other, false);
+    EXPECT_TRUE(near(leaf.position(), {0, 10, 2}));
+    leaf.set_position({1, 1, 1});
+    EXPECT_TRUE(near(leaf.local_position(), {1, -9, 0}));
+    other.set_position({0, 20, 0});
+    EXPECT_TRUE(near(leaf.position(), {1, 11, 1}));
 }
 
 }  // namespace
