@@ -67,6 +67,7 @@ private:
     bool complained_ = false;
     bool warned_off_mesh_ = false;
     std::uint64_t synced_version_ = ~0ull;
+    glm::vec3 synced_position_{0.0f};  // where the crowd last had it
 };
 
 }  // namespace sp

@@ -171,6 +171,7 @@ void NavWorld::place(NavAgent& a) {
     a.index_ = idx;
     if (glm::distance(to_world(at), o.position()) > 1e-4f) o.set_position(to_world(at));
     a.synced_version_ = o.transform_version();
+    a.synced_position_ = o.position();
     if (a.destination_ && !a.stopped_) steer(a);
 }
 
@@ -220,9 +221,15 @@ void NavWorld::retune(NavAgent& a) {
 
 void NavWorld::before_frame(World& world) {
     if (!crowd_) return;
-    // An object moved by hand takes its agent along.
-    for (auto* a : agents_)
-        if (a->index_ >= 0 && a->object().transform_version() != a->synced_version_) place(*a);
+    // An object moved by hand takes its agent along. Only a change of place counts: a soldier
+    // turning to face its target must not restart its agent (speed, corridor) every frame.
+    for (auto* a : agents_) {
+        if (a->index_ < 0 || a->object().transform_version() == a->synced_version_) continue;
+        if (a->object().position() != a->synced_position_)
+            place(*a);
+        else
+            a->synced_version_ = a->object().transform_version();
+    }
     const float dt = world.time().delta;
     if (dt <= 0.0f) return;
     crowd_->update(dt, nullptr);
@@ -236,6 +243,7 @@ void NavWorld::before_frame(World& world) {
         if (a->update_rotation && glm::length(flat) > 0.1f)
             o.set_rotation(glm::angleAxis(std::atan2(flat.x, flat.y), glm::vec3(0, 1, 0)));
         a->synced_version_ = o.transform_version();
+        a->synced_position_ = o.position();
     }
 }
 

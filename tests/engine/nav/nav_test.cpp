@@ -90,6 +90,30 @@ TEST_F(Nav, StopHoldsTheAgentAndResumeCarriesOn) {
     EXPECT_LT(glm::distance(a.object().position(), glm::vec3(0, 0, -8)), 0.3f);
 }
 
+TEST_F(Nav, TurningAnAgentByHandKeepsItsPaceWhileMovingItReplacesIt) {
+    slab("floor", {0, -0.5f, 0}, {20, 1, 20}, true);
+    nav.build(*w);
+    NavAgent& left = agent({-8, 0, -4});
+    NavAgent& right = agent({-8, 0, 4});
+    left.set_destination({8, 0, -4});
+    right.set_destination({8, 0, 4});
+    for (int i = 0; i < 90; ++i) {
+        // As a soldier turning to face its target does, every frame.
+        right.object().set_rotation(glm::angleAxis(0.1f * i, glm::vec3(0, 1, 0)));
+        w.frames(1);
+    }
+    float walked_left = left.object().position().x + 8.0f;
+    float walked_right = right.object().position().x + 8.0f;
+    EXPECT_GT(walked_left, 3.0f);
+    EXPECT_NEAR(walked_right, walked_left, 0.05f) << "turning must not restart the agent";
+
+    right.object().set_position({-8, 0, 4});  // a move by hand still takes the agent along
+    w.frames(1);
+    EXPECT_LT(right.object().position().x, -7.5f);
+    w.seconds(3.0f);
+    EXPECT_GT(right.object().position().x, -4.0f) << "and it walks on from there";
+}
+
 TEST_F(Nav, TimeScaleZeroFreezesAgents) {
     floor_with_wall();
     nav.build(*w);
