@@ -25,6 +25,10 @@ SP_STATIC(WeaponBehaviour, current);
 
 void WeaponBehaviour::on_create() {
     if (!useOwnStats) stats = WeaponTable::standard().at(weaponIndex);
+    Refill();
+}
+
+void WeaponBehaviour::Refill() {
     bulletsLeft = stats.magazine;
     ammo = stats.spareAmmo;
 }

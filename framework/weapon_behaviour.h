@@ -51,6 +51,8 @@ public:
     float recoilRecoveryTime = 0.12f;
 
     void Reload();
+    // A full magazine and the spare rounds the weapon is issued with.
+    void Refill();
     void Melee();
     // Fires once when the weapon is ready (rate, magazine, reload); used while fire is held.
     bool TryFire();

@@ -59,6 +59,11 @@ void WeaponInventory::SelectWeapon(int index) {
 
 void WeaponInventory::SelectCurrentWeapon() { SelectWeapon(stored_choice()); }
 
+void WeaponInventory::Rearm() {
+    for (auto& w : weaponOrder)
+        if (w) w->Refill();
+}
+
 void WeaponInventory::NextWeapon() {
     int n = static_cast<int>(weaponOrder.size());
     for (int step = 1; step <= n; ++step) {

@@ -29,6 +29,8 @@ public:
     // Re-selects the current weapon as stored: reads "SelectedWeapon" again.
     void SelectCurrentWeapon();
     void NextWeapon();
+    // Every weapon back to a full magazine and its spare rounds as issued (a respawn).
+    void Rearm();
 
     WeaponBehaviour* current() const;
     WeaponBehaviour* weapon(int index) const;

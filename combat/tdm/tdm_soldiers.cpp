@@ -17,6 +17,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/store/store.h"
 #include "engine/ui/widgets.h"
+#include "framework/ammo_pickup.h"
 #include "framework/animator.h"
 #include "framework/hit.h"
 #include "framework/object_pool.h"
@@ -84,6 +85,7 @@ void build_weapon_drop(World& world, Object& root) {
     root.add<MeshRenderer>().set(MeshKind::Box, kRifle);
     root.set_local_scale({0.08f, 0.1f, 0.8f});
     root.add<CustomWeaponPickUp>();
+    root.add<fw::AmmoPickup>();  // a kill's weapon refills the player who walks over it
 }
 // A kill's weapon lies where the soldier fell for a while: taken from the match's pool of drops
 // of that template when there is one, built otherwise.

@@ -35,6 +35,9 @@ void TeamDeathmatchRestart(fw::PlayerController& player) {
     if (!gc) return;
     gc->playerRestartPending = false;
     if (gc->MatchDecided()) return;  // a restart due when the result came: the match is over
+    // Back in the fight armed as at the start, as the soldiers come back: a player who ran dry
+    // would otherwise respawn with nothing to shoot for the rest of the match.
+    if (player.inventory) player.inventory->Rearm();
     if (player.inventory) player.inventory->SelectPistol();
     show(gc->Multi_Text, true);
     gc->PlayerPositionforTDM();

@@ -15,6 +15,8 @@
 #include "framework/player_hit.h"
 #include "framework/player_controller.h"
 #include "framework/player_movement.h"
+#include "framework/weapon_behaviour.h"
+#include "framework/weapon_inventory.h"
 #include "framework/soldier_brain.h"
 #include "framework/soldier_registry.h"
 #include "engine/physics/collider.h"
@@ -273,6 +275,43 @@ TEST(TdmDeathStep, ScoresRespawnsAndCreditsThePlayerOnlyWhenItsShotCounted) {
     EXPECT_EQ(gc.playerScore, 3);
     m.seconds(3.1f);
     EXPECT_TRUE(health(enemy)->enabled());
+}
+
+TEST(TdmWeaponDrop, AKillsWeaponRefillsThePlayerWhoWalksOverItUnlessHeIsFull) {
+    TdmMatch m;
+    m.spawn();
+    fw::PlayerController& p = *m.gc().player;
+    fw::WeaponBehaviour& gun = *p.inventory->current();
+    auto kill_and_find_drop = [&](int id) -> Object* {
+        Object& enemy = m.squad_soldier(true, id);
+        enemy.get<squad::SquadHealth>()->hitByPlayer = true;
+        enemy.get<squad::SquadHealth>()->ApplyDamage(500);
+        Object* found = nullptr;
+        for (Object* d : m->find_all_named(kWeaponDropTemplate, false))
+            if (glm::distance(d->position(), enemy.position()) < 0.5f) found = d;
+        return found;
+    };
+
+    Object* full = kill_and_find_drop(0);
+    ASSERT_TRUE(full);
+    p.object().set_position(full->position() + glm::vec3(0.5f, 0.9f, 0.0f));
+    m.step(2);
+    EXPECT_TRUE(full->shown()) << "a full weapon leaves the drop lying";
+    EXPECT_EQ(gun.ammo, gun.stats.spareAmmo);
+
+    p.object().set_position({20, 0.9f, 20});
+    m.step();
+    gun.ammo = 5;
+    Object* drop = kill_and_find_drop(1);
+    ASSERT_TRUE(drop);
+    p.object().set_position(drop->position() + glm::vec3(0.0f, 0.9f, 3.0f));
+    m.step(2);
+    EXPECT_TRUE(drop->shown()) << "3 m away is out of reach";
+    EXPECT_EQ(gun.ammo, 5);
+    p.object().set_position(drop->position() + glm::vec3(0.0f, 0.9f, 1.0f));
+    m.step(2);
+    EXPECT_FALSE(drop->shown()) << "taken";
+    EXPECT_EQ(gun.ammo, std::min(gun.stats.spareAmmo, 5 + 2 * gun.stats.magazine));
 }
 
 TEST(TdmShotRule, PlayerCreditAndDamageByTheStoredFireMode) {

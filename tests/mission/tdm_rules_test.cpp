@@ -8,6 +8,8 @@
 #include "combat/CharacterDamage.h"
 #include "combat/victory.h"
 #include "framework/player_controller.h"
+#include "framework/weapon_behaviour.h"
+#include "framework/weapon_inventory.h"
 #include "mission/combat_tally.h"
 #include "mission/tdm/Badges.h"
 #include "squad/squad_health.h"
@@ -123,6 +125,8 @@ TEST_F(Rules, DeathDropsTheStreakAndTheRespawnPutsThePlayerBackOnce) {
     for (int i = 0; i < 4; ++i) player_kill(gc);
     fw::PlayerController& p = *gc.player;
     p.object().set_position({20, 0.9f, 20});
+    for (auto& w : p.inventory->weaponOrder)  // he fell with every weapon dry
+        if (w) w->bulletsLeft = w->ammo = 0;
     p.ApplyDamage(150);
     p.ApplyDamage(150);  // a second death before the restart is ignored
     EXPECT_EQ(gc.playerKillStreak, 0);
@@ -131,6 +135,11 @@ TEST_F(Rules, DeathDropsTheStreakAndTheRespawnPutsThePlayerBackOnce) {
     m.run_for(3.05);
     EXPECT_FLOAT_EQ(p.hitPoints, 100.0f);
     EXPECT_NEAR(glm::distance(p.object().position(), gc.playerPos[0]->position()), 0.0f, 0.2f);
+    for (auto& w : p.inventory->weaponOrder) {
+        if (!w) continue;
+        EXPECT_EQ(w->bulletsLeft, w->stats.magazine) << w->name() << " comes back loaded";
+        EXPECT_EQ(w->ammo, w->stats.spareAmmo) << w->name();
+    }
     EXPECT_FALSE(gc.player->crosshairObj->shown()) << "the crosshair comes 4.25 s after the restart";
     m.run_for(4.3);
     EXPECT_TRUE(gc.player->crosshairObj->shown());
