@@ -121,8 +121,9 @@ TEST_F(WheelsInAScene, ABodyJoiningInPlayLeavesTheCarsVehicleAndTakesASlotMadeAh
     const std::uint64_t allocations = sp::testing::allocations();
     w->find_any("wreck")->set_active(true);
     steps(1);
-    if (sp::testing::counting_allocations())
+    if (sp::testing::counting_allocations()) {
         EXPECT_EQ(sp::testing::allocations() - allocations, 0u) << "the wreck joins in a slot made ahead";
+    }
     EXPECT_NEAR(glm::angle(glm::inverse(at_join) * roll()), one_step, one_step * 0.2f) << "the wheel rolls on";
     EXPECT_TRUE(c.rl->is_grounded());
 }
