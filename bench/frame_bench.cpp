@@ -88,7 +88,7 @@ template <class Over, class Fresh>
 void time_frames(benchmark::State& state, std::unique_ptr<World>& w, Over over, Fresh fresh) {
     std::vector<double> ms;
     ms.reserve(1 << 16);
-    std::uint64_t allocations = 0, frames = 0, allocating_frames = 0;
+    std::uint64_t allocations = 0, frames = 0, allocating_frames = 0, ending_allocations = 0;
     for (auto _ : state) {
         if (over()) {
             state.PauseTiming();
@@ -100,11 +100,18 @@ void time_frames(benchmark::State& state, std::unique_ptr<World>& w, Over over, 
         frame(*w);
         ms.push_back(ms_since(t0));
         const std::uint64_t made = testing::allocations() - before;
+        // The frame that ends play (a death, a result) is a hand-over to the end screens, not
+        // steady play: its allocations are reported on their own.
+        if (over()) {
+            ending_allocations += made;
+            continue;
+        }
         allocations += made;
         allocating_frames += made > 0;
         ++frames;
     }
     report_times(state, ms);
+    state.counters["ending_frame_allocs"] = static_cast<double>(ending_allocations);
     state.counters["x_realtime"] = kFrame * 1000.0 / percentile(ms, 0.5);
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / frames : 0.0;
     state.counters["allocating_frames"] = static_cast<double>(allocating_frames);

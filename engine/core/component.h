@@ -91,15 +91,27 @@ private:
 template <class T>
 T* TypeMatch<T>::cast(Component* c) {
     if (!c) return nullptr;
-    auto& t = table();
     const TypeId id = c->type_id();
-    if (id >= t.size()) t.resize(std::max<std::size_t>(type_ids::class_count(), id + 1), kUnknown);
-    std::ptrdiff_t& offset = t[id];
-    if (offset == kUnknown) {
-        T* p = dynamic_cast<T*>(c);
-        offset = p ? reinterpret_cast<char*>(p) - reinterpret_cast<char*>(c) : kNo;
+    std::ptrdiff_t offset;
+    if (id < kFixedClasses) {
+        std::int32_t& known = fixed()[id];
+        if (known == kUnknownSlot) {
+            T* p = dynamic_cast<T*>(c);
+            known = p ? static_cast<std::int32_t>(reinterpret_cast<char*>(p) - reinterpret_cast<char*>(c)) + 1 : kNoSlot;
+        }
+        if (known == kNoSlot) return nullptr;
+        offset = known - 1;
+    } else {
+        auto& t = table();
+        if (id >= t.size()) t.resize(std::max<std::size_t>(type_ids::class_count(), id + 1), kUnknown);
+        std::ptrdiff_t& slot = t[id];
+        if (slot == kUnknown) {
+            T* p = dynamic_cast<T*>(c);
+            slot = p ? reinterpret_cast<char*>(p) - reinterpret_cast<char*>(c) : kNo;
+        }
+        if (slot == kNo) return nullptr;
+        offset = slot;
     }
-    if (offset == kNo) return nullptr;
     if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
     else return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
 }

@@ -3,6 +3,7 @@
 // type learns, once per concrete class, whether that class is one of it (and where that part of
 // the object sits), instead of casting through the type hierarchy every time.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -67,6 +68,16 @@ public:
     }
 
 private:
+    // The first classes' answers live in a fixed table (zero means not yet asked), so a type first
+    // asked about in play, such as at the first body removal, allocates nothing; a program with
+    // more classes than that keeps the rest in a growing one.
+    static constexpr TypeId kFixedClasses = 512;
+    static constexpr std::int32_t kUnknownSlot = 0;
+    static constexpr std::int32_t kNoSlot = std::numeric_limits<std::int32_t>::min();
+    static std::array<std::int32_t, kFixedClasses>& fixed() {
+        static std::array<std::int32_t, kFixedClasses> t{};
+        return t;
+    }
     static std::vector<std::ptrdiff_t>& table() {
         static std::vector<std::ptrdiff_t> t;
         return t;
