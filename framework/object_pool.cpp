@@ -41,6 +41,7 @@ Object* ObjectPool::Take(const glm::vec3& position, const glm::quat& rotation) {
     if (!o) return nullptr;
     o->set_position(position);
     o->set_rotation(rotation);
+    if (auto* copy = o->get<PooledCopy>()) ++copy->lease;
     o->set_active(true);
     return o;
 }
@@ -50,7 +51,8 @@ void ObjectPool::Return(Object& o, float delay) {
         o.set_active(false);
         return;
     }
-    start_routine(return_later(Ref<Object>(&o), delay));
+    auto* copy = o.get<PooledCopy>();
+    start_routine(return_later(Ref<Object>(&o), delay, copy ? copy->lease : 0u));
 }
 
 void release(Object& o, float delay) {
@@ -58,9 +60,11 @@ void release(Object& o, float delay) {
     else o.world().destroy(o, delay);
 }
 
-Routine ObjectPool::return_later(Ref<Object> o, float delay) {
+Routine ObjectPool::return_later(Ref<Object> o, float delay, unsigned lease) {
     co_await seconds(delay);
-    if (o) o->set_active(false);
+    if (!o) co_return;
+    auto* copy = o->get<PooledCopy>();
+    if (!copy || copy->lease == lease) o->set_active(false);
 }
 
 }  // namespace sp::fw

@@ -29,7 +29,7 @@ public:
 
 private:
     Object* build();
-    Routine return_later(Ref<Object> o, float delay);
+    Routine return_later(Ref<Object> o, float delay, unsigned lease);
     std::vector<Ref<Object>> items_;
 };
 
@@ -38,6 +38,9 @@ class PooledCopy : public Component {
     SP_COMPONENT(PooledCopy)
 public:
     Ref<ObjectPool> pool;
+    // Counts the copy's turns out of the pool: a return timed for one turn leaves a later one be
+    // (a drop picked up early and taken again must not vanish on the first drop's clock).
+    unsigned lease = 0;
 };
 
 // Ends an object that is done (a spent missile): back to its pool when it came from one,

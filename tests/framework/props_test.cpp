@@ -201,6 +201,20 @@ TEST_F(PropsTest, PoolHandsOutHiddenCopiesAndTakesThemBack) {
     Ref<Object> plain(&w->create("Plain"));
     release(*plain);
     EXPECT_FALSE(plain);
+
+    // A copy handed back early and taken again keeps its new turn: the first turn's timed
+    // return does not hide it.
+    Object* c = pool.Take({1, 1, 1});
+    ASSERT_TRUE(c);
+    pool.Return(*c, 1.0f);
+    c->set_active(false);  // ended early, as a picked-up drop is
+    w.seconds(0.3f);
+    ASSERT_EQ(pool.Take({2, 2, 2}), c);
+    w.seconds(0.9f);
+    EXPECT_TRUE(c->active_self()) << "the first turn's return came due";
+    pool.Return(*c, 0.2f);
+    w.seconds(0.3f);
+    EXPECT_FALSE(c->active_self()) << "its own return still hides it";
 }
 
 }  // namespace
