@@ -17,7 +17,7 @@ struct AudioClip {
     mutable std::vector<float> samples;
     int sample_rate = kAudioRate;
     // Set on a generated clip until its samples are made.
-    mutable std::function<std::vector<float>()> pending;
+    mutable std::function<std::vector<float>()> pending{};
 
     // Makes the samples of a generated clip, once; a start-up that plays nothing makes none.
     const AudioClip& ready() const {

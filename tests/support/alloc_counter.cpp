@@ -18,7 +18,9 @@ namespace sp::testing {
 namespace {
 thread_local std::uint64_t t_allocations = 0;
 thread_local bool t_trace = false;
+#ifndef SP_NO_ALLOC_COUNT
 thread_local bool t_in_trace = false;
+#endif
 }  // namespace
 
 #ifndef SP_NO_ALLOC_COUNT
@@ -29,10 +31,10 @@ bool counting_allocations() { return false; }
 std::uint64_t allocations() { return t_allocations; }
 void trace_allocations(bool on) { t_trace = on; }
 
+#ifndef SP_NO_ALLOC_COUNT
 namespace {
 void note_allocation(std::size_t size) {
     ++t_allocations;
-#ifndef SP_NO_ALLOC_COUNT
     if (t_trace && !t_in_trace) {
         t_in_trace = true;
         void* frames[24];
@@ -43,11 +45,9 @@ void note_allocation(std::size_t size) {
         backtrace_symbols_fd(frames, n, 2);
         t_in_trace = false;
     }
-#else
-    (void)size;
-#endif
 }
 }  // namespace
+#endif
 
 }  // namespace sp::testing
 
