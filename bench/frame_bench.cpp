@@ -184,12 +184,14 @@ double load_ms(World& w) {
     return ms_since(t0);
 }
 
-void Load_MissionFirst(benchmark::State& state) {
+// Times mission loads, each into a fresh world (built and torn down outside the timing);
+// `without_mesh` empties the navigation mesh cache before each, so every load builds its mesh.
+void time_fresh_loads(benchmark::State& state, bool without_mesh) {
     std::vector<double> ms;
     for (auto _ : state) {
         state.PauseTiming();
         auto w = fresh_world();
-        clear_nav_mesh_cache();
+        if (without_mesh) clear_nav_mesh_cache();
         state.ResumeTiming();
         ms.push_back(load_ms(*w));
         state.PauseTiming();
@@ -198,21 +200,13 @@ void Load_MissionFirst(benchmark::State& state) {
     }
     report_times(state, ms);
 }
+
+void Load_MissionFirst(benchmark::State& state) { time_fresh_loads(state, true); }
 BENCHMARK(Load_MissionFirst)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void Load_MissionRepeated(benchmark::State& state) {
     { auto warm = fresh_world(); load_ms(*warm); }
-    std::vector<double> ms;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto w = fresh_world();
-        state.ResumeTiming();
-        ms.push_back(load_ms(*w));
-        state.PauseTiming();
-        w.reset();
-        state.ResumeTiming();
-    }
-    report_times(state, ms);
+    time_fresh_loads(state, false);
 }
 BENCHMARK(Load_MissionRepeated)->Iterations(10)->Unit(benchmark::kMillisecond);
 

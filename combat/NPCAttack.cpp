@@ -63,12 +63,7 @@ void NPCAttack::on_enable() {
     shootStartTime = -2.0 * fireRate;
 }
 
-void NPCAttack::on_create() {
-    builtAmmo_ = ammo;
-    // Room for every body a shot's ray can pass through, so a shot in play allocates nothing.
-    constexpr std::size_t kHitCapacity = 32;
-    hits.reserve(kHitCapacity);
-}
+void NPCAttack::on_create() { builtAmmo_ = ammo; }
 
 void NPCAttack::Reset() {
     stop_all_routines();

@@ -320,9 +320,7 @@ Object& build_head_shot_panel(World& world, Object& parent) {
     Label& label = add_caption(panel, "HeadShotText", "HEAD SHOT!");
     label.font_size = 40.0f;
     label.color = palette::Amber;
-    // Its timer comes with it, so the first head shot in play builds nothing; asked again as a
-    // head shot asks, so the lookup's own tables are ready too.
-    TimedPanel::On(panel);
+    // Its timer comes with it, so the first head shot in play builds nothing.
     TimedPanel::On(panel);
     panel.set_active(false);
     return panel;
