@@ -41,7 +41,8 @@ void make_room(std::vector<std::unique_ptr<T>>& live, std::vector<std::unique_pt
     if (spare.capacity() < made) spare.reserve(std::max(made, spare.capacity() * 2));
 }
 
-// A slot for a component joining the world: a spare one when there is one, emptied.
+// A slot for a component joining the world: a spare one when there is one (spares are made
+// empty or emptied as they leave).
 template <class T>
 T& join(std::vector<std::unique_ptr<T>>& live, std::vector<std::unique_ptr<T>>& spare) {
     if (spare.empty()) {
@@ -212,7 +213,6 @@ void PhysicsWorld::clear_manifolds_between(const ColliderSlot& a, const Collider
 void PhysicsWorld::add(Collider& c) {
     if (c.physics_ == this) return;
     ColliderSlot& slot = join(colliders_, spare_colliders_);
-    clear_slot(slot);
     slot.world = this;
     slot.collider = &c;
     c.physics_ = this;
@@ -249,7 +249,6 @@ void PhysicsWorld::trigger_changed(Collider& c) {
 void PhysicsWorld::add(RigidBody& b) {
     if (b.physics_ == this) return;
     BodySlot& slot = join(bodies_, spare_bodies_);
-    clear_slot(slot);
     slot.world = this;
     slot.body = &b;
     b.physics_ = this;
