@@ -1,8 +1,12 @@
 #pragma once
-// The player's preference store on disk: one SQLite file in WAL mode. Every write is its own
-// committed transaction: once the call returns it survives the process being killed, and a
-// background sync puts it on the disk within a second, so no frame waits for the disk.
+// The player's preference store on disk: one SQLite file in WAL mode, held whole in memory, with
+// a journal of intents beside it. A write updates memory and copies one record into the mapped
+// journal, which survives the process being killed the moment the call returns; the store's
+// background writer syncs the records and applies them to the file within a fraction of a second.
+// No write waits for the disk or commits on the caller's thread. Where no journal can be kept,
+// every write commits on the caller's thread instead, as durable but slower.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,10 +17,21 @@ namespace sp {
 
 class SqliteStore : public Store {
 public:
-    // Opens the store file, creating it when missing. A file that is corrupt, holds something
-    // other than a preference store or lays out its table otherwise is moved aside under a timestamped name and replaced by an
-    // empty store. Returns null, having logged why, when the file cannot be opened for writing.
-    static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file);
+    struct Options {
+        // How long a write waits for the background writer when the journal is full (a write storm
+        // far beyond play) before it counts as failed.
+        std::chrono::milliseconds full_wait{2000};
+        // For tests: no background writer runs, so the journal only fills (as in a run killed at once).
+        bool hold_background_writer = false;
+    };
+
+    // Opens the store file, creating it when missing, and replays what a killed run left in the
+    // journal. A file that is corrupt, holds something other than a preference store or lays out
+    // its table otherwise is moved aside under a timestamped name and replaced by an empty store.
+    // Returns null, having logged why, when the file cannot be opened for writing.
+    static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file) { return open(file, Options{}); }
+    static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file, const Options& options);
+    // Applies what the journal holds and folds the log into the main file.
     ~SqliteStore() override;
 
     int get_int(const std::string& key, int fallback = 0) override;
@@ -26,7 +41,7 @@ public:
     void set_float(const std::string& key, float value) override;
     void set_string(const std::string& key, const std::string& value) override;
     bool has_key(const std::string& key) override;
-    // Folds the write-ahead log into the main file.
+    // Waits until every write is applied and the log folded into the main file.
     void save() override;
     void clear_all() override;
     nlohmann::json snapshot() override;

@@ -3,13 +3,15 @@
 // caller's default for an absent key, or for a stored value that cannot be read as its type.
 // A write that has returned survives the process being killed.
 
-#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 namespace sp {
 
 enum class StoreType { Int, Float, String };
+
+class ValueTable;
 
 class Store {
 public:
@@ -37,6 +39,8 @@ public:
 // Values kept in memory only: tests and runs that must not touch the player's data.
 class MemoryStore : public Store {
 public:
+    MemoryStore();
+    ~MemoryStore() override;
     int get_int(const std::string& key, int fallback = 0) override;
     float get_float(const std::string& key, float fallback = 0.0f) override;
     std::string get_string(const std::string& key, const std::string& fallback = "") override;
@@ -51,14 +55,7 @@ public:
     int saves() const { return saves_; }
 
 private:
-    struct Value {
-        StoreType type;
-        int i = 0;
-        float f = 0.0f;
-        std::string s;
-    };
-    const Value* typed(const std::string& key, StoreType type);
-    std::map<std::string, Value> values_;
+    std::unique_ptr<ValueTable> values_;
     int saves_ = 0;
 };
 

@@ -73,7 +73,6 @@ TEST_F(SqliteStoreFile, SaveFoldsTheLogIntoTheMainFile) {
     auto store = SqliteStore::open(file);
     ASSERT_TRUE(store);
     store->set_int("GDPRPenal", 1);
-    ASSERT_GT(fs::file_size(dir / "prefs.db-wal"), 0u) << "the write sits in the log until a checkpoint";
     store->save();
     EXPECT_EQ(fs::file_size(dir / "prefs.db-wal"), 0u);
     // The main file alone now holds the value.
@@ -309,12 +308,18 @@ TEST_F(SqliteStoreFile, AWriteReachesTheMainFileWithinMomentsWithoutASave) {
 
 TEST_F(SqliteStoreFile, AWriteThatFailsIsKeptAndLoggedOnce) {
     // A store whose log is read-only: it opens, reads, and every write fails. The child drops
-    // root's rights first, which would otherwise write through the file's mode.
+    // root's rights first, which would otherwise write through the file's mode. The log is one
+    // another connection left behind with a value in it, copied while that connection was open.
+    SqliteStore::open(file).reset();
     {
-        auto store = SqliteStore::open(file);
-        store->set_int("TotalGoldValue", 6100);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 0; INSERT INTO prefs VALUES ('TotalGoldValue', 'int', 6100)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
         fs::copy_file(file, dir / "crashed.db");
         fs::copy_file(dir / "prefs.db-wal", dir / "crashed.db-wal");
+        sqlite3_close(db);
     }
     fs::permissions(dir.path, fs::perms::all);
     fs::permissions(dir / "crashed.db", fs::perms::all);

@@ -1,0 +1,272 @@
+#include "engine/store/intent_journal.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/core/log.h"
+
+namespace sp {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t kMagic = 0x4A495053;  // "SPIJ"
+constexpr std::uint32_t kVersion = 1;
+// The header sits in a page of its own, twice over in separate sectors: a header torn by a power
+// loss leaves the other copy.
+constexpr std::size_t kHeaderBytes = 4096;
+constexpr std::size_t kHeaderCopyOffset[2] = {0, 512};
+constexpr std::size_t kFileBytes = kHeaderBytes + IntentJournal::kRingBytes;
+
+struct RecordHead {
+    std::uint32_t crc;  // of everything after this field, to the record's end
+    std::uint32_t length;
+    std::uint32_t epoch;
+    std::uint8_t op;
+    std::uint8_t type;
+    std::uint16_t unused;
+    std::uint64_t seq;
+    std::uint32_t key_bytes;
+    std::uint32_t value_bytes;
+};
+static_assert(sizeof(RecordHead) == 32);
+
+std::uint32_t crc_of(std::uint32_t crc, const void* data, std::size_t n) {
+    return static_cast<std::uint32_t>(crc32(crc, static_cast<const Bytef*>(data), static_cast<uInt>(n)));
+}
+
+std::uint64_t aligned(std::uint64_t n) { return (n + 7) & ~std::uint64_t{7}; }
+
+std::string error_text(int code) { return std::strerror(code); }
+
+// A new file's directory entry reaches the disk too, or a power loss could forget the file.
+void sync_directory(const fs::path& file) {
+    int dir = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    fsync(dir);
+    close(dir);
+}
+
+}  // namespace
+
+struct IntentJournal::Header {
+    std::uint32_t magic;
+    std::uint32_t version;
+    std::uint64_t generation;
+    std::uint32_t epoch;
+    std::uint32_t ring_bytes;
+    std::uint64_t done_seq;
+    std::uint64_t done_pos;
+    std::uint32_t crc;  // of the fields above
+    std::uint32_t unused;
+
+    std::uint32_t checksum() const { return crc_of(0, this, offsetof(Header, crc)); }
+    bool sound() const {
+        return magic == kMagic && version == kVersion && ring_bytes == kRingBytes && crc == checksum();
+    }
+};
+
+fs::path IntentJournal::path_for(const fs::path& store_file) { return store_file.string() + kSuffix; }
+
+std::unique_ptr<IntentJournal> IntentJournal::open(const fs::path& file, std::string& why) {
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = error_text(errno);
+        return nullptr;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+        close(fd);
+        return nullptr;
+    }
+    const bool created = st.st_size == 0;
+    int rc = posix_fallocate(fd, 0, static_cast<off_t>(kFileBytes));
+    if (rc != 0) {
+        why = "cannot reserve its space (" + error_text(rc) + ")";
+        close(fd);
+        if (created) unlink(file.c_str());
+        return nullptr;
+    }
+    void* map = mmap(nullptr, kFileBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (map == MAP_FAILED) {
+        why = "cannot map it (" + error_text(errno) + ")";
+        close(fd);
+        return nullptr;
+    }
+    if (created) sync_directory(file);
+    auto journal = std::unique_ptr<IntentJournal>(new IntentJournal(file, fd, static_cast<unsigned char*>(map)));
+    journal->load_header(created);
+    return journal;
+}
+
+IntentJournal::IntentJournal(fs::path path, int fd, unsigned char* base)
+    : path_(std::move(path)), fd_(fd), base_(base), ring_(base + kHeaderBytes) {}
+
+IntentJournal::~IntentJournal() {
+    munmap(base_, kFileBytes);
+    close(fd_);
+}
+
+void IntentJournal::load_header(bool created) {
+    const Header* best = nullptr;
+    for (std::size_t offset : kHeaderCopyOffset) {
+        auto* h = reinterpret_cast<const Header*>(base_ + offset);
+        if (h->sound() && (!best || h->generation > best->generation)) best = h;
+    }
+    if (best) {
+        generation_ = best->generation;
+        header_epoch_ = epoch_ = best->epoch;
+        done_seq_ = best->done_seq;
+        done_.store(best->done_pos);
+        head_.store(best->done_pos);
+        next_seq_ = done_seq_ + 1;
+        return;
+    }
+    // A new file is all zeros; anything else without a sound header is damage, and whatever its
+    // ring holds can no longer be placed in order.
+    if (!created) {
+        log::warn("store: the journal '{}' has no readable header; starting it over", path_.string());
+        std::memset(ring_, 0, kRingBytes);
+        msync(ring_, kRingBytes, MS_SYNC);
+    }
+    generation_ = 0;
+    header_epoch_ = epoch_ = 1;
+    done_seq_ = 0;
+    next_seq_ = 1;
+    write_header(0);
+}
+
+void IntentJournal::write_header(std::uint64_t done_pos) {
+    ++generation_;
+    Header h{kMagic, kVersion, generation_, epoch_, static_cast<std::uint32_t>(kRingBytes), done_seq_, done_pos, 0, 0};
+    h.crc = h.checksum();
+    std::memcpy(base_ + kHeaderCopyOffset[generation_ % 2], &h, sizeof h);
+}
+
+void IntentJournal::put(std::uint64_t pos, const void* data, std::size_t n) {
+    const std::size_t at = pos % kRingBytes, first = std::min(n, kRingBytes - at);
+    std::memcpy(ring_ + at, data, first);
+    std::memcpy(ring_, static_cast<const unsigned char*>(data) + first, n - first);
+}
+
+void IntentJournal::get(std::uint64_t pos, void* data, std::size_t n) const {
+    const std::size_t at = pos % kRingBytes, first = std::min(n, kRingBytes - at);
+    std::memcpy(data, ring_ + at, first);
+    std::memcpy(static_cast<unsigned char*>(data) + first, ring_, n - first);
+}
+
+bool IntentJournal::decode(std::uint64_t pos, std::uint64_t seq, std::uint32_t epoch, Change& out, std::uint64_t& next) {
+    RecordHead h;
+    get(pos, &h, sizeof h);
+    if (h.epoch != epoch || h.seq != seq || h.length > kMaxRecordBytes || h.key_bytes > kMaxRecordBytes ||
+        h.value_bytes > kMaxRecordBytes || h.length != sizeof h + h.key_bytes + h.value_bytes)
+        return false;
+    const auto op = static_cast<Change::Op>(h.op);
+    const auto type = static_cast<StoreType>(h.type);
+    if (op == Change::Op::Clear) {
+        if (h.key_bytes != 0 || h.value_bytes != 0) return false;
+    } else if (op != Change::Op::Set || h.type > static_cast<std::uint8_t>(StoreType::String) ||
+               (type != StoreType::String && h.value_bytes != 4)) {
+        return false;
+    }
+    scratch_.resize(h.length);
+    get(pos, scratch_.data(), h.length);
+    if (crc_of(0, scratch_.data() + sizeof h.crc, h.length - sizeof h.crc) != h.crc) return false;
+
+    const unsigned char* key = scratch_.data() + sizeof h;
+    const unsigned char* value = key + h.key_bytes;
+    out = Change{op, type, {reinterpret_cast<const char*>(key), h.key_bytes}, 0, 0.0f, {}};
+    if (op == Change::Op::Set) {
+        if (type == StoreType::Int) std::memcpy(&out.i, value, 4);
+        else if (type == StoreType::Float) std::memcpy(&out.f, value, 4);
+        else out.s = {reinterpret_cast<const char*>(value), h.value_bytes};
+    }
+    next = pos + aligned(h.length);
+    return true;
+}
+
+std::size_t IntentJournal::replay(const std::function<void(const Change&)>& take) {
+    const std::uint64_t from = done_.load();
+    std::uint64_t pos = from, next = 0;
+    std::size_t count = 0;
+    Change c;
+    while (pos - from + sizeof(RecordHead) <= kRingBytes && decode(pos, next_seq_, header_epoch_, c, next) &&
+           next - from <= kRingBytes) {
+        take(c);
+        pos = next;
+        ++next_seq_;
+        ++count;
+    }
+    head_.store(pos);
+    return count;
+}
+
+bool IntentJournal::start_over(bool synced) {
+    ++epoch_;
+    header_epoch_ = epoch_;
+    done_seq_ = next_seq_ - 1;
+    done_.store(head_.load());
+    write_header(head_.load());
+    return !synced || msync(base_, kHeaderBytes, MS_SYNC) == 0;
+}
+
+IntentJournal::Append IntentJournal::append(const Change& c) {
+    const std::size_t value_bytes = c.op == Change::Op::Clear ? 0 : c.type == StoreType::String ? c.s.size() : 4;
+    if (c.key.size() > kMaxRecordBytes || value_bytes > kMaxRecordBytes) return Append::TooLarge;
+    const std::size_t length = sizeof(RecordHead) + c.key.size() + value_bytes;
+    const std::uint64_t need = aligned(length);
+    if (need > kMaxRecordBytes) return Append::TooLarge;
+    const std::uint64_t head = head_.load(std::memory_order_relaxed);
+    if (head + need - done_.load(std::memory_order_acquire) > kRingBytes) return Append::Full;
+
+    RecordHead h{0, static_cast<std::uint32_t>(length), epoch_, static_cast<std::uint8_t>(c.op),
+                 static_cast<std::uint8_t>(c.type), 0, next_seq_, static_cast<std::uint32_t>(c.key.size()),
+                 static_cast<std::uint32_t>(value_bytes)};
+    const void* value = c.type == StoreType::Int ? static_cast<const void*>(&c.i)
+                        : c.type == StoreType::Float ? static_cast<const void*>(&c.f)
+                                                     : static_cast<const void*>(c.s.data());
+    std::uint32_t crc = crc_of(0, reinterpret_cast<const unsigned char*>(&h) + sizeof h.crc, sizeof h - sizeof h.crc);
+    crc = crc_of(crc, c.key.data(), c.key.size());
+    h.crc = crc_of(crc, value, value_bytes);
+    put(head, &h, sizeof h);
+    put(head + sizeof h, c.key.data(), c.key.size());
+    put(head + sizeof h + c.key.size(), value, value_bytes);
+    ++next_seq_;
+    // Published only once the whole record is in place; the background writer reads up to here.
+    head_.store(head + need, std::memory_order_release);
+    return Append::Done;
+}
+
+bool IntentJournal::sync_records() { return msync(ring_, kRingBytes, MS_SYNC) == 0; }
+
+bool IntentJournal::read(std::uint64_t to, const std::function<void(const Change&)>& take, std::uint64_t& last_seq) {
+    std::uint64_t pos = done_.load(std::memory_order_relaxed), seq = done_seq_, next = 0;
+    Change c;
+    while (pos < to) {
+        if (!decode(pos, seq + 1, epoch_, c, next)) return false;
+        take(c);
+        pos = next;
+        ++seq;
+    }
+    last_seq = seq;
+    return true;
+}
+
+bool IntentJournal::mark_done(std::uint64_t seq, std::uint64_t pos) {
+    done_seq_ = seq;
+    // The header names the new mark on the disk before the space is handed back, so a record in
+    // freed space is never one the header still points at.
+    write_header(pos);
+    const bool synced = msync(base_, kHeaderBytes, MS_SYNC) == 0;
+    done_.store(pos, std::memory_order_release);
+    return synced;
+}
+
+}  // namespace sp

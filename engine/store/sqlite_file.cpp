@@ -1,0 +1,313 @@
+#include "engine/store/sqlite_file.h"
+
+#include "engine/store/intent_journal.h"
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <ctime>
+#include <optional>
+#include <vector>
+
+namespace sp::store_file {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Marks a file as ours, so another program's SQLite file is never mistaken for a store.
+constexpr int kApplicationId = 0x53505046;
+constexpr int kSchemaVersion = 1;
+
+constexpr const char* kCreateSchema = R"sql(
+    CREATE TABLE prefs (
+        key   TEXT PRIMARY KEY NOT NULL,
+        type  TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),
+        value
+    ) WITHOUT ROWID;
+)sql";
+
+std::optional<StoreType> type_from_text(const unsigned char* text) {
+    if (!text) return std::nullopt;
+    std::string t(reinterpret_cast<const char*>(text));
+    for (StoreType type : {StoreType::Int, StoreType::Float, StoreType::String})
+        if (t == store_type_name(type)) return type;
+    return std::nullopt;
+}
+
+std::string column_string(sqlite3_stmt* s, int column) {
+    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, column))) : std::string();
+}
+
+bool is_damage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Runs a single-value query; the value's text, or the SQLite result code on failure.
+struct QueryResult {
+    int rc = SQLITE_OK;
+    std::string text;
+};
+QueryResult query_one(sqlite3* db, const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    QueryResult r;
+    r.rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    if (r.rc == SQLITE_OK) {
+        int step = sqlite3_step(s);
+        if (step == SQLITE_ROW) r.text = column_string(s, 0);
+        else if (step != SQLITE_DONE) r.rc = step;
+    }
+    if (r.rc != SQLITE_OK) r.rc = sqlite3_extended_errcode(db);
+    sqlite3_finalize(s);
+    return r;
+}
+
+// Rows of a query as text, or the SQLite result code on failure.
+struct Rows {
+    int rc = SQLITE_OK;
+    std::vector<std::vector<std::string>> rows;
+};
+Rows query_rows(sqlite3* db, const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    Rows r;
+    r.rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    if (r.rc == SQLITE_OK) {
+        int step;
+        while ((step = sqlite3_step(s)) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            for (int c = 0; c < sqlite3_column_count(s); ++c) row.push_back(column_string(s, c));
+            r.rows.push_back(std::move(row));
+        }
+        if (step != SQLITE_DONE) r.rc = step;
+    }
+    if (r.rc != SQLITE_OK) r.rc = sqlite3_extended_errcode(db);
+    sqlite3_finalize(s);
+    return r;
+}
+
+bool same_word(std::string a, std::string b) {
+    for (auto* t : {&a, &b})
+        for (char& c : *t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return a == b;
+}
+
+// What is wrong with the file's layout, empty when it is the one a store of ours has: a `prefs`
+// table (nothing else but its own key index) whose text key is the primary key. A view, a table
+// without its key or with other columns would open and then lose or misread every write.
+struct SchemaCheck {
+    int rc = SQLITE_OK;
+    std::string problem;
+};
+SchemaCheck check_schema(sqlite3* db) {
+    auto objects = query_rows(db, "SELECT type, name FROM sqlite_master ORDER BY type, name");
+    if (objects.rc != SQLITE_OK) return {objects.rc, sqlite3_errstr(objects.rc)};
+    bool table = false;
+    for (auto& row : objects.rows) {
+        if (row[0] == "table" && row[1] == "prefs") table = true;
+        else if (row[0] == "index" && row[1].rfind("sqlite_autoindex_prefs_", 0) == 0) continue;
+        else return {SQLITE_OK, "it holds a " + row[0] + " named '" + row[1] + "'"};
+    }
+    if (!table) return {SQLITE_OK, "no prefs table"};
+    auto columns = query_rows(db, "SELECT name, type, pk FROM pragma_table_info('prefs') ORDER BY cid");
+    if (columns.rc != SQLITE_OK) return {columns.rc, sqlite3_errstr(columns.rc)};
+    const std::vector<std::vector<std::string>> expected = {{"key", "TEXT", "1"}, {"type", "TEXT", "0"}, {"value", "", "0"}};
+    bool ok = columns.rows.size() == expected.size();
+    for (std::size_t i = 0; ok && i < expected.size(); ++i)
+        ok = columns.rows[i][0] == expected[i][0] && same_word(columns.rows[i][1], expected[i][1]) &&
+             columns.rows[i][2] == expected[i][2];
+    if (!ok) return {SQLITE_OK, "the prefs table does not have the columns key (text, primary key), type (text) and value"};
+    return {};
+}
+
+Opened fail(sqlite3* db, Verdict verdict, std::string reason) {
+    sqlite3_close(db);
+    return Opened{verdict, nullptr, std::move(reason)};
+}
+
+std::string timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+}  // namespace
+
+Opened open_checked(const fs::path& file) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return fail(db, Verdict::Unusable, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    if (sqlite3_db_readonly(db, "main") == 1) return fail(db, Verdict::Unusable, "the file is read-only");
+
+    auto app_id = query_one(db, "PRAGMA application_id");
+    if (is_damage(app_id.rc)) return fail(db, Verdict::Bad, sqlite3_errstr(app_id.rc));
+    if (app_id.rc != SQLITE_OK) return fail(db, Verdict::Unusable, sqlite3_errmsg(db));
+    auto tables = query_one(db, "SELECT count(*) FROM sqlite_master");
+    if (is_damage(tables.rc)) return fail(db, Verdict::Bad, sqlite3_errstr(tables.rc));
+    if (tables.rc != SQLITE_OK) return fail(db, Verdict::Unusable, sqlite3_errmsg(db));
+
+    bool fresh = app_id.text == "0" && tables.text == "0";
+    if (!fresh) {
+        if (app_id.text != std::to_string(kApplicationId)) return fail(db, Verdict::Bad, "not a preference store");
+        auto check = query_one(db, "PRAGMA quick_check");
+        if (check.rc != SQLITE_OK || check.text != "ok")
+            return fail(db, Verdict::Bad, check.rc != SQLITE_OK ? sqlite3_errstr(check.rc) : "failed its integrity check");
+        SchemaCheck schema = check_schema(db);
+        if (is_damage(schema.rc)) return fail(db, Verdict::Bad, sqlite3_errstr(schema.rc));
+        if (schema.rc != SQLITE_OK) return fail(db, Verdict::Unusable, sqlite3_errmsg(db));
+        if (!schema.problem.empty()) return fail(db, Verdict::Bad, "not a preference store (" + schema.problem + ")");
+    }
+
+    auto mode = query_one(db, "PRAGMA journal_mode = WAL");
+    if (is_damage(mode.rc)) return fail(db, Verdict::Bad, sqlite3_errstr(mode.rc));
+    if (mode.rc != SQLITE_OK || mode.text != "wal")
+        return fail(db, Verdict::Unusable, "cannot keep a write-ahead log beside it");
+    // A commit on this connection reaches the log without a sync, so it survives a killed process
+    // at once; the store's background writer folds the log and syncs it moments later. This
+    // connection never checkpoints on its own, since a checkpoint syncs. The table's type check
+    // is left to other programs (see Writer::apply).
+    sqlite3_exec(db, "PRAGMA ignore_check_constraints = ON", nullptr, nullptr, nullptr);
+    if (sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(db, Verdict::Unusable, sqlite3_errmsg(db));
+    sqlite3_wal_autocheckpoint(db, 0);
+
+    if (fresh) {
+        std::string init = std::string("BEGIN;") + kCreateSchema + "PRAGMA application_id = " +
+                           std::to_string(kApplicationId) + "; PRAGMA user_version = " +
+                           std::to_string(kSchemaVersion) + "; COMMIT;";
+        if (sqlite3_exec(db, init.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            return fail(db, Verdict::Unusable, sqlite3_errmsg(db));
+    }
+    return Opened{Verdict::Ready, db, ""};
+}
+
+fs::path move_aside(const fs::path& file) {
+    std::string base = file.string() + ".corrupt-" + timestamp();
+    fs::path aside = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
+    fs::rename(file, aside, ec);
+    if (ec) return {};
+    // A stale log or journal left beside a new file would be replayed into it.
+    for (const char* suffix : {"-wal", "-shm", IntentJournal::kSuffix}) {
+        fs::path side = file.string() + suffix;
+        if (fs::exists(side, ec)) fs::rename(side, aside.string() + suffix, ec);
+    }
+    return aside;
+}
+
+namespace {
+
+// Whether a row's value can be read as the type its tag names; a row that cannot reads as absent.
+bool readable(sqlite3_stmt* s, int column, StoreType type) {
+    int stored = sqlite3_column_type(s, column);
+    switch (type) {
+        case StoreType::Int: {
+            if (stored != SQLITE_INTEGER) return false;
+            sqlite3_int64 v = sqlite3_column_int64(s, column);
+            return v >= INT_MIN && v <= INT_MAX;
+        }
+        case StoreType::Float: {
+            if (stored != SQLITE_FLOAT && stored != SQLITE_INTEGER) return false;
+            double v = sqlite3_column_double(s, column);
+            return std::isfinite(v) && std::fabs(v) <= FLT_MAX;
+        }
+        case StoreType::String: return stored == SQLITE_TEXT;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool load(sqlite3* db, ValueTable& table, std::string& why) {
+    Statement all(db, "SELECT key, type, value FROM prefs");
+    if (!all.ok()) {
+        why = sqlite3_errmsg(db);
+        return false;
+    }
+    sqlite3_stmt* s = all.get();
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        ValueTable::Value v;
+        v.tag = type_from_text(sqlite3_column_text(s, 1));
+        v.readable = v.tag && readable(s, 2, *v.tag);
+        if (v.readable) {
+            if (*v.tag == StoreType::Int) v.i = static_cast<int>(sqlite3_column_int64(s, 2));
+            else if (*v.tag == StoreType::Float) v.f = static_cast<float>(sqlite3_column_double(s, 2));
+            else v.s = column_string(s, 2);
+        }
+        table.put(column_string(s, 0), std::move(v));
+    }
+    if (rc != SQLITE_DONE) {
+        why = sqlite3_errmsg(db);
+        return false;
+    }
+    return true;
+}
+
+sqlite3* open_writer(const fs::path& file) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 500);
+    // This connection commits what the journal holds; once it returns the records may be
+    // dropped, so every commit syncs. It folds the log itself, at times of its choosing.
+    if (sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA ignore_check_constraints = ON",
+                     nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_wal_autocheckpoint(db, 0);
+    return db;
+}
+
+bool rewrite_version(sqlite3* db) {
+    auto version = query_one(db, "PRAGMA user_version");
+    if (version.rc != SQLITE_OK) return false;
+    std::string sql = "PRAGMA user_version = " + version.text;
+    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+Statement::Statement(sqlite3* db, const char* sql) {
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+Writer::Writer(sqlite3* db)
+    : db_(db),
+      upsert_(db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"),
+      clear_(db, "DELETE FROM prefs"),
+      begin_(db, "BEGIN IMMEDIATE"),
+      commit_(db, "COMMIT"),
+      rollback_(db, "ROLLBACK") {}
+
+bool Writer::run(Statement& s) {
+    int rc = sqlite3_step(s.get());
+    sqlite3_reset(s.get());
+    sqlite3_clear_bindings(s.get());
+    return rc == SQLITE_DONE;
+}
+
+bool Writer::apply(const Change& c) {
+    if (c.op == Change::Op::Clear) return run(clear_);
+    sqlite3_stmt* s = upsert_.get();
+    sqlite3_bind_text(s, 1, c.key.data(), static_cast<int>(c.key.size()), SQLITE_STATIC);
+    // Every write binds its type from the store's own names, so the table's type check (an IN
+    // list SQLite builds a scratch table for, on every write) is left to other programs.
+    sqlite3_bind_text(s, 2, store_type_name(c.type), -1, SQLITE_STATIC);
+    if (c.type == StoreType::Int) sqlite3_bind_int64(s, 3, c.i);
+    else if (c.type == StoreType::Float) sqlite3_bind_double(s, 3, c.f);
+    else sqlite3_bind_text64(s, 3, c.s.data(), c.s.size(), SQLITE_STATIC, SQLITE_UTF8);
+    return run(upsert_);
+}
+
+}  // namespace sp::store_file
