@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libgl-dev libgl1-mesa-dri libimgui-dev
-  libbullet-dev librecast-dev libsqlite3-dev zlib1g-dev libglm-dev nlohmann-json3-dev libspdlog-dev libstb-dev
+  libbullet-dev librecast-dev libsqlite3-dev libxxhash-dev libglm-dev nlohmann-json3-dev libspdlog-dev libstb-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core xvfb xauth
 )

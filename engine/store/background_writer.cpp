@@ -57,6 +57,7 @@ void BackgroundWriter::loop() {
         fold_asked_ = false;
         lock.unlock();
         const bool ok = round(fold);
+        if (journal_) journal_->keep_writable();
         lock.lock();
         finished_ = taken;
         finished_ok_ = ok;

@@ -4,7 +4,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
+#include <xxhash.h>
 
 #include <cerrno>
 #include <cstring>
@@ -25,21 +25,21 @@ constexpr std::size_t kHeaderCopyOffset[2] = {0, 512};
 constexpr std::size_t kFileBytes = kHeaderBytes + IntentJournal::kRingBytes;
 
 struct RecordHead {
-    std::uint32_t crc;  // of everything after this field, to the record's end
+    std::uint64_t check;  // of everything after this field, to the record's end
     std::uint32_t length;
     std::uint32_t epoch;
-    std::uint8_t op;
-    std::uint8_t type;
-    std::uint16_t unused;
     std::uint64_t seq;
     std::uint32_t key_bytes;
     std::uint32_t value_bytes;
+    std::uint8_t op;
+    std::uint8_t type;
+    std::uint8_t unused[6];
 };
-static_assert(sizeof(RecordHead) == 32);
+static_assert(sizeof(RecordHead) == 40);
 
-std::uint32_t crc_of(std::uint32_t crc, const void* data, std::size_t n) {
-    return static_cast<std::uint32_t>(crc32(crc, static_cast<const Bytef*>(data), static_cast<uInt>(n)));
-}
+// A torn record must fail it; nobody forges one. This hash needs no table, so a write made after
+// seconds of play, its caches long cold, still costs well under a microsecond.
+std::uint64_t check_of(const void* data, std::size_t n) { return XXH3_64bits(data, n); }
 
 std::uint64_t aligned(std::uint64_t n) { return (n + 7) & ~std::uint64_t{7}; }
 
@@ -63,12 +63,11 @@ struct IntentJournal::Header {
     std::uint32_t ring_bytes;
     std::uint64_t done_seq;
     std::uint64_t done_pos;
-    std::uint32_t crc;  // of the fields above
-    std::uint32_t unused;
+    std::uint64_t check;  // of the fields above
 
-    std::uint32_t checksum() const { return crc_of(0, this, offsetof(Header, crc)); }
+    std::uint64_t checksum() const { return check_of(this, offsetof(Header, check)); }
     bool sound() const {
-        return magic == kMagic && version == kVersion && ring_bytes == kRingBytes && crc == checksum();
+        return magic == kMagic && version == kVersion && ring_bytes == kRingBytes && check == checksum();
     }
 };
 
@@ -107,7 +106,11 @@ std::unique_ptr<IntentJournal> IntentJournal::open(const fs::path& file, std::st
 }
 
 IntentJournal::IntentJournal(fs::path path, int fd, unsigned char* base)
-    : path_(std::move(path)), fd_(fd), base_(base), ring_(base + kHeaderBytes) {}
+    : path_(std::move(path)), fd_(fd), base_(base), ring_(base + kHeaderBytes), staging_(kMaxRecordBytes) {}
+
+std::atomic_ref<std::uint64_t> IntentJournal::ring_word(std::uint64_t pos) {
+    return std::atomic_ref<std::uint64_t>(*reinterpret_cast<std::uint64_t*>(ring_ + (pos % kRingBytes)));
+}
 
 IntentJournal::~IntentJournal() {
     munmap(base_, kFileBytes);
@@ -145,15 +148,9 @@ void IntentJournal::load_header(bool created) {
 
 void IntentJournal::write_header(std::uint64_t done_pos) {
     ++generation_;
-    Header h{kMagic, kVersion, generation_, epoch_, static_cast<std::uint32_t>(kRingBytes), done_seq_, done_pos, 0, 0};
-    h.crc = h.checksum();
+    Header h{kMagic, kVersion, generation_, epoch_, static_cast<std::uint32_t>(kRingBytes), done_seq_, done_pos, 0};
+    h.check = h.checksum();
     std::memcpy(base_ + kHeaderCopyOffset[generation_ % 2], &h, sizeof h);
-}
-
-void IntentJournal::put(std::uint64_t pos, const void* data, std::size_t n) {
-    const std::size_t at = pos % kRingBytes, first = std::min(n, kRingBytes - at);
-    std::memcpy(ring_ + at, data, first);
-    std::memcpy(ring_, static_cast<const unsigned char*>(data) + first, n - first);
 }
 
 void IntentJournal::get(std::uint64_t pos, void* data, std::size_t n) const {
@@ -178,7 +175,7 @@ bool IntentJournal::decode(std::uint64_t pos, std::uint64_t seq, std::uint32_t e
     }
     scratch_.resize(h.length);
     get(pos, scratch_.data(), h.length);
-    if (crc_of(0, scratch_.data() + sizeof h.crc, h.length - sizeof h.crc) != h.crc) return false;
+    if (check_of(scratch_.data() + sizeof h.check, h.length - sizeof h.check) != h.check) return false;
 
     const unsigned char* key = scratch_.data() + sizeof h;
     const unsigned char* value = key + h.key_bytes;
@@ -226,18 +223,27 @@ IntentJournal::Append IntentJournal::append(const Change& c) {
     const std::uint64_t head = head_.load(std::memory_order_relaxed);
     if (head + need - done_.load(std::memory_order_acquire) > kRingBytes) return Append::Full;
 
-    RecordHead h{0, static_cast<std::uint32_t>(length), epoch_, static_cast<std::uint8_t>(c.op),
-                 static_cast<std::uint8_t>(c.type), 0, next_seq_, static_cast<std::uint32_t>(c.key.size()),
-                 static_cast<std::uint32_t>(value_bytes)};
+    RecordHead h{0, static_cast<std::uint32_t>(length), epoch_, next_seq_, static_cast<std::uint32_t>(c.key.size()),
+                 static_cast<std::uint32_t>(value_bytes), static_cast<std::uint8_t>(c.op),
+                 static_cast<std::uint8_t>(c.type), {}};
     const void* value = c.type == StoreType::Int ? static_cast<const void*>(&c.i)
                         : c.type == StoreType::Float ? static_cast<const void*>(&c.f)
                                                      : static_cast<const void*>(c.s.data());
-    std::uint32_t crc = crc_of(0, reinterpret_cast<const unsigned char*>(&h) + sizeof h.crc, sizeof h - sizeof h.crc);
-    crc = crc_of(crc, c.key.data(), c.key.size());
-    h.crc = crc_of(crc, value, value_bytes);
-    put(head, &h, sizeof h);
-    put(head + sizeof h, c.key.data(), c.key.size());
-    put(head + sizeof h + c.key.size(), value, value_bytes);
+    // Put together first, then copied in whole words: the background writer touches words of the
+    // pages ahead at the same time (see keep_writable).
+    alignas(8) unsigned char small[256];
+    unsigned char* out = need <= sizeof small ? small : staging_.data();
+    std::memcpy(out, &h, sizeof h);
+    std::memcpy(out + sizeof h, c.key.data(), c.key.size());
+    if (value_bytes) std::memcpy(out + sizeof h + c.key.size(), value, value_bytes);
+    std::memset(out + length, 0, need - length);
+    h.check = check_of(out + sizeof h.check, length - sizeof h.check);
+    std::memcpy(out, &h.check, sizeof h.check);
+    for (std::uint64_t i = 0; i < need; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, out + i, 8);
+        ring_word(head + i).store(w, std::memory_order_relaxed);
+    }
     ++next_seq_;
     // Published only once the whole record is in place; the background writer reads up to here.
     head_.store(head + need, std::memory_order_release);
@@ -245,6 +251,15 @@ IntentJournal::Append IntentJournal::append(const Change& c) {
 }
 
 bool IntentJournal::sync_records() { return msync(ring_, kRingBytes, MS_SYNC) == 0; }
+
+// A store to a page that has just been written back faults, and the file system stamps the file's
+// time under its own journal: some 25 us on ext4, a kill frame's whole budget. Storing a word's own
+// value into the pages the next writes go to takes that fault here instead.
+void IntentJournal::keep_writable() {
+    const std::uint64_t head = head_.load(std::memory_order_acquire) & ~std::uint64_t{kPageBytes - 1};
+    for (std::uint64_t page = 0; page < kPagesAhead; ++page)
+        ring_word(head + page * kPageBytes).fetch_or(0, std::memory_order_relaxed);
+}
 
 bool IntentJournal::read(std::uint64_t to, const std::function<void(const Change&)>& take, std::uint64_t& last_seq) {
     std::uint64_t pos = done_.load(std::memory_order_relaxed), seq = done_seq_, next = 0;

@@ -27,6 +27,9 @@ public:
     // Larger records would leave too little room for the writes around them; the store writes
     // such a value to its file directly.
     static constexpr std::size_t kMaxRecordBytes = kRingBytes / 2;
+    static constexpr std::size_t kPageBytes = 4096;
+    // A frame's writes fit in far fewer bytes than this.
+    static constexpr std::size_t kPagesAhead = 4;
 
     static constexpr const char* kSuffix = "-intents";
     // The journal file beside a store file.
@@ -55,6 +58,8 @@ public:
     std::uint64_t done() const { return done_.load(std::memory_order_acquire); }
     // Puts every record on the disk (before any of them reaches the store file).
     bool sync_records();
+    // Takes, on this thread, the cost of the first store to the pages the next writes go to.
+    void keep_writable();
     // Hands over the records between the done mark and `to`, in order; the last one's number, or
     // nothing when a record does not read back as written.
     bool read(std::uint64_t to, const std::function<void(const Change&)>& take, std::uint64_t& last_seq);
@@ -69,7 +74,7 @@ private:
     IntentJournal(std::filesystem::path path, int fd, unsigned char* base);
     void load_header(bool created);
     void write_header(std::uint64_t done_pos);
-    void put(std::uint64_t pos, const void* data, std::size_t n);
+    std::atomic_ref<std::uint64_t> ring_word(std::uint64_t pos);
     void get(std::uint64_t pos, void* data, std::size_t n) const;
     // The record at `pos` if it is whole and numbered `seq` in this journal's epoch; its end.
     bool decode(std::uint64_t pos, std::uint64_t seq, std::uint32_t epoch, Change& out, std::uint64_t& next);
@@ -89,6 +94,8 @@ private:
     std::atomic<std::uint64_t> done_{0};
     // A decoded record's bytes (at open and on the background writer only).
     std::vector<unsigned char> scratch_;
+    // The record being appended, put together before it is copied in.
+    std::vector<unsigned char> staging_;
 };
 
 }  // namespace sp
