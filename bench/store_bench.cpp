@@ -1,8 +1,14 @@
 // One store write on the player's file, as a kill makes it ("TotalKilledEnemy"): what the frame
-// that makes it pays. The sync to disk happens on the store's own thread.
-//   StoreWriteOnTheFrame      writes back to back (the background sync lags behind)
-//   StoreWriteBetweenSyncs    writes far enough apart that the background sync has caught up
-//                             before each one, as kills come in play
+// that makes it pays. The write updates the values in memory and copies one record into the
+// journal mapped beside the file; the store's background writer syncs the journal, commits the
+// records to SQLite and folds the log, on its own thread.
+//   StoreWriteOnTheFrame      writes back to back: the journal fills faster than the background
+//                             writer empties it, so the figure includes the writes that wait for room
+//                             (a storm far beyond play; pinned to one core, it also holds the writer's work)
+//   StoreWriteBetweenSyncs    writes a quarter second apart, the background writer done with each
+//                             before the next, as kills come in play; each write starts with cold
+//                             caches, which alone cost a few microseconds on this machine
+//   MemoryStoreWriteBetweenSyncs  the same writes on the in-memory store: the floor for the one above
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -25,28 +31,41 @@ void StoreWriteOnTheFrame(benchmark::State& state) {
     std::filesystem::path dir = scratch_dir();
     {
         auto store = sp::SqliteStore::open(dir / "prefs.db");
+        const std::string key = "TotalKilledEnemy";
         int kills = 0;
-        for (auto _ : state) store->set_int("TotalKilledEnemy", ++kills);
+        for (auto _ : state) store->set_int(key, ++kills);
     }
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(StoreWriteOnTheFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// Writes `store` a quarter second apart; only the writes are timed.
+void write_between_pauses(benchmark::State& state, sp::Store& store) {
+    store.set_int("TotalGoldValue", 5000);
+    const std::string key = "TotalKilledEnemy";
+    int kills = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        state.ResumeTiming();
+        store.set_int(key, ++kills);
+    }
+}
+
 void StoreWriteBetweenSyncs(benchmark::State& state) {
     std::filesystem::path dir = scratch_dir();
     {
         auto store = sp::SqliteStore::open(dir / "prefs.db");
-        store->set_int("TotalGoldValue", 5000);
-        int kills = 0;
-        for (auto _ : state) {
-            state.PauseTiming();
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
-            state.ResumeTiming();
-            store->set_int("TotalKilledEnemy", ++kills);
-        }
+        write_between_pauses(state, *store);
     }
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(StoreWriteBetweenSyncs)->Unit(benchmark::kMicrosecond)->Iterations(24);
+
+void MemoryStoreWriteBetweenSyncs(benchmark::State& state) {
+    sp::MemoryStore store;
+    write_between_pauses(state, store);
+}
+BENCHMARK(MemoryStoreWriteBetweenSyncs)->Unit(benchmark::kMicrosecond)->Iterations(24);
 
 }  // namespace
