@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/core/text.h"
@@ -61,7 +62,7 @@ struct SqliteStore::Impl {
     }
 
     void open_journal();
-    bool replay();
+    std::optional<std::size_t> replay();
     void write(const Change& c);
     void direct_write(const Change& c);
 };
@@ -76,9 +77,11 @@ void SqliteStore::Impl::open_journal() {
                   file.string(), why);
         return;
     }
-    if (!replay()) return;
-    // A write that changes nothing tells whether this file takes writes at all; one that cannot
-    // is written on the caller's thread, so each failure names its key as it happens.
+    std::optional<std::size_t> replayed = replay();
+    if (!replayed || *replayed > 0) return;
+    // A write that changes nothing tells whether this file takes writes at all (a replay just
+    // showed it does); one that cannot is written on the caller's thread, so each failure names
+    // its key as it happens.
     if (!store_file::rewrite_version(db)) {
         log::warn("store: '{}' does not take writes ({}); every write commits on the caller's thread", file.string(),
                   sqlite3_errmsg(db));
@@ -88,31 +91,32 @@ void SqliteStore::Impl::open_journal() {
     journal->start_over(false);
 }
 
-// False when the journal held writes the file would not take (the store then stays offline).
-bool SqliteStore::Impl::replay() {
+// How many writes a stopped run left; none when the file would not take them (the store then
+// stays offline).
+std::optional<std::size_t> SqliteStore::Impl::replay() {
+    // This one commit syncs, as the background writer's do: the journal is emptied right after.
+    sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
     bool applied = direct.begin();
     std::size_t count = journal->replay([&](const Change& c) {
         values.apply(c);
         applied = applied && direct.apply(c);
     });
-    if (count == 0) {
-        direct.rollback();
-        return true;
-    }
     // The records are put on the disk before the file takes them, as the background writer does.
-    applied = applied && journal->sync_records() && direct.commit() &&
-              sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK &&
-              journal->start_over(true);
-    if (applied) {
-        log::info("store: replayed {} writes a stopped run left in '{}'", count, journal->path().string());
-        return true;
-    }
+    if (count > 0) applied = applied && journal->sync_records() && direct.commit();
     const std::string why = sqlite3_errmsg(db);
-    direct.rollback();
-    journal.reset();
-    offline = true;
-    write_failed("apply the " + std::to_string(count) + " writes the journal kept from the last run (" + why + ")");
-    return false;
+    if (count == 0 || !applied) direct.rollback();
+    sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    if (count == 0) return 0;
+    if (!applied) {
+        journal.reset();
+        offline = true;
+        write_failed("apply the " + std::to_string(count) + " writes the journal kept from the last run (" + why + ")");
+        return std::nullopt;
+    }
+    // A header that does not reach the disk only means the same writes are replayed once more.
+    journal->start_over(true);
+    log::info("store: replayed {} writes a stopped run left in '{}'", count, journal->path().string());
+    return count;
 }
 
 void SqliteStore::Impl::direct_write(const Change& c) {
@@ -229,6 +233,7 @@ void SqliteStore::save() {
         if (!s.writer->settle(true, kDrainWait)) s.write_failed("save (the background writer did not finish)");
         return;
     }
+    if (s.journal) return s.write_failed("save (no background writer applies the journal)");
     if (sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
         s.write_failed(std::string("save (") + sqlite3_errmsg(s.db) + ")");
 }
