@@ -142,7 +142,8 @@ BENCHMARK(Frame_TeamDeathmatch)->Arg(0)->Arg(1)->Iterations(3000)->Unit(benchmar
 
 // Level 18 played to its end with the player's own on-disk store (in a scratch folder), as a
 // phone keeps it (/1), or with the store in memory (/0, what the rest of a kill frame costs):
-// frames in which a soldier died (the kill tally is written) against the others.
+// frames in which a soldier died (the kill tally is written) against the others. The same play
+// (the same seed) runs three times, so each of its few kill frames is timed three times.
 void Frame_KillVsOrdinary(benchmark::State& state) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sp_bench_kills_" + std::to_string(getpid()));
     std::vector<double> kill_ms, other_ms;
@@ -175,7 +176,7 @@ void Frame_KillVsOrdinary(benchmark::State& state) {
     state.counters["ordinary_median_ms"] = other;
     state.counters["kill_x_ordinary"] = other > 0.0 ? kill / other : 0.0;
 }
-BENCHMARK(Frame_KillVsOrdinary)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Frame_KillVsOrdinary)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Times one mission load of level 18 into `w` (between frames it happens at once).
 double load_ms(World& w) {
