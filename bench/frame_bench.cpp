@@ -5,7 +5,8 @@
 //                            and the autopilot playing: the same figures
 //   Frame/KillVsOrdinary     level 18 on the on-disk store: a frame in which a soldier dies
 //                            against an ordinary frame (medians and their ratio)
-//   Load/MissionFirst        the mission scene load with no navigation mesh built yet
+//   Load/MissionFirst        the mission scene load with no navigation mesh built yet (first_ms:
+//                            the first of them, which also makes the sounds when run alone)
 //   Load/MissionRepeated     the same load once the arena's mesh is built
 //   Load/MissionRestart      reloading the mission while one is being played (teardown + build)
 //   Process/HeadlessStart    starting the binary headless and quitting at once
@@ -200,6 +201,9 @@ void time_fresh_loads(benchmark::State& state, bool without_mesh) {
         state.ResumeTiming();
     }
     report_times(state, ms);
+    // Run alone, the first load is the process's first: it also makes the fight's sounds (on
+    // worker threads, so given one core it pays for them in full).
+    if (!ms.empty()) state.counters["first_ms"] = ms.front();
 }
 
 void Load_MissionFirst(benchmark::State& state) { time_fresh_loads(state, true); }
