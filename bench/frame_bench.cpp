@@ -5,7 +5,8 @@
 //                            and the autopilot playing: the same figures
 //   Frame/KillVsOrdinary     level 18 on the on-disk store: a frame in which a soldier dies
 //                            against an ordinary frame (medians and their ratio)
-//   Load/MissionFirst        the mission scene load with no navigation mesh built yet
+//   Load/MissionFirst        the mission scene load with no navigation mesh built yet (first_ms:
+//                            the first of them, which also makes the sounds when run alone)
 //   Load/MissionRepeated     the same load once the arena's mesh is built
 //   Load/MissionRestart      reloading the mission while one is being played (teardown + build)
 //   Process/HeadlessStart    starting the binary headless and quitting at once
@@ -142,7 +143,8 @@ BENCHMARK(Frame_TeamDeathmatch)->Arg(0)->Arg(1)->Iterations(3000)->Unit(benchmar
 
 // Level 18 played to its end with the player's own on-disk store (in a scratch folder), as a
 // phone keeps it (/1), or with the store in memory (/0, what the rest of a kill frame costs):
-// frames in which a soldier died (the kill tally is written) against the others.
+// frames in which a soldier died (the kill tally is written) against the others. The same play
+// (the same seed) runs three times, so each of its few kill frames is timed three times.
 void Frame_KillVsOrdinary(benchmark::State& state) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sp_bench_kills_" + std::to_string(getpid()));
     std::vector<double> kill_ms, other_ms;
@@ -175,7 +177,7 @@ void Frame_KillVsOrdinary(benchmark::State& state) {
     state.counters["ordinary_median_ms"] = other;
     state.counters["kill_x_ordinary"] = other > 0.0 ? kill / other : 0.0;
 }
-BENCHMARK(Frame_KillVsOrdinary)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Frame_KillVsOrdinary)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Times one mission load of level 18 into `w` (between frames it happens at once).
 double load_ms(World& w) {
@@ -199,6 +201,9 @@ void time_fresh_loads(benchmark::State& state, bool without_mesh) {
         state.ResumeTiming();
     }
     report_times(state, ms);
+    // Run alone, the first load is the process's first: it also makes the fight's sounds (on
+    // worker threads, so given one core it pays for them in full).
+    if (!ms.empty()) state.counters["first_ms"] = ms.front();
 }
 
 void Load_MissionFirst(benchmark::State& state) { time_fresh_loads(state, true); }

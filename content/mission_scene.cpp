@@ -13,6 +13,7 @@
 #include "content/mission_tdm.h"
 #include "content/sound_players.h"
 #include "content/ui_builder.h"
+#include "engine/audio/audio_system.h"
 #include "engine/audio/clip_library.h"
 #include "engine/core/routine.h"
 #include "engine/core/world.h"
@@ -459,11 +460,14 @@ void build_mission(World& w) {
         nav->set_settings(settings);
     }
     register_sprites();
-    // The sounds of a fight (and the music, when this is the run's first scene), made now rather
-    // than in the frame that first mixes each; the end screens' fanfares wait for their own frames.
-    ClipLibrary::standard().warm({"menu_music", "shot_pistol", "shot_smg", "shot_rifle", "shot_lmg", "shot_sniper", "shot_enemy",
-                                  "reload", "footstep", "pickup", "player_hit", "player_death", "enemy_death",
-                                  "head_shot", "explosion", "rocket_launch", "rotor_loop", "jet_whoosh", "warning"});
+    // The sounds of a fight (and the music, when this is the run's first scene), made during the
+    // load rather than in the frame that first mixes each, on worker threads while the scene and
+    // its navigation are built; the end screens' fanfares wait for their own frames.
+    ClipWarmup sounds = ClipLibrary::standard().warm_in_background(
+        {"menu_music", "jet_whoosh", "explosion", "player_death", "rotor_loop", "warning", "shot_sniper", "rocket_launch",
+         "enemy_death", "reload", "head_shot", "shot_rifle", "shot_lmg", "shot_enemy", "shot_pistol", "pickup",
+         "player_hit", "shot_smg", "footstep"});
+    if (AudioSystem* audio = w.system<AudioSystem>()) audio->finish_with_the_load(std::move(sounds));
     // Reloads, deaths and launches start routines in play; their frames are ready beforehand.
     // Two full squads with their guns run more at once than a campaign level: 64 of each size.
     routine_frames::reserve(64, 512);

@@ -12,6 +12,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
+#include "engine/audio/clip_library.h"
 #include "engine/audio/mixer.h"
 #include "engine/core/world.h"
 
@@ -50,6 +51,10 @@ public:
     void listener_disabled(AudioListener& listener);
     AudioListener* listener() const;
 
+    // Sounds a scene build started making on worker threads: the load waits for them as it
+    // ends, after the navigation mesh is built, so the two overlap.
+    void finish_with_the_load(ClipWarmup warmup) { warming_ = std::move(warmup); }
+    void on_scene_loaded(World&) override { warming_.finish(); }
     void after_frame(World& world) override;
 
 private:
@@ -78,6 +83,7 @@ private:
     std::vector<Ref<AudioListener>> listeners_;
     std::vector<float> block_;
     double pending_frames_ = 0.0;
+    ClipWarmup warming_;
 };
 
 }  // namespace sp

@@ -1,8 +1,53 @@
 #include "engine/audio/clip_library.h"
 
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+
 #include "engine/core/log.h"
 
 namespace sp {
+
+struct ClipWarmup::Work {
+    struct Job {
+        std::shared_ptr<const AudioClip> clip;
+        // A copy of the clip's maker: the caller may make the clip itself meanwhile, which drops
+        // the clip's own.
+        std::function<std::vector<float>()> make;
+        std::vector<float> made;
+    };
+    std::vector<Job> jobs;
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+
+    void run() {
+        for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) jobs[i].made = jobs[i].make();
+    }
+};
+
+ClipWarmup::ClipWarmup() = default;
+ClipWarmup::ClipWarmup(ClipWarmup&&) noexcept = default;
+ClipWarmup& ClipWarmup::operator=(ClipWarmup&& other) noexcept {
+    if (this != &other) {
+        finish();
+        work_ = std::move(other.work_);
+    }
+    return *this;
+}
+ClipWarmup::~ClipWarmup() { finish(); }
+
+void ClipWarmup::finish() {
+    if (!work_) return;
+    for (auto& t : work_->workers) t.join();
+    work_->run();  // whatever no worker took (none started, or they all failed to)
+    for (auto& job : work_->jobs) {
+        if (!job.clip->pending) continue;
+        job.clip->samples = std::move(job.made);
+        job.clip->pending = nullptr;
+    }
+    work_.reset();
+}
 
 void ClipLibrary::add(AudioClip clip) {
     std::string name = clip.name;
@@ -40,9 +85,23 @@ ClipRef ClipLibrary::get(const std::string& name) const {
     return c;
 }
 
-void ClipLibrary::warm(std::initializer_list<const char*> names) const {
+void ClipLibrary::warm(std::initializer_list<const char*> names) const { warm_in_background(names).finish(); }
+
+ClipWarmup ClipLibrary::warm_in_background(std::initializer_list<const char*> names) const {
+    ClipWarmup warmup;
+    warmup.work_ = std::make_unique<ClipWarmup::Work>();
+    ClipWarmup::Work& work = *warmup.work_;
     for (const char* name : names)
-        if (auto it = clips_.find(name); it != clips_.end()) it->second->ready();
+        if (auto it = clips_.find(name); it != clips_.end() && it->second->pending)
+            work.jobs.push_back({it->second, it->second->pending, {}});
+    // A few workers are plenty: the longest clip takes about as long as all the others together.
+    const std::size_t wanted = std::min<std::size_t>({work.jobs.size(), 3, std::max(1u, std::thread::hardware_concurrency())});
+    try {
+        for (std::size_t i = 0; i < wanted; ++i) work.workers.emplace_back([&work] { work.run(); });
+    } catch (const std::system_error& e) {
+        log::warn("audio: cannot make sounds in the background ({}); making them at once", e.what());
+    }
+    return warmup;
 }
 
 std::vector<std::string> ClipLibrary::names() const {

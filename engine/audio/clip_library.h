@@ -3,12 +3,30 @@
 
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
 
 namespace sp {
+
+// Samples being made on worker threads for some generated clips: a scene load builds on while
+// its sounds are made. finish() (or the destructor) waits for them and puts them in place; a
+// clip the caller made meanwhile keeps its own samples (the same bytes).
+class ClipWarmup {
+public:
+    ClipWarmup();
+    ClipWarmup(ClipWarmup&&) noexcept;
+    ClipWarmup& operator=(ClipWarmup&&) noexcept;
+    ~ClipWarmup();
+    void finish();
+
+private:
+    friend class ClipLibrary;
+    struct Work;
+    std::unique_ptr<Work> work_;
+};
 
 class ClipLibrary {
 public:
@@ -30,6 +48,8 @@ public:
     // Makes the samples of these clips now (unknown names are skipped), so a scene that will
     // play them pays at its load instead of in the frame of each first play.
     void warm(std::initializer_list<const char*> names) const;
+    // The same on worker threads, while the caller goes on; the longest clips should come first.
+    ClipWarmup warm_in_background(std::initializer_list<const char*> names) const;
     std::vector<std::string> names() const;
     std::size_t size() const { return clips_.size(); }
 

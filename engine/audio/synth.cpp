@@ -70,6 +70,9 @@ void add_tone(Buffer& b, const Tone& t) {
     std::size_t count = to_samples(t.length);
     double f1 = t.f1 > 0.0 ? t.f1 : t.f0;
     double ratio = std::log(f1 / t.f0);
+    // A held note's pitch is f0 exactly (the glide's factor would be exp(0) = 1): most notes of
+    // the music hold, and skipping that exp per sample halves the time to make them.
+    const bool glides = ratio != 0.0;
     double phase = 0.0;
     LowPass lp;
     if (t.lowpass > 0.0) lp.a = lowpass_coefficient(t.lowpass);
@@ -78,7 +81,7 @@ void add_tone(Buffer& b, const Tone& t) {
         double x = wave_at(t.wave, phase);
         if (t.lowpass > 0.0) x = lp.run(x);
         b[first + i] += static_cast<float>(t.amp * envelope(time, t.length, t.attack, t.decay, t.release) * x);
-        double hz = t.f0 * std::exp(ratio * time / t.length);
+        double hz = glides ? t.f0 * std::exp(ratio * time / t.length) : t.f0;
         phase += hz / kAudioRate;
         phase -= std::floor(phase);
     }
@@ -90,13 +93,15 @@ void add_noise(Buffer& b, const NoiseBurst& n) {
     Noise noise(n.seed);
     LowPass lp, hp;
     if (n.highpass > 0.0) hp.a = lowpass_coefficient(n.highpass);
+    // Only a sweeping cutoff needs its coefficient again every sample.
+    const bool sweeps = n.lowpass_end > 0.0;
+    if (n.lowpass > 0.0) lp.a = lowpass_coefficient(n.lowpass);
     for (std::size_t i = 0; i < count && first + i < b.size(); ++i) {
         double time = static_cast<double>(i) / kAudioRate;
         double x = noise.next();
         if (n.highpass > 0.0) x -= hp.run(x);
         if (n.lowpass > 0.0) {
-            double hz = n.lowpass_end > 0.0 ? n.lowpass + (n.lowpass_end - n.lowpass) * time / n.length : n.lowpass;
-            lp.a = lowpass_coefficient(hz);
+            if (sweeps) lp.a = lowpass_coefficient(n.lowpass + (n.lowpass_end - n.lowpass) * time / n.length);
             x = lp.run(x);
         }
         b[first + i] += static_cast<float>(n.amp * envelope(time, n.length, n.attack, n.decay, n.release) * x);

@@ -81,7 +81,7 @@ private:
     bool started_ = false;
     bool enable_hook_ran_ = false;  // on_enable ran without a matching on_disable
     bool destroyed_ = false;
-    bool in_active_ = false;  // on the world's list of components of shown objects
+    bool in_active_ = false;  // filed in the world's hook lists while its object is shown
     TypeId type_id_ = 0;
     // Creation order of the object, then place on it: the order every walk of components keeps.
     std::uint64_t order_ = 0;

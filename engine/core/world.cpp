@@ -71,7 +71,14 @@ void World::destroy(Object& o, float delay) {
         destroy_queue_.emplace_back(&o, time_.time + delay);
         return;
     }
-    ++destroy_marks_;
+    doom(o);
+    if (!in_frame_ && !building() && held_ == 0) run_destroys();
+}
+
+void World::doom(Object& o) {
+    if (o.destroy_pending_) return;
+    doomed_.push_back(&o);
+    doomed_unsorted_ = true;
     structure_changed();
     Scratch<Object*> scratch(object_lists_);
     auto& stack = scratch.list;
@@ -82,7 +89,6 @@ void World::destroy(Object& o, float delay) {
         x->destroy_pending_ = true;
         for (auto* c : x->children_) stack.push_back(c);
     }
-    if (!in_frame_ && !building() && held_ == 0) run_destroys();
 }
 
 Object* World::find(const std::string& name) const {
@@ -224,12 +230,7 @@ void World::component_attached(Component& c) {
                                    [](std::uint64_t k, const Component* x) { return k < x->order_; });
         t.list.insert(at, &c);
     }
-    if (c.object_->shown_) {
-        if (!active_.empty() && active_.back()->order_ > c.order_) active_unsorted_ = true;
-        active_.push_back(&c);
-        c.in_active_ = true;
-        ++active_version_;
-    }
+    if (c.object_->shown_) list_for_hooks(c);
     structure_changed();
     pending_create_.push_back(&c);
     if (!building()) create_pending();
@@ -335,59 +336,43 @@ void World::object_hidden(Object& o) {
 void World::shown_changed(Object& o) {
     structure_changed();
     if (!o.shown_) {
-        active_dirty_ = true;  // dropped on the next walk
+        hooks_dirty_ = true;  // dropped on the next walk
         return;
     }
-    for (auto& c : o.components_) {
-        if (c->in_active_) continue;
-        if (!active_.empty() && active_.back()->order_ > c->order_) active_unsorted_ = true;
-        active_.push_back(c.get());
-        c->in_active_ = true;
-        ++active_version_;
-    }
+    for (auto& c : o.components_) list_for_hooks(*c);
 }
 
-void World::refresh_active() {
-    if (active_dirty_) {
-        std::erase_if(active_, [](Component* c) {
-            bool keep = !c->destroyed_ && c->object_->shown_;
-            if (!keep) c->in_active_ = false;
-            return !keep;
-        });
-        active_dirty_ = false;
-        ++active_version_;
-    }
-    if (active_unsorted_) {
-        // Only the components shown since the last walk are out of place: sort those, then
-        // merge them into the sorted rest (a buffer kept between walks, so this allocates nothing).
-        auto before = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
-        auto tail = std::is_sorted_until(active_.begin(), active_.end(), before);
-        std::sort(tail, active_.end(), before);
-        active_merge_.clear();
-        active_merge_.reserve(active_.size());
-        std::merge(active_.begin(), tail, tail, active_.end(), std::back_inserter(active_merge_), before);
-        active_.swap(active_merge_);
-        active_unsorted_ = false;
-        ++active_version_;
+void World::list_for_hooks(Component& c) {
+    if (c.in_active_) return;
+    c.in_active_ = true;
+    const std::vector<std::uint8_t>& empty = type_ids::empty_hooks();
+    const unsigned skip = c.type_id_ < empty.size() ? empty[c.type_id_] : 0u;
+    auto before = [](std::uint64_t order, const Component* x) { return order < x->order_; };
+    for (std::size_t h = 0; h < type_ids::kHookCount; ++h) {
+        if ((skip >> h) & 1u) continue;
+        if (h == static_cast<std::size_t>(type_ids::Hook::Start) && c.started_) continue;
+        // The lists are short (the few classes that fill each hook): a sorted insert is cheap.
+        auto& list = hook_lists_[h];
+        if (list.empty() || list.back()->order_ < c.order_) list.push_back(&c);
+        else list.insert(std::upper_bound(list.begin(), list.end(), c.order_, before), &c);
     }
 }
 
 void World::refresh_hook_lists() {
-    refresh_active();
     const std::uint64_t learned = type_ids::empty_hooks_learned();
-    if (hook_lists_version_ == active_version_ && hook_lists_learned_ == learned) return;
-    hook_lists_version_ = active_version_;
+    if (!hooks_dirty_ && hook_lists_learned_ == learned) return;
+    hooks_dirty_ = false;
     hook_lists_learned_ = learned;
     const std::vector<std::uint8_t>& empty = type_ids::empty_hooks();
-    for (auto& list : hook_lists_) list.clear();
-    for (Component* c : active_) {
-        const unsigned skip = c->type_id_ < empty.size() ? empty[c->type_id_] : 0u;
-        for (std::size_t h = 0; h < type_ids::kHookCount; ++h) {
-            if ((skip >> h) & 1u) continue;
-            if (h == static_cast<std::size_t>(type_ids::Hook::Start) && c->started_) continue;
-            hook_lists_[h].push_back(c);
-        }
-    }
+    for (std::size_t h = 0; h < type_ids::kHookCount; ++h)
+        std::erase_if(hook_lists_[h], [&](Component* c) {
+            if (c->destroyed_ || !c->object_->shown_) {
+                c->in_active_ = false;  // listed again when shown again
+                return true;
+            }
+            const unsigned skip = c->type_id_ < empty.size() ? empty[c->type_id_] : 0u;
+            return ((skip >> h) & 1u) != 0;
+        });
 }
 
 void World::component_enabled_changed(Component& c) {
@@ -423,7 +408,7 @@ void World::run_starts() {
         c.started_ = true;
         guarded(c, "on_start", [&] { c.on_start(); });
     });
-    // Started components leave the list (it is rebuilt, without them, when active_ changes).
+    // Started components leave the list for good.
     std::erase_if(hook_lists_[static_cast<std::size_t>(type_ids::Hook::Start)], [](const Component* c) { return c->started_; });
 }
 
@@ -488,30 +473,32 @@ void World::run_physics() {
 void World::run_destroys() {
     for (auto it = destroy_queue_.begin(); it != destroy_queue_.end();) {
         if (it->second <= time_.time) {
+            // Entries never outlive their object: the pass that frees one drops its entry.
             Object* o = it->first;
             it = destroy_queue_.erase(it);
-            bool exists = std::any_of(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
-            if (exists) destroy(*o);
+            doom(*o);
         } else {
             ++it;
         }
     }
-    // Roots of doomed subtrees go first, in creation order; destroy_now takes their children with
-    // them. The walk starts over only when a hook doomed more objects, so a teardown stays linear.
-    // A hook that destroys something while this pass runs leaves it to this pass.
-    if (destroying_ || destroy_marks_ == marks_done_) return;
+    // Roots of doomed subtrees go first, oldest first; destroy_now takes their children with
+    // them. A hook that destroys something while this pass runs adds it to this pass.
+    if (destroying_ || doomed_.empty()) return;
     destroying_ = true;
     bool any = false;
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        Object* o = objects_[i].get();
-        if (o->gone_ || !o->destroy_pending_ || (o->parent_ && o->parent_->destroy_pending_)) continue;
-        const std::uint64_t marks = destroy_marks_;
+    auto newer_first = [](const Object* a, const Object* b) { return a->id_ > b->id_; };
+    while (!doomed_.empty()) {
+        if (doomed_unsorted_) {
+            std::sort(doomed_.begin(), doomed_.end(), newer_first);
+            doomed_unsorted_ = false;
+        }
+        Object* o = doomed_.back();
+        doomed_.pop_back();
+        if (o->gone_ || (o->parent_ && o->parent_->destroy_pending_)) continue;
         destroy_now(*o);
         any = true;
-        if (destroy_marks_ != marks) i = static_cast<std::size_t>(-1);
     }
     destroying_ = false;
-    marks_done_ = destroy_marks_;
     if (any) free_destroyed();
 }
 
@@ -540,9 +527,7 @@ void World::free_destroyed() {
     auto gone = [](const Component* c) { return c->object_->gone_; };
     for (auto& t : by_type_) std::erase_if(t.list, gone);
     for (auto& t : by_tag_) std::erase_if(t.objects, [](const Object* o) { return o->gone_; });
-    std::erase_if(active_, gone);
     for (auto& list : hook_lists_) std::erase_if(list, gone);
-    ++active_version_;
     std::erase_if(pending_create_, gone);
     std::erase_if(destroy_queue_, [](auto& d) { return d.first->gone_; });
     std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->gone_; });
@@ -589,18 +574,9 @@ void World::run_pending_load() {
 
 void World::replace_scene(const SceneEntry& entry) {
     for (auto& s : systems_) s->on_scene_unloading(*this);
-    ++destroy_marks_;
     structure_changed();
     for (auto& o : objects_)
-        if (!o->parent_ && !o->keep_) {
-            std::vector<Object*> stack{o.get()};
-            while (!stack.empty()) {
-                Object* x = stack.back();
-                stack.pop_back();
-                x->destroy_pending_ = true;
-                for (auto* c : x->children_) stack.push_back(c);
-            }
-        }
+        if (!o->parent_ && !o->keep_) doom(*o);
     run_destroys();
     std::erase_if(scheduled_, [](const ScheduledCall& s) { return !s.target; });
     std::erase_if(routines_, [](const RoutineEntry& e) { return !e.owner; });
@@ -620,9 +596,8 @@ void World::replace_scene(const SceneEntry& entry) {
     // in play (a wreck, a soldier marked hit) then never grows these lists.
     std::size_t components = 0;
     for (auto& o : objects_) components += o->components_.size();
-    active_.reserve(components);
-    active_merge_.reserve(components);
     for (auto& list : hook_lists_) list.reserve(components);
+    doomed_.reserve(objects_.size());
     for (TagList& t : by_tag_) t.objects.reserve(objects_.size());
     for (auto& s : systems_) s->on_scene_loaded(*this);
 }

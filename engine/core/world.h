@@ -218,6 +218,11 @@ public:
     void object_shown(Object& o);
     void object_hidden(Object& o);
     void component_enabled_changed(Component& c);
+    // An object marked for destruction moved out from under the root that would have taken it.
+    void left_doomed_subtree(Object& o) {
+        doomed_.push_back(&o);
+        doomed_unsorted_ = true;
+    }
 
 private:
     struct RoutineEntry {
@@ -238,12 +243,14 @@ private:
     void run_routines(bool end_of_frame);
     void advance_routine(RoutineEntry& e);
     void run_destroys();
+    // Marks `o` and everything under it for the next destroy pass.
+    void doom(Object& o);
     void destroy_now(Object& o);
     void replace_scene(const SceneEntry& entry);
     void run_pending_load();
     template <class F>
     void each_active(type_ids::Hook hook, F&& f);
-    void refresh_active();
+    void list_for_hooks(Component& c);
     void refresh_hook_lists();
     static bool runs_hooks(const Component& c);
     void free_destroyed();
@@ -281,8 +288,8 @@ private:
     bool running_routines_ = false;  // routines_ is being walked: stopping only marks entries
     std::vector<std::pair<Object*, double>> destroy_queue_;
     std::vector<Object*> destroy_stack_;  // children awaiting destroy_now, reused
-    std::uint64_t destroy_marks_ = 0;  // bumped whenever objects are marked for destruction
-    std::uint64_t marks_done_ = 0;
+    std::vector<Object*> doomed_;  // roots marked for destruction since the last destroy pass
+    bool doomed_unsorted_ = false;
     bool destroying_ = false;
     std::uint64_t structure_version_ = 0;
 
@@ -298,16 +305,12 @@ private:
         std::vector<Object*> objects;
     };
     mutable std::vector<TagList> by_tag_;
-    // Components of shown objects (a superset of those whose hooks run), sorted when a frame walks it.
-    std::vector<Component*> active_;
-    bool active_dirty_ = false;
-    bool active_unsorted_ = false;
-    std::uint64_t active_version_ = 0;  // bumped whenever active_ changes
-    std::vector<Component*> active_merge_;  // where a re-sort of active_ is merged, kept for reuse
-    // Per frame hook: the components of active_ whose class may do something in it (and, for
-    // the start, that have not started), in active_'s order; rebuilt when either changes.
+    // Per frame hook: the components of shown objects whose class may do something in it (and,
+    // for the start, that have not started), in creation order. A component joins as its object
+    // is shown; those hidden or destroyed, or whose class turned out to leave the hook empty,
+    // leave on the next walk.
     std::array<std::vector<Component*>, type_ids::kHookCount> hook_lists_;
-    std::uint64_t hook_lists_version_ = ~0ull;
+    bool hooks_dirty_ = false;
     std::uint64_t hook_lists_learned_ = ~0ull;
     // Lists for walks that hooks may nest (one per depth, kept frame after frame, so walks do
     // not allocate; a deque, so a deeper walk growing the pool leaves outer lists in place).

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/audio/clip_library.h"
@@ -45,6 +46,34 @@ TEST(ClipLibrary, GenerationIsRepeatableAndNoTwoSoundsAreTheSame) {
         EXPECT_EQ(again.find(names[i])->samples, lib.find(names[i])->samples) << names[i];
         for (std::size_t j = i + 1; j < names.size(); ++j)
             EXPECT_NE(lib.find(names[i])->samples, lib.find(names[j])->samples) << names[i] << " vs " << names[j];
+    }
+}
+
+TEST(ClipLibrary, SoundsMadeOnWorkerThreadsAreTheBytesMadeAtOnce) {
+    const ClipLibrary& made_at_once = ClipLibrary::standard();
+    ClipLibrary lib = ClipLibrary::generate();
+    ClipLibrary fresh;
+    std::atomic<int> makes{0};
+    for (const char* name : {"a", "b", "c", "d"})
+        fresh.add_generated(name, [name, &makes] {
+            ++makes;
+            return AudioClip{name, std::vector<float>(1000, static_cast<float>(name[0]))};
+        });
+    {
+        ClipWarmup sounds = fresh.warm_in_background({"d", "a", "no such sound", "b"});
+        // The caller may need one of them before the workers are done: it makes its own.
+        EXPECT_EQ(fresh.find("a")->samples.front(), static_cast<float>('a'));
+        sounds.finish();
+        sounds.finish();
+    }
+    for (const char* name : {"a", "b", "d"}) EXPECT_EQ(fresh.lookup(name)->samples.size(), 1000u) << name;
+    EXPECT_TRUE(fresh.lookup("c")->pending) << "a sound not asked for waits for its first use";
+    EXPECT_EQ(makes, 4) << "three by the workers, one by the caller";
+
+    { ClipWarmup all = lib.warm_in_background({"menu_music", "explosion", "shot_rifle", "footstep"}); }
+    for (const char* name : {"menu_music", "explosion", "shot_rifle", "footstep"}) {
+        EXPECT_FALSE(lib.lookup(name)->pending) << name << " is made once the warm-up is over";
+        EXPECT_EQ(lib.lookup(name)->samples, made_at_once.find(name)->samples) << name;
     }
 }
 

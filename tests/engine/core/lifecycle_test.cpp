@@ -101,6 +101,43 @@ TEST_F(Lifecycle, DestroyIsDeferredToFrameEndAndEmptiesRefs) {
     EXPECT_EQ(journal.back(), "v.destroy");
 }
 
+class Doomer : public Component {
+    SP_COMPONENT(Doomer)
+public:
+    Object* target = nullptr;
+    void on_destroy() override {
+        journal.push_back(object().name() + ".destroy");
+        if (target) world().destroy(*target);
+    }
+};
+
+TEST_F(Lifecycle, DestroysTakeTheOldestRootFirstAndWhatTheirHooksDoomOnTheWay) {
+    Object& a = w->create("a");
+    a.add<Doomer>();
+    Object& c = w->create("c");
+    Object& c1 = w->create("c1", &c);
+    c1.add<Doomer>();
+    Object& moved = w->create("moved", &c);
+    moved.add<Doomer>();
+    Object& d = w->create("d");
+    d.add<Doomer>();
+    Object& keep = w->create("keep");
+    c.add<Doomer>().target = &d;
+    w.frames(1);
+    journal.clear();
+
+    // Doomed newest first, inside a frame; a doomed child then leaves for a parent that stays.
+    w->update(w.dt);
+    w->destroy(c);
+    w->destroy(a);
+    moved.set_parent(&keep);
+    EXPECT_TRUE(journal.empty()) << "destruction waits for the end of the frame";
+    w->end_frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.destroy", "c1.destroy", "c.destroy", "moved.destroy", "d.destroy"}));
+    EXPECT_EQ(w->find_any("keep"), &keep);
+    EXPECT_TRUE(keep.children().empty());
+}
+
 TEST_F(Lifecycle, MessagesReachEveryAnsweringComponentAndNobodyAnsweringIsFine) {
     Object& o = w->create("target");
     o.add<Recorder>("one");
