@@ -6,8 +6,8 @@
 //                             writer empties it, so the figure includes the writes that wait for room
 //                             (a storm far beyond play; pinned to one core, it also holds the writer's work)
 //   StoreWriteBetweenSyncs    writes a quarter second apart, the background writer done with each
-//                             before the next, as kills come in play; each write starts with cold
-//                             caches, which alone cost a few microseconds on this machine
+//                             before the next, as kills come in play (wall time of the write alone);
+//                             each starts with cold caches, which alone cost microseconds here
 //   MemoryStoreWriteBetweenSyncs  the same writes on the in-memory store: the floor for the one above
 
 #include <benchmark/benchmark.h>
@@ -39,16 +39,17 @@ void StoreWriteOnTheFrame(benchmark::State& state) {
 }
 BENCHMARK(StoreWriteOnTheFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Writes `store` a quarter second apart; only the writes are timed.
+// Writes `store` a quarter second apart; each write is timed on its own (the pause around it
+// would cost more than the write).
 void write_between_pauses(benchmark::State& state, sp::Store& store) {
     store.set_int("TotalGoldValue", 5000);
     const std::string key = "TotalKilledEnemy";
     int kills = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
         store.set_int(key, ++kills);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
 }
 
@@ -60,12 +61,12 @@ void StoreWriteBetweenSyncs(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(StoreWriteBetweenSyncs)->Unit(benchmark::kMicrosecond)->Iterations(24);
+BENCHMARK(StoreWriteBetweenSyncs)->Unit(benchmark::kMicrosecond)->Iterations(24)->UseManualTime();
 
 void MemoryStoreWriteBetweenSyncs(benchmark::State& state) {
     sp::MemoryStore store;
     write_between_pauses(state, store);
 }
-BENCHMARK(MemoryStoreWriteBetweenSyncs)->Unit(benchmark::kMicrosecond)->Iterations(24);
+BENCHMARK(MemoryStoreWriteBetweenSyncs)->Unit(benchmark::kMicrosecond)->Iterations(24)->UseManualTime();
 
 }  // namespace
