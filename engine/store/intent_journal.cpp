@@ -1,6 +1,7 @@
 #include "engine/store/intent_journal.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,6 +78,12 @@ std::unique_ptr<IntentJournal> IntentJournal::open(const fs::path& file, std::st
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         why = error_text(errno);
+        return nullptr;
+    }
+    // Two writers would overwrite each other's records; a second store on the file goes without.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        why = "another store has it open";
+        close(fd);
         return nullptr;
     }
     struct stat st {};

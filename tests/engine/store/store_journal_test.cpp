@@ -229,23 +229,32 @@ TEST_F(StoreJournal, AValueTooLargeForTheJournalIsWrittenInOrderWithTheOthers) {
 }
 
 TEST_F(StoreJournal, WithoutAJournalEveryWriteStillLasts) {
-    fs::create_directories(journal);  // a directory where the journal should be
-    {
+    for (bool taken : {false, true}) {
+        SCOPED_TRACE(taken ? "another store holds the journal" : "a directory where the journal should be");
+        fs::remove_all(dir.path);
+        fs::create_directories(dir.path);
+        std::unique_ptr<SqliteStore> other;
+        if (taken) other = SqliteStore::open(file);
+        else fs::create_directories(journal);
+        log::clear_lines();
+        {
+            auto store = SqliteStore::open(file);
+            ASSERT_TRUE(store);
+            auto warnings = take_log("warning");
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find("journal"), std::string::npos) << warnings[0];
+            store->set_int("TotalGoldValue", 6100);
+            store->clear_all();
+            store->set_string("PlayerName", "Ace");
+            EXPECT_FALSE(store->write_failed()) << store->write_failure();
+        }
+        other.reset();
         auto store = SqliteStore::open(file);
-        ASSERT_TRUE(store);
-        auto warnings = take_log("warning");
-        ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_NE(warnings[0].find("journal"), std::string::npos) << warnings[0];
-        store->set_int("TotalGoldValue", 6100);
-        store->clear_all();
-        store->set_string("PlayerName", "Ace");
-        EXPECT_FALSE(store->write_failed()) << store->write_failure();
+        EXPECT_EQ(store->snapshot(), (nlohmann::json{{"ints", nlohmann::json::object()},
+                                                     {"floats", nlohmann::json::object()},
+                                                     {"strings", {{"PlayerName", "Ace"}}}}));
+        EXPECT_TRUE(take_log("error").empty());
     }
-    auto store = SqliteStore::open(file);
-    EXPECT_EQ(store->snapshot(), (nlohmann::json{{"ints", nlohmann::json::object()},
-                                                 {"floats", nlohmann::json::object()},
-                                                 {"strings", {{"PlayerName", "Ace"}}}}));
-    EXPECT_TRUE(take_log("error").empty());
 }
 
 TEST_F(StoreJournal, WritingAnExistingKeyAllocatesNothing) {
