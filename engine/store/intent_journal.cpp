@@ -241,7 +241,7 @@ IntentJournal::Append IntentJournal::append(const Change& c) {
     alignas(8) unsigned char small[256];
     unsigned char* out = need <= sizeof small ? small : staging_.data();
     std::memcpy(out, &h, sizeof h);
-    std::memcpy(out + sizeof h, c.key.data(), c.key.size());
+    if (!c.key.empty()) std::memcpy(out + sizeof h, c.key.data(), c.key.size());
     if (value_bytes) std::memcpy(out + sizeof h + c.key.size(), value, value_bytes);
     std::memset(out + length, 0, need - length);
     h.check = check_of(out + sizeof h.check, length - sizeof h.check);
