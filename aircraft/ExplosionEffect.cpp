@@ -2,16 +2,18 @@
 
 #include "engine/core/world.h"
 #include "engine/graphics/effects.h"
+#include "framework/object_pool.h"
 #include "framework/sound.h"
 
 namespace sp::game {
 
-void ExplosionEffect::on_start() {
+void ExplosionEffect::burst() {
+    armed_ = false;
     World& w = world();
     glm::vec3 at = object().position();
     Effects::of(w).explosion(at, radius);
     fw::play_at_point(w, "explosion", at);
-    if (removeObject) w.destroy(object());
+    if (removeObject) fw::release(object());
 }
 
 }  // namespace sp::game

@@ -1,5 +1,7 @@
 #include "aircraft/HeliBehaviour.h"
 
+#include "aircraft/HeliRocketBehaviour.h"
+
 #include "aircraft/strike.h"
 #include "engine/core/world.h"
 #include "framework/sound.h"
@@ -80,9 +82,12 @@ glm::vec3 HeliBehaviour::CalcRandomPos() {
 Routine HeliBehaviour::ShootBehaviour() {
     for (int i = 0; i < kSalvoRockets; ++i) {
         glm::vec3 from = Shooot_Pos ? Shooot_Pos->position() : object().position();
-        if (!heliMissile.empty()) {
-            Object& rocket = world().instantiate(heliMissile, from);
-            rocket.look_at(CalcRandomPos());
+        Object* rocket = nullptr;
+        if (fw::ObjectPool* pool = rocketPool.get()) rocket = pool->Take(from);
+        else if (!heliMissile.empty()) rocket = &world().instantiate(heliMissile, from);
+        if (rocket) {
+            if (auto* flight = rocket->get<HeliRocketBehaviour>()) flight->launch(blastPool.get());
+            rocket->look_at(CalcRandomPos());
             fw::play_at_point(world(), "rocket_launch", from, 0.7f);
         }
         ++rocketsFired_;

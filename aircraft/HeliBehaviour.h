@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "framework/object_pool.h"
 
 namespace sp::game {
 
@@ -27,6 +28,10 @@ public:
     float speed = 0.0f;
     std::vector<Ref<Object>> wayPoints;
     std::string heliMissile;  // rocket template
+    // Where rockets, and the bursts where they strike, come from when the scene gives the
+    // helicopter pools; otherwise each is built anew.
+    Ref<fw::ObjectPool> rocketPool;
+    Ref<fw::ObjectPool> blastPool;
 
     void on_start() override;
     void on_frame() override;

@@ -13,6 +13,17 @@ constexpr float kIdleRay = 0.01f;
 constexpr float kPlayerFlash = 2.0f;  // what the HUD damage indicator is told
 }  // namespace
 
+void HeliRocketBehaviour::launch(fw::ObjectPool* bursts) {
+    bflag_ = false;
+    explosionPool = bursts;
+    if (lifetime > 0.0f) fw::release(object(), lifetime);
+}
+
+void HeliRocketBehaviour::burst(const glm::vec3& at) {
+    if (fw::ObjectPool* pool = explosionPool.get()) pool->Take(at);
+    else if (!explosionParticle.empty()) world().instantiate(explosionParticle, at);
+}
+
 void HeliRocketBehaviour::on_frame() {
     World& w = world();
     Object& self = object();
@@ -38,12 +49,12 @@ void HeliRocketBehaviour::on_frame() {
         Ref<Object> target(&struck);
         strike(struck, h);
         if (target) target->send_message("OnDamage", kPlayerFlash);
-        if (!explosionParticle.empty()) w.instantiate(explosionParticle, hit->point);
-        w.destroy(self);
+        burst(hit->point);
+        fw::release(self);
     } else if (struck.compare_tag(tags::Terrain)) {
         bflag_ = true;
-        if (!explosionParticle.empty()) w.instantiate(explosionParticle, hit->point);
-        w.destroy(self, kTerrainLinger);
+        burst(hit->point);
+        fw::release(self, kTerrainLinger);
     }
 }
 

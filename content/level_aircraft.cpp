@@ -97,6 +97,20 @@ void give_missile_pool(World& w, Object& group, F16Behaviour& jet) {
     pool.size = missiles_in_flight(jet);
     jet.missilePool = &pool;
 }
+// A helicopter's rockets and their bursts, built with the mission beside its group. A salvo's
+// rockets strike within half a second of leaving, so one salvo's worth is seldom all out; a
+// burst is gone the frame after it shows.
+void give_rocket_pools(World& w, Object& group, HeliBehaviour& heli) {
+    auto pool = [&](const char* what, const std::string& templ, int size) -> fw::ObjectPool& {
+        auto& p = w.create(heli.object().name() + what, &beside(group)).add<fw::ObjectPool>();
+        p.templateName = templ;
+        p.size = size;
+        return p;
+    };
+    heli.rocketPool = &pool("_Rockets", kHeliRocketTemplate, HeliBehaviour::kSalvoRockets);
+    heli.blastPool = &pool("_Bursts", kRocketExplosionTemplate, 2);
+}
+
 // An aircraft's engine: a looping sound heard from the given distance.
 void engine_sound(Object& craft, const char* clip, float max_distance) {
     auto& sound = craft.add<AudioSource>();
@@ -113,9 +127,8 @@ void register_aircraft_templates() {
     TemplateRegistry& t = TemplateRegistry::instance();
     t.add(kHeliRocketTemplate, [](World& w, Object* parent) -> Object& {
         Object& r = rocket_body(w, kHeliRocketTemplate, parent, 1.0f);
+        // One that meets neither the player nor the ground goes after its lifetime.
         r.add<HeliRocketBehaviour>().explosionParticle = kRocketExplosionTemplate;
-        // One that meets neither the player nor the ground would otherwise fly for ever.
-        w.destroy(r, 6.0f);
         return r;
     });
     t.add(kFighterMissileTemplate, [](World& w, Object* parent) -> Object& {
@@ -159,6 +172,8 @@ Object& build_helicopter(World& w, Object& group, const std::string& name, const
         wp.set_position({spec.waypoints[i].x, spec.position.y, spec.waypoints[i].y});
         b.wayPoints.emplace_back(&wp);
     }
+
+    give_rocket_pools(w, group, b);
 
     auto& damage = heli.add<EnemyDamage>();
     damage.hitpoints = static_cast<float>(spec.hitPoints);

@@ -17,6 +17,7 @@
 #include "engine/audio/clip_library.h"
 #include "engine/core/routine.h"
 #include "engine/core/world.h"
+#include "engine/graphics/effects.h"
 #include "engine/graphics/generated_sprites.h"
 #include "engine/graphics/lighting.h"
 #include "engine/nav/nav_world.h"
@@ -460,6 +461,8 @@ void build_mission(World& w) {
         nav->set_settings(settings);
     }
     register_sprites();
+    // Made with the mission, not by the first shot or blast in the middle of play.
+    Effects::of(w);
     // The sounds of a fight (and the music, when this is the run's first scene), made during the
     // load rather than in the frame that first mixes each, on worker threads while the scene and
     // its navigation are built; the end screens' fanfares wait for their own frames.

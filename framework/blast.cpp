@@ -28,17 +28,18 @@ struct BlastScratch {
         near.reserve(n);
     }
 };
-// Room for what one blast reaches.
+// Room for what one blast reaches. Blasts go off on the game's thread only; made as the program
+// starts (a thread-local would be made at the first blast, in the middle of play).
 constexpr std::size_t kLinksMade = 2, kReachRoom = 64;
-thread_local std::deque<BlastScratch> t_scratch = scratch_made_ahead<BlastScratch>(kLinksMade, kReachRoom);
-thread_local std::size_t t_depth = 0;
+std::deque<BlastScratch> g_scratch = scratch_made_ahead<BlastScratch>(kLinksMade, kReachRoom);
+std::size_t g_depth = 0;
 
 struct ScratchLease {
     BlastScratch& s;
-    ScratchLease() : s(t_depth < t_scratch.size() ? t_scratch[t_depth] : t_scratch.emplace_back()) { ++t_depth; }
+    ScratchLease() : s(g_depth < g_scratch.size() ? g_scratch[g_depth] : g_scratch.emplace_back()) { ++g_depth; }
     ~ScratchLease() {
         s.near.clear();
-        --t_depth;
+        --g_depth;
     }
 };
 }  // namespace

@@ -343,7 +343,7 @@ void World::shown_changed(Object& o) {
 }
 
 void World::list_for_hooks(Component& c) {
-    if (c.in_active_) return;
+    if (c.in_active_ || c.destroyed_) return;
     c.in_active_ = true;
     const std::vector<std::uint8_t>& empty = type_ids::empty_hooks();
     const unsigned skip = c.type_id_ < empty.size() ? empty[c.type_id_] : 0u;

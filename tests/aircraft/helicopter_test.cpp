@@ -1,10 +1,14 @@
 // The attack helicopter's patrol, attack run and salvo, and its rockets.
 
+#include <algorithm>
 #include <cmath>
 
+#include "aircraft/ExplosionEffect.h"
 #include "aircraft/HeliBehaviour.h"
 #include "aircraft/SmoothMouseLook.h"
 #include "aircraft/strike.h"
+#include "engine/graphics/effects.h"
+#include "framework/object_pool.h"
 #include "tests/aircraft/aircraft_fixture.h"
 
 namespace sp::game::testing {
@@ -148,6 +152,52 @@ TEST_F(HelicopterTest, SalvoIsSevenRocketsOverOnePointTwoSecondsThenPatrolResume
     // Back on patrol, no second salvo while it flies to its next waypoint.
     w.seconds(2.0f);
     EXPECT_EQ(b.rocketsFired(), 7);
+}
+
+TEST_F(HelicopterTest, SalvosFlyTheRocketsOfItsPoolAndBurstFromItsOtherSoNothingIsBuiltInPlay) {
+    TemplateRegistry::instance().add("TestBurst", [](World& world, Object* parent) -> Object& {
+        Object& o = world.create("TestBurst", parent);
+        o.add<ExplosionEffect>();
+        return o;
+    });
+    auto pool = [&](const char* name, const char* of, int size) -> fw::ObjectPool& {
+        auto& p = w->create(name).add<fw::ObjectPool>();
+        p.templateName = of;
+        p.size = size;
+        return p;
+    };
+    // A ground of a size the physics rays never slip through (a rocket's ray that starts a
+    // hand's breadth above the vast test ground can miss it).
+    sp::testing::box(*w, "Field", {0, -0.5f, 0}, {120, 1, 120}).set_tag(tags::Terrain);
+    target = &player({0, 0.9f, 30});
+    // Its waypoints lie under it: it turns on the player again after every salvo.
+    HeliBehaviour& b = heli({0, 20, 0}, {{0, 0}, {0, 0}});
+    w->begin_build();  // as a scene builds them, so the pools fill once their fields are set
+    fw::ObjectPool& rockets = pool("Rockets", "TestRocket", HeliBehaviour::kSalvoRockets);
+    fw::ObjectPool& bursts = pool("Bursts", "TestBurst", 2);
+    w->end_build();
+    b.rocketPool = &rockets;
+    b.blastPool = &bursts;
+    long bursts_seen = 0;
+    auto play = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            w.frames(1);
+            const auto& all = Effects::of(*w).active();
+            bursts_seen += std::count_if(all.begin(), all.end(), [&](const Effect& e) {
+                return e.kind == EffectKind::Explosion && e.start == w->time().time;
+            });
+        }
+    };
+    play(8.0f);
+    target->object().set_position({0, 0.9f, 500});  // out of reach: the salvos stop
+    play(2.0f);
+    EXPECT_GE(b.rocketsFired(), 2 * HeliBehaviour::kSalvoRockets);
+    EXPECT_EQ(bursts_seen, b.rocketsFired()) << "a burst for every strike, from copies shown again and again";
+    EXPECT_EQ(rockets.count(), HeliBehaviour::kSalvoRockets) << "the pool's rockets and no more";
+    EXPECT_EQ(rockets.available(), HeliBehaviour::kSalvoRockets) << "every one struck and came back";
+    EXPECT_EQ(count("TestRocket"), HeliBehaviour::kSalvoRockets);
+    EXPECT_EQ(bursts.count(), 2);
+    EXPECT_EQ(bursts.available(), 2);
 }
 
 TEST_F(HelicopterTest, AimPointsLieWithinTwoUnitsOfThePlayerAtHisHeight) {

@@ -98,6 +98,11 @@ TEST(LevelAircraft, JetsAreDestructibleOnlyWhereTheLevelSaysAndAircraftAttackThe
     ASSERT_NE(heli.get<HeliBehaviour>(), nullptr);
     EXPECT_EQ(heli.get<HeliBehaviour>()->wayPoints.size(), levels[1].aircraft.helicopters[0].waypoints.size());
     EXPECT_FLOAT_EQ(heli.get<EnemyDamage>()->hitpoints, static_cast<float>(levels[1].aircraft.helicopters[0].hitPoints));
+    // Its rockets and their bursts are built with the mission too, beside its group.
+    ASSERT_TRUE(heli.get<HeliBehaviour>()->rocketPool);
+    ASSERT_TRUE(heli.get<HeliBehaviour>()->blastPool);
+    EXPECT_EQ(heli.get<HeliBehaviour>()->rocketPool->count(), HeliBehaviour::kSalvoRockets);
+    EXPECT_NE(heli.get<HeliBehaviour>()->blastPool->object().parent(), &heli);
 }
 
 TEST(LevelAircraft, ScriptedSessionWinsLevelTwoByDestroyingTheHelicopterLast) {

@@ -1,6 +1,6 @@
 // A frame of play allocates nothing on the heap once a mission is under way: level 18 (the
-// largest) and a team deathmatch with both squads fighting, the autopilot playing, every frame
-// counted through the replaced operator new.
+// largest), level 17 (helicopter salvos) and a team deathmatch with both squads fighting, the
+// autopilot playing, every frame counted through the replaced operator new.
 
 #include <gtest/gtest.h>
 
@@ -50,20 +50,31 @@ void expect_frames_allocate_nothing(World& w, int n, Over over) {
 // What appears in this stretch comes from what the mission built at its load: the jets' missiles
 // from their pools, the shot-down jet's wreck (its bodies joining physics in slots made ahead),
 // soldiers' first hits on animators that know the hit trigger.
-TEST(FrameAllocations, SixHundredFramesOfLevel18WithTheAutopilotAllocateNothing) {
-    if (!sp::testing::counting_allocations()) GTEST_SKIP() << "this build's sanitizer owns operator new";
+void expect_level_frames_allocate_nothing(int level, int frames) {
     Statics::instance().reset_all();
     Options o;
     o.headless = true;
     o.memory_store = true;
     auto w = make_world(o);
-    ASSERT_TRUE(begin_level(*w, 18));
+    ASSERT_TRUE(begin_level(*w, level));
     for (int i = 0; i < 600 && !Autopilot::of(*w)->started(); ++i) frame(*w);
     ASSERT_TRUE(Autopilot::of(*w)->started()) << "the briefing was never passed";
     // A few seconds of play first: buffers grow to their working size.
     for (int i = 0; i < 180; ++i) frame(*w);
 
-    expect_frames_allocate_nothing(*w, 600, level_over);
+    expect_frames_allocate_nothing(*w, frames, level_over);
+}
+
+TEST(FrameAllocations, SixHundredFramesOfLevel18WithTheAutopilotAllocateNothing) {
+    if (!sp::testing::counting_allocations()) GTEST_SKIP() << "this build's sanitizer owns operator new";
+    expect_level_frames_allocate_nothing(18, 600);
+}
+
+// Two helicopters fly their first salvos in these 1000 frames (from about the 680th): rockets and
+// their bursts come from the helicopters' pools.
+TEST(FrameAllocations, TheFirstSalvosOfLevel17AllocateNothing) {
+    if (!sp::testing::counting_allocations()) GTEST_SKIP() << "this build's sanitizer owns operator new";
+    expect_level_frames_allocate_nothing(17, 1000);
 }
 
 // Both squads fighting, soldiers dying and coming back (the fallen stood up again, never built),
