@@ -1,7 +1,6 @@
 #include "framework/blast.h"
 
 #include <algorithm>
-#include <deque>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -27,21 +26,15 @@ struct BlastScratch {
         touching.reserve(n);
         near.reserve(n);
     }
+    void clear() {
+        touching.clear();
+        near.clear();
+    }
 };
 // Room for what one blast reaches. Blasts go off on the game's thread only; made as the program
 // starts (a thread-local would be made at the first blast, in the middle of play).
 constexpr std::size_t kLinksMade = 2, kReachRoom = 64;
-std::deque<BlastScratch> g_scratch = scratch_made_ahead<BlastScratch>(kLinksMade, kReachRoom);
-std::size_t g_depth = 0;
-
-struct ScratchLease {
-    BlastScratch& s;
-    ScratchLease() : s(g_depth < g_scratch.size() ? g_scratch[g_depth] : g_scratch.emplace_back()) { ++g_depth; }
-    ~ScratchLease() {
-        s.near.clear();
-        --g_depth;
-    }
-};
+NestedScratch<BlastScratch> g_scratch(kLinksMade, kReachRoom);
 }  // namespace
 
 int detonate(World& world, const Blast& b) {
@@ -52,10 +45,10 @@ int detonate(World& world, const Blast& b) {
     if (!physics) return 0;
     // Gathered first (each object once, however many colliders it has): damage may destroy
     // objects or set off more blasts. Triggers count, so mines nearby go off too.
-    ScratchLease lease;
-    auto& near = lease.s.near;
-    physics->overlap_sphere(b.center, b.radius, lease.s.touching, kAllLayers, TriggerQuery::Collide);
-    for (Collider* c : lease.s.touching) {
+    NestedScratch<BlastScratch>::Lease lease(g_scratch);
+    auto& near = lease.lists.near;
+    physics->overlap_sphere(b.center, b.radius, lease.lists.touching, kAllLayers, TriggerQuery::Collide);
+    for (Collider* c : lease.lists.touching) {
         Object* o = &c->object();
         if (o == b.source.get() || glm::distance(o->position(), b.center) > b.radius) continue;
         if (std::none_of(near.begin(), near.end(), [&](const Ref<Object>& r) { return r.get() == o; })) near.emplace_back(o);

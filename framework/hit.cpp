@@ -1,7 +1,6 @@
 #include "framework/hit.h"
 
 #include <algorithm>
-#include <deque>
 #include <vector>
 
 #include "framework/nested_scratch.h"
@@ -18,22 +17,20 @@ struct Takers {
         takers.reserve(n);
         alive.reserve(n);
     }
+    void clear() {
+        takers.clear();
+        alive.clear();
+    }
 };
 // Room for an object's takers; a hit on the player's lean collider passes on to the player (two deep).
 constexpr std::size_t kDepthsMade = 4, kTakersRoom = 8;
-// Growing keeps the outer hits' lists where they are.
-std::deque<Takers> g_lists = scratch_made_ahead<Takers>(kDepthsMade, kTakersRoom);
-std::size_t g_depth = 0;
+NestedScratch<Takers> g_lists(kDepthsMade, kTakersRoom);
 }  // namespace
 
 int deliver_hit(Object& target, const Hit& hit, HitTakers only) {
-    if (g_lists.size() <= g_depth) g_lists.resize(g_depth + 1);
-    std::vector<Damageable*>& takers = g_lists[g_depth].takers;
-    std::vector<Ref<Component>>& alive = g_lists[g_depth].alive;
-    struct Nest {
-        Nest() { ++g_depth; }
-        ~Nest() { --g_depth; }
-    } nest;
+    NestedScratch<Takers>::Lease lease(g_lists);
+    std::vector<Damageable*>& takers = lease.lists.takers;
+    std::vector<Ref<Component>>& alive = lease.lists.alive;
     target.get_all(takers);
     std::erase_if(takers, [only](Damageable* d) { return !(only & takers_of({d->hit_order()})); });
     // A stable insertion sort: a few takers, and no scratch memory.

@@ -8,12 +8,40 @@
 
 namespace sp::fw {
 
-// `Lists` offers reserve(room) for its own lists.
+// `Lists` offers reserve(room) and clear() for its own lists. Used on one thread only.
 template <class Lists>
-std::deque<Lists> scratch_made_ahead(std::size_t depths, std::size_t room) {
-    std::deque<Lists> made(depths);
-    for (Lists& l : made) l.reserve(room);
-    return made;
-}
+class NestedScratch {
+public:
+    NestedScratch(std::size_t depths, std::size_t room) : made_(depths) {
+        for (Lists& l : made_) l.reserve(room);
+    }
+
+    // The lists of the next depth down while the lease lives; emptied as it ends, so what they
+    // held (refs to objects) is let go. A deeper use than was made ahead adds a set, leaving the
+    // outer ones where they are.
+    class Lease {
+    public:
+        explicit Lease(NestedScratch& s)
+            : owner_(s), lists(s.depth_ < s.made_.size() ? s.made_[s.depth_] : s.made_.emplace_back()) {
+            ++owner_.depth_;
+        }
+        ~Lease() {
+            lists.clear();
+            --owner_.depth_;
+        }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+
+    private:
+        NestedScratch& owner_;
+
+    public:
+        Lists& lists;
+    };
+
+private:
+    std::deque<Lists> made_;
+    std::size_t depth_ = 0;
+};
 
 }  // namespace sp::fw

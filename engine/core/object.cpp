@@ -104,7 +104,7 @@ void Object::set_parent(Object* parent, bool keep_world) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
-    if (destroy_pending_ && (!parent_ || !parent_->destroy_pending_)) world_->left_doomed_subtree(*this);
+    if (destroy_pending_ && (!parent_ || !parent_->destroy_pending_)) world_->add_doomed_root(*this);
     refresh_shown();
     world_->structure_changed();
     if (keep_world) {

@@ -77,8 +77,7 @@ void World::destroy(Object& o, float delay) {
 
 void World::doom(Object& o) {
     if (o.destroy_pending_) return;
-    doomed_.push_back(&o);
-    doomed_unsorted_ = true;
+    add_doomed_root(o);
     structure_changed();
     Scratch<Object*> scratch(object_lists_);
     auto& stack = scratch.list;

@@ -218,8 +218,9 @@ public:
     void object_shown(Object& o);
     void object_hidden(Object& o);
     void component_enabled_changed(Component& c);
-    // An object marked for destruction moved out from under the root that would have taken it.
-    void left_doomed_subtree(Object& o) {
+    // A root for the next destroy pass: an object just marked, or one marked that moved out
+    // from under the root that would have taken it.
+    void add_doomed_root(Object& o) {
         doomed_.push_back(&o);
         doomed_unsorted_ = true;
     }
