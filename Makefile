@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: play test deps build bench clean sanitize soak
+.PHONY: play test deps build bench clean sanitize soak explore
 
 deps:
 	@bash scripts/deps.sh
@@ -21,6 +21,16 @@ test: build
 
 bench: build
 	@$(BUILD)/bench/sp_bench
+
+# Twenty seeded walks of 20,000 steps over every screen; fails when any walk breaks a rule (the
+# failing walk is saved as explore-SEED.jsonl, a script that replays to the same failure).
+EXPLORE_SEEDS ?= $(shell seq 1 20)
+EXPLORE_STEPS ?= 20000
+explore: build
+	@failed=0; for s in $(EXPLORE_SEEDS); do \
+		printf 'seed %s: ' $$s; \
+		$(BUILD)/strikepoint --headless --explore $(EXPLORE_STEPS) --seed $$s || failed=1; \
+	done; exit $$failed
 
 sanitize:
 	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DSP_SANITIZE=ON"

@@ -8,9 +8,13 @@
 #include <vector>
 
 #include "app/autopilot/autopilot.h"
+#include "app/explore/explorer.h"
+#include "app/explore/invariants.h"
 #include "app/autopilot/autopilot_run.h"
 #include "app/autopilot/campaign_run.h"
 #include "app/host.h"
+#include "app/record/recording.h"
+#include "app/start.h"
 #include "app/options.h"
 #include "app/session/runner.h"
 #include "engine/core/log.h"
@@ -34,6 +38,9 @@ bool has_display() {
 }
 
 int run_script(World& world, const Options& o) {
+    // A walk the explorer saved checks the game's rules where it did.
+    static const bool check = (explore::install_check_command(), true);
+    (void)check;
     session::Runner runner(world, std::cout, std::cerr, o.dt);
     if (o.script == "-") return runner.run(std::cin);
     std::error_code ec;
@@ -50,20 +57,6 @@ int run_script(World& world, const Options& o) {
     return runner.run(in);
 }
 
-// Starts where the options say: a mission directly, or the start-up scene.
-void enter(World& world, const Options& o) {
-    if (o.tdm >= 0) {
-        if (game::start_mission(world, game::MissionChoice::team_deathmatch(o.tdm))) return;
-        log::warn("no mission scene in this build yet; starting at the start-up scene");
-    }
-    if (o.level > 0 || o.practice) {
-        auto choice = o.practice ? game::MissionChoice::practice() : game::MissionChoice::campaign(o.level);
-        if (game::start_mission(world, choice)) return;
-        log::warn("no mission scene in this build yet; starting at the start-up scene");
-    }
-    world.load_scene(scenes::Startup.index);
-}
-
 int run_headless(World& world, const Options& o) {
     enter(world, o);
     int frames = o.frames >= 0 ? o.frames : 600;
@@ -77,6 +70,9 @@ int run_headless(World& world, const Options& o) {
 }
 
 int run_window(World& world, const Options& o) {
+    std::unique_ptr<SessionRecorder> recorder;
+    // The store as the session starts it, before the first scene writes anything.
+    if (!o.record.empty()) recorder = std::make_unique<SessionRecorder>(o.record, world, o);
     enter(world, o);
     // The bot plays in the window too, through the same input a player uses.
     if (o.autopilot) Autopilot::ensure(world).on = true;
@@ -87,7 +83,13 @@ int run_window(World& world, const Options& o) {
     w.width = o.width;
     w.height = o.height;
     if (o.dt_given) w.fixed_frame_seconds = o.dt;
-    return run_window_loop(world, w);
+    if (recorder) w.before_frame = [&](World& played, float dt) { recorder->frame(played, dt); };
+    int code = run_window_loop(world, w);
+    if (recorder && !recorder->finish(world)) {
+        std::cerr << "strikepoint: the recording '" << escape_control(o.record) << "' could not be written\n";
+        return code != 0 ? code : 1;
+    }
+    return code;
 }
 
 }  // namespace
@@ -118,7 +120,35 @@ int run(int argc, char** argv) {
         }
         set_content_dir(o.content_dir);
     }
+    if (o.explore > 0) {
+        explore::ExploreOptions e;
+        e.steps = o.explore;
+        e.seed = o.seed;
+        e.dt = o.dt;
+        e.data_dir = o.data_dir;
+        e.width = o.width;
+        e.height = o.height;
+        e.skipped_rules = o.skip_rules;
+        try {
+            return explore::explore(e, std::cout, std::cerr);
+        } catch (const std::exception& ex) {
+            std::cerr << "strikepoint: " << escape_control(ex.what()) << "\n";
+            return 1;
+        }
+    }
+    if (!o.replay.empty()) {
+        try {
+            return replay_session(o.replay, o, std::cout, std::cerr);
+        } catch (const std::exception& ex) {
+            std::cerr << "strikepoint: " << escape_control(ex.what()) << "\n";
+            return 1;
+        }
+    }
     bool headless = o.headless || !o.script.empty() || !has_display();
+    if (!o.record.empty() && headless) {
+        std::cerr << "strikepoint: --record needs a window (a display); a headless run replays, it does not record\n";
+        return 2;
+    }
     // Headless runs lay the interface out for the window size asked for (snapshots report it).
     if (headless) set_ui_window_size(glm::vec2(o.width, o.height));
     // The campaign run starts from a fresh store and must never touch the player's own.

@@ -1,11 +1,13 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 
+#include "app/explore/invariants.h"
 #include "engine/core/text.h"
 
 namespace sp::app {
@@ -13,7 +15,8 @@ namespace sp::app {
 const char* usage() {
     return "usage: strikepoint [--headless] [--script FILE|-] [--dt SECONDS] [--seed N]\n"
            "                   [--data-dir DIR] [--content-dir DIR] [--frames N] [--level N | --practice | --tdm ENV]\n"
-           "                   [--autopilot [--campaign]] [--screenshot FILE.png] [--fullscreen] [--size WxH]\n";
+           "                   [--autopilot [--campaign]] [--screenshot FILE.png] [--fullscreen] [--size WxH]\n"
+           "                   [--explore STEPS [--skip-rule RULE]...] [--record FILE | --replay FILE]\n";
 }
 
 Options parse_options(int argc, char** argv) {
@@ -60,6 +63,19 @@ Options parse_options(int argc, char** argv) {
         else if (a == "--tdm") o.tdm = static_cast<int>(whole(i, a, 0, 1));
         else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--campaign") o.campaign = true;
+        else if (a == "--explore") o.explore = static_cast<int>(whole(i, a, 1, kMaxExploreSteps));
+        else if (a == "--record") o.record = value(i, a);
+        else if (a == "--replay") o.replay = value(i, a);
+        else if (a == "--skip-rule") {
+            std::string rule = value(i, a);
+            const auto& known = explore::Invariants::rule_names();
+            if (std::find(known.begin(), known.end(), rule) == known.end()) {
+                std::string names;
+                for (const auto& n : known) names += (names.empty() ? "" : ", ") + n;
+                throw std::invalid_argument("--skip-rule needs one of " + names + ", not '" + escape_control(rule) + "'");
+            }
+            o.skip_rules.insert(rule);
+        }
         else if (a == "--screenshot") o.screenshot = value(i, a);
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--size") {

@@ -3,9 +3,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace sp::app {
+
+// The most steps one --explore walk may take.
+inline constexpr int kMaxExploreSteps = 10000000;
 
 // The most frames --frames may ask for: over 46 hours of play at 60 frames a second.
 inline constexpr int kMaxFrames = 10000000;
@@ -24,6 +28,10 @@ struct Options {
     int tdm = -1;            // team deathmatch in this environment (0 or 1); -1: none
     bool autopilot = false;
     bool campaign = false;   // with --autopilot: the whole campaign through the menu and shop
+    int explore = -1;        // --explore STEPS: a seeded walk over every screen; -1: none
+    std::set<std::string> skip_rules;  // --skip-rule NAME: rules the walk does not check
+    std::string record;      // --record FILE: a window session's input and frame times
+    std::string replay;      // --replay FILE: plays a recording back headless
     std::string screenshot;
     bool fullscreen = false;
     int width = 1280;        // window size in screen points (--size WxH)

@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libgl-dev libgl1-mesa-dri libimgui-dev
   libbullet-dev librecast-dev libsqlite3-dev libxxhash-dev libglm-dev nlohmann-json3-dev libspdlog-dev libstb-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-dejavu-core xvfb xauth
+  fonts-dejavu-core xvfb xauth xdotool
 )
 
 missing=()

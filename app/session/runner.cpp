@@ -10,6 +10,8 @@
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/store/store.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
 #include "names/scenes.h"
 
@@ -39,6 +41,8 @@ const std::map<std::string, std::set<std::string>>& builtin_fields() {
         {"type", {"name", "text"}},
         {"key", {"key"}},
         {"hold", {"key", "frames"}},
+        {"tap", {"x", "y", "name"}},
+        {"drag", {"x", "y", "dx", "dy", "frames", "name"}},
         {"look", {"x", "y", "frames"}},
         {"call", with_target({"method"})},
         {"damage", with_target({"amount", "player", "explosion", "distance"})},
@@ -109,6 +113,8 @@ int Runner::run(std::istream& in) {
             bool more = run_line(line, number);
             if (int code = store_failure(number)) return code;
             if (!more) return 0;
+        } catch (const InvariantBroken& e) {
+            return fail(number, e.what(), kInvariantExitCode);
         } catch (const std::exception& e) {
             return fail(number, e.what(), 2);
         }
@@ -138,10 +144,45 @@ void Runner::frames(int n, const std::function<void()>& before_each) {
             } else if (kept++ != k) key_events_[kept - 1] = std::move(e);
         }
         key_events_.resize(kept);
+        apply_touches(in);
         ++frame_;
         if (before_each) before_each();
         world_.step(dt_);
     }
+}
+
+void Runner::apply_touches(Input& in) {
+    touches_now_.clear();
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < touch_events_.size(); ++k) {
+        TouchEvent& e = touch_events_[k];
+        if (e.frame <= frame_) touches_now_.push_back(Touch{e.id, e.position, glm::vec2(0.0f), e.phase});
+        else if (kept++ != k) touch_events_[kept - 1] = e;
+    }
+    touch_events_.resize(kept);
+    // A finger's delta is how far it went since the frame before.
+    for (Touch& t : touches_now_)
+        if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Ended)
+            for (const Touch& before : in.touches())
+                if (before.id == t.id) t.delta = t.position - before.position;
+    // Only the runner's own fingers are lifted: touches a test set by hand stay as they were.
+    if (touches_now_.empty() && !touching_) return;
+    in.set_touches(touches_now_);
+    touching_ = !touches_now_.empty();
+}
+
+// A finger goes down at `from` in the next frame, moves to `to` over `moves` frames and lifts in
+// the frame after.
+void Runner::queue_touch(glm::vec2 from, glm::vec2 to, int moves) {
+    if (touch_events_.size() + static_cast<std::size_t>(moves) + 2 > kMaxQueuedKeys)
+        throw ScriptError("more than " + std::to_string(kMaxQueuedKeys) + " touch events wait for their frames; run frames first");
+    int id = next_touch_id_++;
+    if (next_touch_id_ > 1000000) next_touch_id_ = 100;
+    touch_events_.push_back({id, TouchPhase::Began, from, frame_});
+    for (int i = 1; i <= moves; ++i)
+        touch_events_.push_back({id, TouchPhase::Moved, from + (to - from) * (static_cast<float>(i) / moves),
+                                 frame_ + static_cast<std::uint64_t>(i)});
+    touch_events_.push_back({id, TouchPhase::Ended, to, frame_ + static_cast<std::uint64_t>(moves) + 1});
 }
 
 void Runner::set_max_frames(long long n) { max_frames_ = std::clamp<long long>(n, 1, kMaxCommandFrames); }
@@ -241,6 +282,35 @@ void Runner::builtin(const std::string& name, const json& cmd, CommandContext& c
             throw ScriptError("more than " + std::to_string(kMaxQueuedKeys) + " key events wait for their frames; run frames first");
         key_events_.push_back({key, true, frame_});
         key_events_.push_back({key, false, frame_ + static_cast<std::uint64_t>(held)});
+    } else if (name == "tap" || name == "drag") {
+        // Window pixels, as snapshots report rectangles; the interface works in reference pixels.
+        glm::vec2 window = ui_window_size();
+        Rect screen = ui_screen();
+        glm::vec2 to_reference(screen.w / window.x, screen.h / window.y);
+        auto coordinate = [&](const char* field, float size) {
+            return static_cast<float>(require_number(ctx, field, -size, 2.0 * size));
+        };
+        glm::vec2 from(coordinate("x", window.x), coordinate("y", window.y));
+        glm::vec2 by(0.0f);
+        int moves = 0;
+        if (name == "drag") {
+            by = glm::vec2(coordinate("dx", window.x), coordinate("dy", window.y));
+            moves = require_frames(ctx, "frames");
+            if (moves > 600) throw ScriptError("\"frames\" must be 1 to 600 for a drag");
+        }
+        // "name" says which control the finger is meant for, so a replay that drifts says so.
+        if (cmd.contains("name")) {
+            std::string want = require_string(ctx, "name");
+            const UiSystem* ui = world_.system<UiSystem>();
+            Object* at = ui ? ui->hit(world_, from * to_reference) : nullptr;
+            // A list's own cards are part of the list.
+            const Object* meant = at;
+            while (meant && meant->name() != want) meant = meant->parent();
+            if (!meant)
+                throw ScriptError("the " + name + " at " + std::to_string(from.x) + ", " + std::to_string(from.y) + " lands on " +
+                                  (at ? "\"" + at->name() + "\"" : std::string("nothing")) + ", not \"" + want + "\"");
+        }
+        queue_touch(from * to_reference, (from + by) * to_reference, moves);
     } else if (name == "call") {
         std::string method = require_string(ctx, "method");
         for (Object* o : resolve_targets(ctx)) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/input.h"
 #include "engine/session/registry.h"
 
 namespace sp {
@@ -24,7 +25,8 @@ public:
     Runner(World& world, std::ostream& out, std::ostream& err, float dt);
 
     // Runs every line; returns the process exit code: 0, 2 for a bad line, 3 when a write to
-    // the store could not be made durable (each reported on err as "script line N: <reason>").
+    // the store could not be made durable, 4 for a broken check of the game's rules (each
+    // reported on err as "script line N: <reason>").
     int run(std::istream& in);
     // One line; throws ScriptError for bad input. Returns false after "quit".
     bool run_line(const std::string& line, int number);
@@ -55,6 +57,19 @@ private:
         std::uint64_t frame;
     };
     std::vector<KeyEvent> key_events_;
+    // Fingers on the screen, in reference pixels, each due at its frame.
+    struct TouchEvent {
+        int id;
+        TouchPhase phase;
+        glm::vec2 position;
+        std::uint64_t frame;
+    };
+    std::vector<TouchEvent> touch_events_;
+    std::vector<Touch> touches_now_;
+    int next_touch_id_ = 100;
+    bool touching_ = false;
+    void queue_touch(glm::vec2 from, glm::vec2 to, int moves);
+    void apply_touches(Input& in);
 };
 
 }  // namespace sp::session

@@ -45,6 +45,14 @@ public:
     bool mouse_pressed(int button) const { return mouse_pressed_.count(button) != 0; }
     const std::string& text() const { return text_; }
 
+    // The frame's whole state, for recording a session and playing it back.
+    const std::set<std::string>& held_keys() const { return held_; }
+    const std::set<std::string>& pressed_keys() const { return pressed_; }
+    const std::set<std::string>& released_keys() const { return released_; }
+    const std::map<std::string, float>& axes() const { return axes_; }
+    const std::set<int>& mouse_buttons_held() const { return mouse_held_; }
+    const std::set<int>& mouse_buttons_pressed() const { return mouse_pressed_; }
+
     // Cursor state requested by the touch-controls layer; the window back end applies it.
     bool cursor_visible = true;
     bool cursor_locked = false;

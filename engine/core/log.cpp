@@ -28,6 +28,10 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return copy();
     }
+    Tally tally() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return tally_;
+    }
 
 protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
@@ -44,6 +48,11 @@ protected:
         line.append(": ");
         line.append(msg.payload.data(), msg.payload.size());
         ++count_;
+        if (msg.level == spdlog::level::warn) ++tally_.warnings;
+        if (msg.level >= spdlog::level::err) {
+            ++tally_.errors;
+            tally_.last_error = line;
+        }
     }
     void flush_() override {}
 
@@ -57,6 +66,7 @@ private:
     }
     std::vector<std::string> ring_;
     std::size_t first_ = 0, count_ = 0;
+    Tally tally_;
 };
 
 // Standard error, one line a message. Messages quote names from scripts, stores and files, so
@@ -92,6 +102,7 @@ State& state() {
 spdlog::logger& get() { return *state().logger; }
 std::vector<std::string> take_lines() { return state().keep->take(); }
 std::vector<std::string> peek_lines() { return state().keep->peek(); }
+Tally tally() { return state().keep->tally(); }
 void clear_lines() { state().keep->take(); }
 void set_console(bool on) { state().console->set_level(on ? spdlog::level::info : spdlog::level::off); }
 

@@ -2,6 +2,7 @@
 // The diagnostic log: spdlog to standard error, plus a sink that keeps lines for snapshots.
 
 #include <spdlog/spdlog.h>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,13 @@ spdlog::logger& get();
 std::vector<std::string> take_lines();
 std::vector<std::string> peek_lines();
 void clear_lines();
+// Warnings and errors since the process started, and the latest error's line: what a long run
+// that never takes its lines (the explorer) checks.
+struct Tally {
+    std::uint64_t warnings = 0, errors = 0;
+    std::string last_error;
+};
+Tally tally();
 // Standard error output on or off (scripted sessions keep standard output clean either way).
 void set_console(bool on);
 

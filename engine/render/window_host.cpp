@@ -256,6 +256,7 @@ int run_window_loop(World& world, const WindowOptions& options) {
                          : std::clamp(static_cast<float>((start - last) / freq), 1e-4f, 0.1f);  // a stall is not a leap
         first = false;
         last = start;
+        if (options.before_frame) options.before_frame(world, dt);
         world.update(dt);
         host.draw(world);
         world.end_frame();

@@ -12,6 +12,7 @@
 // Headless runs never include this: the engine library holds no window code.
 
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -34,6 +35,9 @@ struct WindowOptions {
     std::string screenshot;
     // run_window_loop: a fixed frame duration for reproducible runs; 0 uses real frame timing.
     float fixed_frame_seconds = 0.0f;
+    // run_window_loop: called with each frame's duration once its input is in, before it runs
+    // (a session recorder keeps both).
+    std::function<void(World&, float)> before_frame;
 };
 
 class WindowHost {

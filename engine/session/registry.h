@@ -25,6 +25,13 @@ struct ScriptError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Thrown by a check of the game's own rules (the explorer's "check"); the runner reports it like a
+// script error but exits 4, so a replayed walk fails the way the walk did.
+struct InvariantBroken : ScriptError {
+    using ScriptError::ScriptError;
+};
+inline constexpr int kInvariantExitCode = 4;
+
 // The most frames one command may run or queue input for: about 4.6 hours of play at 60 frames
 // a second, far beyond any test, and small enough that frame arithmetic never overflows.
 inline constexpr long long kMaxCommandFrames = 1000000;

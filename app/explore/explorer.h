@@ -1,0 +1,82 @@
+#pragma once
+// A seeded walker that plays the game as an impatient player would: it presses what is on
+// screen, swipes lists, types names, presses back, plays bursts of a mission, closes and watches
+// ads, and waits, and checks the game's rules after every step. Every step is a line of a
+// scripted session, so a walk that breaks a rule is saved as a script that replays to the same
+// failure.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/session/runner.h"
+
+namespace sp {
+class World;
+}
+
+namespace sp::explore {
+
+struct Walk {
+    int steps = 0;                       // steps taken
+    std::optional<std::string> fault;    // the first broken rule
+    int fault_step = 0;                  // the step that broke it (1-based)
+    std::vector<std::string> script;     // every line, replayable with --script
+    std::set<std::string> screens;       // screens seen
+    std::set<std::string> pressed;       // controls pressed, as "panel/name"
+    std::map<std::string, std::set<std::string>> never_pressed;  // by panel: controls seen, never pressed
+    int missions = 0;
+    std::uint64_t warnings = 0;
+};
+
+class Explorer {
+public:
+    // `skipped_rules`: rules this walk does not check (to look past a fault already known).
+    Explorer(World& world, std::uint64_t seed, float dt, std::set<std::string> skipped_rules = {});
+    Walk walk(int steps);
+
+private:
+    void step();
+    void run(const nlohmann::json& line);
+    void frames(int n);
+    int pick(int lo, int hi);  // lo..hi inclusive
+    bool chance(double p);
+    void press_control();
+    void play_burst();
+    void on_ad();
+    std::string random_text();
+
+    World& world_;
+    std::ostringstream out_, err_;
+    session::Runner runner_;
+    std::mt19937_64 rng_;
+    std::uint64_t seed_;
+    Walk walk_;
+    std::set<std::string> seen_;
+    std::set<std::string> skipped_;
+};
+
+// The command line's walk: a fresh data folder (or a copy of `data_dir`), `steps` steps, the
+// summary on `out`; a fault also writes the walk to `script_path`. Returns 0, or 4 for a fault.
+struct ExploreOptions {
+    int steps = 2000;
+    std::uint64_t seed = 1;
+    float dt = 1.0f / 60.0f;
+    std::string data_dir;     // empty: a fresh folder
+    std::string script_path;  // where a failing walk is written; empty: explore-<seed>.jsonl
+    int width = 1280, height = 720;
+    std::set<std::string> skipped_rules;
+};
+int explore(const ExploreOptions& options, std::ostream& out, std::ostream& err);
+
+// The summary line and the coverage that follow a walk.
+void print_summary(const Walk& walk, std::ostream& out);
+
+}  // namespace sp::explore
