@@ -6,6 +6,7 @@
 #include "content/startup_scene.h"
 #include "content/test_arena.h"
 #include "engine/core/paths.h"
+#include "engine/ui/ui_session_commands.h"
 #include "framework/session_commands.h"
 #include "services/adkit/ad_overlay.h"
 #include "services/ads/ad_session_commands.h"
@@ -27,6 +28,7 @@ void install(World& world) {
     // A small arena of the shooter framework (build index 9) for trying soldiers and props.
     register_test_arena();
     fw::install_session_commands();
+    install_ui_session_commands();
     game::adkit::install_ad_overlay(world);
 }
 

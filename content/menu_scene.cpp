@@ -1,6 +1,8 @@
 #include "content/menu_scene.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 
 #include "aircraft/GunRotate.h"
 #include "content/ad_links.h"
@@ -15,6 +17,7 @@
 #include "engine/graphics/generated_sprites.h"
 #include "engine/graphics/lighting.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "engine/ui/choice_pair.h"
 #include "engine/ui/sprites.h"
 #include "engine/ui/widgets.h"
 #include "framework/weapon_stats.h"
@@ -30,6 +33,7 @@
 #include "frontend/Multiplayer.h"
 #include "frontend/Prefs.h"
 #include "mission/level_table.h"
+#include "names/battlefields.h"
 #include "names/palette.h"
 #include "names/scenes.h"
 #include "names/store_keys.h"
@@ -72,6 +76,15 @@ public:
     }
 };
 
+// Shows another object whenever its own is shown, and hides it with it.
+class ShownWith : public Component {
+    SP_COMPONENT(ShownWith)
+public:
+    Ref<Object> other;
+    void on_enable() override { show(other, true); }
+    void on_disable() override { show(other, false); }
+};
+
 // The progress bars are sized by their x scale, in reference pixels.
 class ScaleToWidth : public Component {
     SP_COMPONENT(ScaleToWidth)
@@ -93,6 +106,50 @@ private:
     float left_ = -1e9f;
 };
 
+// Names the stored battlefield each time its screen comes up.
+class BattlefieldCaption : public Component {
+    SP_COMPONENT(BattlefieldCaption)
+public:
+    Ref<Label> label;
+    void on_enable() override {
+        if (label) label->set_text(battlefields::name(keys::read(world().store(), keys::index)));
+    }
+};
+
+// Keeps the shop's turning model inside its card: each frame the model's root moves to the point
+// in front of the camera that the card's centre covers, scaled so the longest gun fits the card,
+// whatever the window's shape or the banners do to the layout.
+class ModelStage : public Component {
+    SP_COMPONENT(ModelStage)
+public:
+    Ref<Object> card;
+    Ref<Camera> camera;
+    float depth = 4.0f;         // metres in front of the camera
+    float longest = 1.7f;       // the longest model's length at scale 1
+    float tallest = 0.6f;       // and its height, magazine and scope included
+    float max_scale = 1.2f;
+    void on_late_frame() override {
+        Camera* cam = camera.get();
+        if (!card || !cam) return;
+        const Rect r = rect_of(*card);
+        const glm::vec2 screen{ui_screen().w, kReferenceHeight};
+        const Object& eye = cam->object();
+        const glm::vec3 centre = eye.position() + eye.forward() * depth;
+        auto at = [&](const glm::vec3& p) { return cam->world_to_screen(p, screen).value_or(glm::vec2(0.0f)); };
+        const glm::vec2 s0 = at(centre), sx = at(centre + eye.right()) - s0, sy = at(centre + eye.up()) - s0;
+        const float det = sx.x * sy.y - sx.y * sy.x;
+        if (std::abs(det) < 1e-6f) return;
+        const glm::vec2 d = r.center() - s0;
+        // The card's centre as metres along the camera's right and up at that depth.
+        const float a = (d.x * sy.y - d.y * sy.x) / det, b = (sx.x * d.y - sx.y * d.x) / det;
+        object().set_position(centre + eye.right() * a + eye.up() * b);
+        const float per_metre = glm::length(sx);
+        if (per_metre <= 0.0f) return;
+        const float fit = std::min({max_scale, 0.85f * r.w / (longest * per_metre), 0.8f * r.h / (tallest * per_metre)});
+        object().set_local_scale({fit, fit, fit});
+    }
+};
+
 // Starts the menu music loop when the menu comes up.
 class MenuMusic : public Component {
     SP_COMPONENT(MenuMusic)
@@ -104,8 +161,23 @@ public:
 
 // ------------------------------------------------------------------ panels
 
+// The top bar's height; every panel lays itself out in the body below it.
+constexpr float kTopBarHeight = 96;
+// The tallest card the body holds with the top banner up (720 - 90 - 96 leaves 534).
+constexpr float kBodyCardHeight = 520;
+
+// The screen below the top bar, where the panels sit, so the bar's buttons never meet them.
+Object& body(Object& canvas) {
+    if (Object* b = canvas.find_child("MenuBody")) return *b;
+    Object& b = Ui{canvas.world()}.box("MenuBody", canvas, Anchor::TopLeft, 0, 0, 0, 0);
+    RectLayout& l = *b.get<RectLayout>();
+    l.stretch();
+    l.offset_min.y = kTopBarHeight;
+    return b;
+}
+
 void build_top_bar(const Ui& ui, MainUI& m, Object& root) {
-    Image& bar = ui.fill("TopBar", root, Anchor::Top, 0, 0, 1280, 96, palette::with_alpha(palette::Card, 0.7f));
+    Image& bar = ui.fill("TopBar", root, Anchor::Top, 0, 0, 1280, kTopBarHeight, palette::with_alpha(palette::Card, 0.7f));
     bar.object().get<RectLayout>()->span_width();
     m.TopBar = &bar.object();
     std::string name = keys::read(ui.w.store(), keys::PlayerName);
@@ -124,7 +196,7 @@ void build_top_bar(const Ui& ui, MainUI& m, Object& root) {
 }
 
 void build_main_panel(const Ui& ui, MainUI& m, Object& root, const AdManagerSettings& links) {
-    Object& panel = ui.card("MainMenu", root, "", Anchor::Center, 0, 20, 1180, 520, true);
+    Object& panel = ui.card("MainMenu", body(root), "", Anchor::Center, 0, 0, 1180, kBodyCardHeight, true);
     m.MainMenu = &panel;
     ui.text("GameTitle", panel, Anchor::Top, 0, 24, 700, 64, "STRIKEPOINT", 40, kAmberColor);
     ui.menu_button(m, "PlayBtn", panel, Anchor::Center, 0, 10, 320, 96, "PLAY", true);
@@ -166,7 +238,7 @@ void build_main_panel(const Ui& ui, MainUI& m, Object& root, const AdManagerSett
 }
 
 void build_mode_panel(const Ui& ui, MainUI& m, Object& root) {
-    Object& panel = ui.card("ModeSelection", root, "SELECT MODE", Anchor::Center, 0, 40, 900, 460);
+    Object& panel = ui.card("ModeSelection", body(root), "SELECT MODE", Anchor::Center, 0, 0, 900, 460);
     m.ModeSelection = &panel;
     ui.menu_button(m, "ModeBtn", panel, Anchor::Center, -220, -10, 380, 150, "CLASSIC", true);
     ui.menu_button(m, "MultiplayerModeBtn", panel, Anchor::Center, 220, -10, 380, 150, "TEAM DEATHMATCH", true);
@@ -175,42 +247,47 @@ void build_mode_panel(const Ui& ui, MainUI& m, Object& root) {
 }
 
 void build_level_panel(const Ui& ui, MainUI& m, Object& root) {
-    Object& panel = ui.card("LevelSelectionP", root, "SELECT LEVEL", Anchor::Center, 0, 40, 1180, 560);
+    Object& panel = ui.card("LevelSelectionP", body(root), "SELECT LEVEL", Anchor::Center, 0, 0, 1180, kBodyCardHeight);
     m.LevelSelectionP = &panel;
     auto& sel = panel.add<LevelSelection>();
     sel.LevelC = "ButtonPrimary";
     sel.LevelU = "ButtonSecondary";
-    Object& view = ui.box("levelsScrollRect", panel, Anchor::Center, 0, -10, 1100, 300);
+    Object& view = ui.box("levelsScrollRect", panel, Anchor::Center, 0, -20, 1100, 280);
     auto& scroll = view.add<ScrollView>();
     sel.levelsScrollRect = &scroll;
-    constexpr float kCard = 200, kGap = 24;
-    Object& content = ui.box("LevelsContent", view, Anchor::Left, 0, 0, kLevelCount * (kCard + kGap), 300);
+    constexpr float kCard = 200, kGap = 24, kPitch = kCard + kGap, kView = 1100;
+    // The lit card's highlight reaches 6 px past it, so the row starts in from the edge.
+    constexpr float kLead = 12;
+    // Scrolled to level n at (n - 1) / 18, card n sits kStep * (n - 1) px in from the view's left
+    // edge: the list runs on past its last card so the highest one is never cut off.
+    constexpr float kStep = 24;
+    constexpr float kTravel = kLevelCount * (kPitch - kStep);
+    Object& content = ui.box("LevelsContent", view, Anchor::Left, 0, 0, kTravel + kView, 280);
     scroll.content = &content;
-    scroll.content_width = kLevelCount * (kCard + kGap);
+    scroll.content_width = kTravel + kView;
     for (int i = 0; i < kLevelCount; ++i) {
         const std::string n = std::to_string(i);
-        Image& hl = ui.fill("selected" + n, content, Anchor::Left, i * (kCard + kGap) - 6, 0, kCard + 12, 262,
-                            kAmberColor, "", 16);
+        const float x = kLead + i * kPitch;
+        Image& hl = ui.fill("selected" + n, content, Anchor::Left, x - 6, 0, kCard + 12, 262, kAmberColor, "", 16);
         hl.raycast_target = false;
         sel.selected.push_back(&hl.object());
-        Image& card = ui.fill("Levels" + n, content, Anchor::Left, i * (kCard + kGap), 0, kCard, 250, kTextColor,
-                              "ButtonSecondary", 14);
+        Image& card = ui.fill("Levels" + n, content, Anchor::Left, x, 0, kCard, 250, kTextColor, "ButtonSecondary", 14);
         sel.Levels.push_back(&card);
         auto& lb = card.object().add<LevelButton>();
         lb.num = i + 1;
         card.object().add<Button>().bind(lb, "Choose");
         ui.text("LevelCaption" + n, card.object(), Anchor::Top, 0, 24, kCard, 32, "LEVEL", 16);
-        lb.number = &ui.text("number" + n, card.object(), Anchor::Center, 0, 10, kCard, 80, std::to_string(i + 1), 40);
-        Image& lock = ui.fill("locked" + n, card.object(), Anchor::Center, 0, 10, 72, 72, kTextColor, "Lock");
+        lb.number = &ui.text("number" + n, card.object(), Anchor::Center, 0, 0, kCard, 80, std::to_string(i + 1), 40);
+        Image& lock = ui.fill("locked" + n, card.object(), Anchor::Bottom, 0, 28, 48, 48, kTextColor, "Lock");
         lock.raycast_target = false;
         lb.locked = &lock;
     }
-    ui.menu_button(m, "LevelBtn", panel, Anchor::BottomRight, 32, 32, 260, 88, "CONTINUE", true);
-    ui.menu_button(m, "BackFromLevelsBtn", panel, Anchor::BottomLeft, 32, 32, 180, 88, "BACK");
+    ui.menu_button(m, "LevelBtn", panel, Anchor::BottomRight, 32, 20, 260, 80, "CONTINUE", true);
+    ui.menu_button(m, "BackFromLevelsBtn", panel, Anchor::BottomLeft, 32, 20, 180, 80, "BACK");
 }
 
 void build_tdm_panel(const Ui& ui, MainUI& m, Object& root) {
-    Object& panel = ui.card("MultiplayerPanel", root, "TEAM DEATHMATCH", Anchor::Center, 0, 40, 1000, 520);
+    Object& panel = ui.card("MultiplayerPanel", body(root), "TEAM DEATHMATCH", Anchor::Center, 0, 0, 1000, kBodyCardHeight);
     m.MultiplayerPanel = &panel;
     auto& mp = panel.add<Multiplayer>();
     mp.multi = "Picture1";
@@ -221,12 +298,11 @@ void build_tdm_panel(const Ui& ui, MainUI& m, Object& root) {
     anim.listener = &env;
     env.anim = &anim;
     ui.text("EnvCaption", pick, Anchor::Top, 0, 0, 800, 40, "Picking the battlefield...");
-    const char* names[] = {"DESERT TOWN", "HARBOUR"};
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < battlefields::kCount; ++i) {
         Image& c = ui.fill("Env" + std::to_string(i), pick, Anchor::Center, i == 0 ? -210 : 210, 30, 380, 200,
                            palette::SecondaryButton, "", 14);
         anim.cards.push_back(&c);
-        ui.text("EnvName" + std::to_string(i), c.object(), Anchor::Center, 0, 0, 360, 60, names[i], 24);
+        ui.text("EnvName" + std::to_string(i), c.object(), Anchor::Center, 0, 0, 360, 60, battlefields::kNames[i], 24);
     }
 
     // The matching screen; its names are placeholders until the loading screens fill them.
@@ -239,8 +315,11 @@ void build_tdm_panel(const Ui& ui, MainUI& m, Object& root) {
                 "Player " + std::to_string(i + 1));
     }
     build_opponent_rows(ui, match);
-    Image& loading = ui.fill("LoadingPanel", panel, Anchor::Center, 0, 0, 1000, 520, kCardColor, "", 18);
+    Image& loading = ui.fill("LoadingPanel", panel, Anchor::Center, 0, 0, 1000, kBodyCardHeight, kCardColor, "", 18);
     ui.text("LoadingPanelText", loading.object(), Anchor::Bottom, 0, 40, 600, 56, "LOADING...", 40);
+    // The battlefield the pick stored, under the loading text.
+    auto& where = loading.object().add<BattlefieldCaption>();
+    where.label = &ui.text("LoadingPanelBattlefield", loading.object(), Anchor::Bottom, 0, 104, 600, 40, "", 24, kAmberColor);
     loading.object().set_active(false);
     mp.LoadingPanel = &loading.object();
 }
@@ -275,7 +354,7 @@ Object& build_gun_model(World& w, Object& parent, const GunLook& g) {
 }
 
 void build_shop(const Ui& ui, MainUI& m, Object& root, Object& models) {
-    Object& panel = ui.card("GunSelection", root, "", Anchor::Left, 24, 34, 640, 580);
+    Object& panel = ui.card("GunSelection", body(root), "", Anchor::Left, 24, 0, 640, kBodyCardHeight);
     m.GunSelection = &panel;
     auto& shop = panel.add<GunSelectionFromMainMenu>();
     shop.weaponsInfo = WeaponsInfoForMenu::from_table(fw::WeaponTable::standard());
@@ -288,18 +367,18 @@ void build_shop(const Ui& ui, MainUI& m, Object& root, Object& models) {
     const std::array<Ref<Object>*, 6> menuLights = {&m.MP5_A, &m.AK47_1_A, &m.M16_1_A, &m.LMG_1_A, &m.SNIPER_1_A, &m.LMG_2_A};
     const std::array<Ref<Object>*, 6> shopLights = {&shop.MP5_A, &shop.AK47_1_A, &shop.M16_1_A, &shop.LMG_1_A, &shop.SNIPER_1_A, &shop.LMG_2_A};
     for (int i = 0; i < 6; ++i) {
-        float x = 24 + (i % 3) * 200.0f, y = 16 + (i / 3) * 120.0f;
-        Image& hl = ui.fill(lights[i], panel, Anchor::TopLeft, x - 5, y - 5, 190, 120, kAmberColor, "", 14);
+        float x = 24 + (i % 3) * 200.0f, y = 16 + (i / 3) * 108.0f;
+        Image& hl = ui.fill(lights[i], panel, Anchor::TopLeft, x - 5, y - 5, 190, 108, kAmberColor, "", 14);
         hl.raycast_target = false;
         hl.object().set_active(i == 0);
         *menuLights[i] = &hl.object();
         *shopLights[i] = &hl.object();
-        Button& b = ui.button(buttons[i], panel, Anchor::TopLeft, x, y, 180, 110, "");
+        Button& b = ui.button(buttons[i], panel, Anchor::TopLeft, x, y, 180, 98, "");
         b.bind_by_name(m);
         auto& wb = b.object().add<WeaponButton>();
         wb.index = i;
         b.bind(wb, "OnClick");
-        ui.fill(std::string(buttons[i]) + "Picture", b.object(), Anchor::Center, 0, -8, 160, 60, kTextColor,
+        ui.fill(std::string(buttons[i]) + "Picture", b.object(), Anchor::Center, 0, -10, 150, 56, kTextColor,
                 "Weapon" + std::to_string(i)).raycast_target = false;
         ui.text(std::string(buttons[i]) + "Name", b.object(), Anchor::Bottom, 0, 4, 170, 26,
                 shop.weaponsInfo.weapons[i].displayName, 16);
@@ -310,15 +389,15 @@ void build_shop(const Ui& ui, MainUI& m, Object& root, Object& models) {
     }
 
     // The card of the weapon on display.
-    Object& info = ui.box("WeaponInfo", panel, Anchor::TopLeft, 24, 256, 592, 164);
-    shop._1 = &ui.text("_1", info, Anchor::TopLeft, 0, 0, 300, 40, "", 24, kAmberColor);
+    Object& info = ui.box("WeaponInfo", panel, Anchor::TopLeft, 24, 228, 592, 140);
+    shop._1 = &ui.text("_1", info, Anchor::TopLeft, 0, 0, 300, 36, "", 24, kAmberColor);
     shop._1->align = TextAlign::Left;
-    shop._2 = &ui.text("_2", info, Anchor::TopLeft, 0, 38, 300, 30, "", 16);
+    shop._2 = &ui.text("_2", info, Anchor::TopLeft, 0, 34, 300, 26, "", 16);
     shop._2->align = TextAlign::Left;
     shop._3 = &ui.text("_3", info, Anchor::TopRight, 0, 0, 200, 40, "", 24);
     const char* stats[] = {"Damage", "Ammo", "Magazine", "Accuracy"};
     for (int i = 0; i < 4; ++i) {
-        float y = 70 + i * 24.0f;
+        float y = 62 + i * 20.0f;
         ui.text(std::string("StatCaption") + std::to_string(i), info, Anchor::TopLeft, 0, y, 140, 26, stats[i], 16).align =
             TextAlign::Left;
         ui.fill("StatTrack" + std::to_string(i), info, Anchor::TopLeft, 150, y + 6, 430, 14, palette::SecondaryButton, "", 7);
@@ -328,24 +407,41 @@ void build_shop(const Ui& ui, MainUI& m, Object& root, Object& models) {
         shop.statBars.push_back(&bar);
     }
 
-    Object& price = ui.box("weaponPrice", panel, Anchor::BottomLeft, 24, 96, 200, 48);
+    // Price and BUY (or EQUIP) on one row, BACK and PLAY on the last: all inside the card on
+    // every screen, the top banner's included.
+    Object& price = ui.box("weaponPrice", panel, Anchor::BottomLeft, 24, 92, 200, 48);
     ui.fill("weaponPriceCoin", price, Anchor::Left, 0, 0, 36, 36, kAmberColor, "Coin");
     ui.text("weaponPriceText", price, Anchor::Left, 44, 0, 150, 44, "0", 24, kAmberColor).align = TextAlign::Left;
     shop.weaponPrice = &price;
     price.set_active(false);
-    Button& buy = ui.button("buyButton", panel, Anchor::BottomLeft, 236, 84, 180, 72, "BUY", true);
+    Button& buy = ui.button("buyButton", panel, Anchor::BottomLeft, 236, 84, 180, 64, "BUY", true);
     buy.bind(shop, "BuyWeaponBtn_OnClick");
     shop.buyButton = &buy.object();
     buy.object().set_active(false);
-    Button& equip = ui.button("equipBtn", panel, Anchor::BottomLeft, 236, 84, 180, 72, "EQUIP");
+    Button& equip = ui.button("equipBtn", panel, Anchor::BottomLeft, 236, 84, 180, 64, "EQUIP");
     equip.bind(shop, "EquipWeapon");
     shop.equipBtn = &equip.object();
-    ui.menu_button(m, "PlayTheGame", panel, Anchor::BottomRight, 24, 8, 220, 72, "PLAY", true);
-    Button& b1 = ui.menu_button(m, "BackFromGunBtn", panel, Anchor::BottomLeft, 24, 8, 180, 72, "BACK");
-    Button& b2 = ui.menu_button(m, "BackFromLoadoutBtn", panel, Anchor::BottomLeft, 24, 8, 180, 72, "BACK");
+    ui.menu_button(m, "PlayTheGame", panel, Anchor::BottomRight, 24, 12, 220, 64, "PLAY", true);
+    Button& b1 = ui.menu_button(m, "BackFromGunBtn", panel, Anchor::BottomLeft, 24, 12, 180, 64, "BACK");
+    Button& b2 = ui.menu_button(m, "BackFromLoadoutBtn", panel, Anchor::BottomLeft, 24, 12, 180, 64, "BACK");
     back.fromLevels = &b1.object();
     back.fromMain = &b2.object();
     shop.Totalgold = m.Totalgold;
+
+    // The card the turning model stands in, right of the shop's own.
+    Image& stage = ui.fill("WeaponStage", body(root), Anchor::Right, 24, 0, 520, 320, palette::with_alpha(palette::Card, 0.35f), "", 18);
+    // From the shop card's right edge to the screen's, so a narrow screen narrows it.
+    RectLayout& sl = *stage.object().get<RectLayout>();
+    sl.anchor_min.x = 0.0f;
+    sl.anchor_max.x = 1.0f;
+    sl.offset_min.x = 24 + 640 + 16;
+    sl.offset_max.x = -24;
+    stage.raycast_target = false;
+    stage.object().set_active(false);
+    panel.add<ShownWith>().other = &stage.object();
+    auto& holder = models.add<ModelStage>();
+    holder.card = &stage.object();
+    holder.camera = ui.w.find_component<Camera>(true);
 
     Object& broke = ui.card("EnoughCashPanel", root, "NOT ENOUGH COINS", Anchor::Center, 0, 0, 620, 300);
     ui.text("EnoughCashText", broke, Anchor::Center, 0, 0, 560, 40, "Win missions or watch a video for coins.");
@@ -369,54 +465,89 @@ void build_shop(const Ui& ui, MainUI& m, Object& root, Object& models) {
     }
 }
 
+// A panel that holds the screen: an opaque card over a dimmed screen, so nothing behind reads
+// through or takes a tap, stepping aside from the rectangle banner. The returned object is what
+// is shown and hidden; its card is the child named name + "Card".
+Object& modal(const Ui& ui, const std::string& name, Object& root, const std::string& title, float width, float height) {
+    Image& dim = ui.fill(name, root, Anchor::Center, 0, 0, 1280, 720, palette::PanelDim);
+    dim.object().get<RectLayout>()->stretch();
+    Image& card = ui.fill(name + "Card", dim.object(), Anchor::Center, 0, kTopBarHeight / 2, width, height, palette::Card, "", 18);
+    card.object().get<RectLayout>()->keep_clear = true;
+    if (!title.empty()) ui.text(name + "Title", card.object(), Anchor::Top, 0, 20, width - 80, 56, title, 40);
+    dim.object().set_active(false);
+    return dim.object();
+}
+
+Object& card_of(Object& panel) { return *panel.find_child(panel.name() + "Card"); }
+
 void build_settings(const Ui& ui, MainUI& m, Object& root) {
-    Object& panel = ui.card("Settings", root, "SETTINGS", Anchor::Center, 0, 40, 820, 560);
-    m.Settings = &panel;
+    // Narrow enough to step clear of the rectangle banner on a 4:3 screen too.
+    Object& settings = modal(ui, "Settings", root, "SETTINGS", 620, kBodyCardHeight);
+    Object& panel = card_of(settings);
+    m.Settings = &settings;
     auto& s = panel.add<MenuSettings>();
+    Store& store = ui.w.store();
     struct Row {
         const char* caption;
         const char* on;
         const char* off;
         Ref<Label>* state;
+        std::function<bool()> read;
     };
-    const Row rows[] = {{"Music", "MusicOn", "MusicOff", &s.musicState},
-                        {"Sound", "SoundOn", "SoundOff", &s.soundState},
-                        {"Vibration", "VibOn", "VibOff", nullptr},
-                        {"Autofire", "AutoFireOn", "AutoFireOff", &s.autofireState}};
+    const Row rows[] = {
+        {"Music", "MusicOn", "MusicOff", &s.musicState, [&store] { return keys::read(store, keys::isMusicOff) == 0; }},
+        {"Sound", "SoundOn", "SoundOff", &s.soundState, [&store] { return keys::read(store, keys::isSoundOff) == 0; }},
+        {"Vibration", "VibOn", "VibOff", &s.vibrationState,
+         [&store] { return keys::read(store, keys::isVibrationOff) == 0; }},
+        // Autofire is on unless the player switched it off (1); the mission's default agrees.
+        {"Autofire", "AutoFireOn", "AutoFireOff", &s.autofireState, [&store] { return keys::read(store, keys::AutoFire) != 1; }}};
     for (int i = 0; i < 4; ++i) {
-        float y = 100 + i * 84.0f;
+        float y = 84 + i * 74.0f;
         const Row& r = rows[i];
-        ui.text(std::string(r.caption) + "Caption", panel, Anchor::TopLeft, 48, y + 12, 220, 40, r.caption).align =
+        ui.text(std::string(r.caption) + "Caption", panel, Anchor::TopLeft, 32, y + 12, 170, 40, r.caption).align =
             TextAlign::Left;
-        ui.button(std::string(r.on) + "Btn", panel, Anchor::TopLeft, 300, y, 150, 72, "ON").bind(s, r.on);
-        ui.button(std::string(r.off) + "Btn", panel, Anchor::TopLeft, 470, y, 150, 72, "OFF").bind(s, r.off);
-        if (r.state) *r.state = &ui.text(std::string(r.caption) + "State", panel, Anchor::TopLeft, 650, y + 12, 120, 40, "", 24, kAmberColor);
+        Button& on = ui.button(std::string(r.on) + "Btn", panel, Anchor::TopLeft, 210, y, 130, 64, "ON");
+        on.bind(s, r.on);
+        Button& off = ui.button(std::string(r.off) + "Btn", panel, Anchor::TopLeft, 352, y, 130, 64, "OFF");
+        off.bind(s, r.off);
+        // The chosen button wears the primary colour, read from the store each time the panel opens.
+        auto& pair = ui.w.create(std::string(r.caption) + "Choice", &panel).add<ChoicePair>();
+        pair.chosen = kAmberColor;
+        pair.chosen_text = palette::Card;
+        pair.plain = kButtonColor;
+        pair.plain_text = kTextColor;
+        pair.read = r.read;
+        pair.attach(on.object(), off.object(), r.read());
+        *r.state = &ui.text(std::string(r.caption) + "State", panel, Anchor::TopLeft, 494, y + 12, 100, 40, "", 24, kAmberColor);
     }
-    ui.text("SensitivityCaption", panel, Anchor::TopLeft, 48, 448, 220, 40, "Sensitivity").align = TextAlign::Left;
-    Object& slider = ui.box("sensitivitySlider", panel, Anchor::TopLeft, 300, 448, 320, 44);
+    ui.text("SensitivityCaption", panel, Anchor::TopLeft, 32, 380, 170, 40, "Sensitivity").align = TextAlign::Left;
+    Object& slider = ui.box("sensitivitySlider", panel, Anchor::TopLeft, 210, 380, 272, 44);
     auto& sl = slider.add<Slider>();
     sl.min_value = 1.0f;
     sl.max_value = 10.0f;
     sl.on_value_changed.push_back(UiBinding{Ref<Component>(&s), "ChangeSensitivity", false});
     s.sensitivitySlider = &sl;
-    s.sensitivityValue = &ui.text("SensitivityValue", panel, Anchor::TopLeft, 650, 448, 120, 40, "", 24, kAmberColor);
-    ui.menu_button(m, "BackFromSettingsBtn", panel, Anchor::BottomLeft, 32, 24, 180, 72, "BACK");
+    s.sensitivityValue = &ui.text("SensitivityValue", panel, Anchor::TopLeft, 494, 380, 100, 40, "", 24, kAmberColor);
+    ui.menu_button(m, "BackFromSettingsBtn", panel, Anchor::BottomLeft, 32, 16, 180, 72, "BACK");
 
-    Object& about = ui.card("AboutUs", root, "ABOUT", Anchor::Center, 0, 40, 720, 420);
+    Object& about = modal(ui, "AboutUs", root, "ABOUT", 620, 420);
     m.AboutUs = &about;
-    ui.text("AboutText", about, Anchor::Center, 0, -20, 640, 40, "Strikepoint: an 18-level campaign and team deathmatch.", 16);
-    ui.menu_button(m, "BackFromAboutUsBtn", about, Anchor::Bottom, 0, 32, 200, 80, "BACK");
-    ui.toggles(ui.button("AboutBtn", panel, Anchor::BottomRight, 32, 24, 180, 72, "ABOUT"), about, true);
+    Object& aboutCard = card_of(about);
+    ui.text("AboutText", aboutCard, Anchor::Center, 0, -20, 560, 80,
+            "Strikepoint: an 18-level campaign and team deathmatch.", 16);
+    ui.menu_button(m, "BackFromAboutUsBtn", aboutCard, Anchor::Bottom, 0, 32, 200, 80, "BACK");
+    ui.toggles(ui.button("AboutBtn", panel, Anchor::BottomRight, 32, 16, 180, 72, "ABOUT"), about, true);
 }
 
 void build_exit_and_loading(const Ui& ui, MainUI& m, Object& root) {
-    Object& exit = ui.card("ExitPanel", root, "QUIT THE GAME?", Anchor::Center, 0, 0, 620, 300);
+    Object& exit = modal(ui, "ExitPanel", root, "QUIT THE GAME?", 560, 300);
     m.ExitPanel = &exit;
+    Object& exitCard = card_of(exit);
     ui.toggles(*m.ExitBtn->get<Button>(), exit, true);
-    Button& yes = ui.button("ExitYesBtn", exit, Anchor::BottomLeft, 48, 32, 220, 88, "QUIT");
+    Button& yes = ui.button("ExitYesBtn", exitCard, Anchor::BottomLeft, 40, 32, 220, 88, "QUIT");
     yes.bind(m, "IsApplicationExit");
     ui.toggles(yes, exit, false);
-    Button& no = ui.button("ExitNoBtn", exit, Anchor::BottomRight, 48, 32, 220, 88, "STAY", true);
+    Button& no = ui.button("ExitNoBtn", exitCard, Anchor::BottomRight, 40, 32, 220, 88, "STAY", true);
     no.bind(m, "IsGameExit");
     ui.toggles(no, exit, false);
 

@@ -13,9 +13,6 @@ class GameController;
 
 namespace sp::content {
 
-// Names of the two environments, by the stored "index".
-inline constexpr const char* kTeamEnvironmentNames[] = {"COMPOUND", "STREET"};
-
 // Builds both environments and the mode's screens into `gc`. The classic arena is hidden in a
 // team deathmatch, where the environments take its place.
 void build_team_deathmatch(World& world, game::GameController& gc, Object& classicArena);

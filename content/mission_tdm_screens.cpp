@@ -7,6 +7,7 @@
 #include "content/mission_tdm_parts.h"
 #include "content/ui_builder.h"
 #include "engine/core/world.h"
+#include "names/battlefields.h"
 #include "names/palette.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/widgets.h"
@@ -69,7 +70,7 @@ void build_start_panel(TdmUi& ui, GameController& gc, int env) {
     panel.get<RectLayout>()->place(Anchor::Center, 0, 0, 720, 460);
     ui.fill(panel, kCard, 18.0f);
     ui.text("MultiplayerModePanelTitle", panel, Anchor::Top, 0, 28, 560, 56, "TEAM DEATHMATCH", kTitle);
-    ui.text("EnvironmentName", panel, Anchor::Top, 0, 96, 560, 40, kTeamEnvironmentNames[env == 1 ? 1 : 0], kLabel, kAmber);
+    ui.text("EnvironmentName", panel, Anchor::Top, 0, 96, 560, 40, battlefields::name(env), kLabel, kAmber);
     ui.text("RuleScore", panel, Anchor::Top, 0, 160, 600, 36, "First team to 40 points wins", kLabel);
     ui.text("RuleKills", panel, Anchor::Top, 0, 204, 600, 36, "or reach 30 kills before the clock runs out", kLabel);
     ui.text("RuleRespawn", panel, Anchor::Top, 0, 248, 600, 32, "Everyone respawns 3 s after falling", kSmall);

@@ -13,6 +13,11 @@ int LevelSelection::selectedLvlIdx = -1;
 SP_STATIC(LevelSelection, level);
 SP_STATIC(LevelSelection, selectedLvlIdx);
 
+void choose_practice(Store& store) {
+    keys::write(store, keys::LastLevel, kPracticeLastLevel);
+    LevelSelection::selectedLvlIdx = kPracticeLevel;
+}
+
 void LevelSelection::on_start() {
     const int n = highest_playable_level(world());
     selectedLvlIdx = n - 1;
@@ -20,10 +25,21 @@ void LevelSelection::on_start() {
     level = keys::read(world().store(), keys::CurrentLevel);
     for (std::size_t i = 0; i < Levels.size(); ++i)
         if (Levels[i]) Levels[i]->sprite = static_cast<int>(i) == level - 1 ? LevelC : LevelU;
-    for (auto& s : selected) show(s, false);
-    if (selectedLvlIdx >= 0 && selectedLvlIdx < static_cast<int>(selected.size())) show(selected[selectedLvlIdx], true);
+    tapped_ = false;
+    Light(n);
     world().time().scale = 1.0f;
     ScrollToCurrentLevel();
+}
+
+void LevelSelection::Light(int level) {
+    lit_ = level;
+    for (auto& s : selected) show(s, false);
+    if (level >= 1 && level <= static_cast<int>(selected.size())) show(selected[level - 1], true);
+}
+
+void LevelSelection::CardChosen(int level) {
+    tapped_ = true;
+    Light(level);
 }
 
 void LevelSelection::ScrollToCurrentLevel() {

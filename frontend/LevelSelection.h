@@ -9,7 +9,17 @@
 #include "engine/core/ref.h"
 #include "engine/ui/widgets.h"
 
+namespace sp {
+class Store;
+}
+
 namespace sp::game {
+
+// The practice mission: "LastLevel" 100, playing level 1's group from level 1's start point.
+inline constexpr int kPracticeLastLevel = 100;
+inline constexpr int kPracticeLevel = 1;
+// What every road into practice sets (the menu's button, the command line, scripted sessions).
+void choose_practice(Store& store);
 
 class LevelSelection : public Component {
     SP_COMPONENT(LevelSelection)
@@ -32,9 +42,20 @@ public:
 
     void on_start() override;
     void ScrollToCurrentLevel();
+    // The level whose card is lit: the highest playable one until the player taps another.
+    int LitLevel() const { return lit_; }
+    // True once the player has tapped a card in this visit to the menu.
+    bool CardTapped() const { return tapped_; }
+    // A tap took: the card of `level` becomes the lit one.
+    void CardChosen(int level);
     static void ScrollTo(ScrollView& scrollRect, float value);
 
     static void register_operations(OperationTable& t) { SP_OP(t, LevelSelection, ScrollToCurrentLevel); }
+
+private:
+    void Light(int level);
+    int lit_ = 1;
+    bool tapped_ = false;
 };
 
 }  // namespace sp::game

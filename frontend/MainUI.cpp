@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/statics.h"
@@ -32,7 +33,6 @@ namespace {
 
 constexpr int kLevels = 18;
 constexpr int kTdmLastLevel = 1000;
-constexpr int kPracticeLastLevel = 100;
 
 // The ad manager's calls; a menu without one (a test scene) skips them.
 void ads(World& w, void (AdManager::*op)()) {
@@ -40,6 +40,12 @@ void ads(World& w, void (AdManager::*op)()) {
 }
 void ad_sequence(World& w, int sequence) {
     if (AdManager* m = AdManager::Instance(w)) m->ShowSequence(sequence);
+}
+
+// Level 1 always; a later one once its unlock key is set. Nothing outside the campaign.
+bool playable(World& w, int level) {
+    if (level < 1 || level > kLevels) return false;
+    return level == 1 || keys::read(w.store(), keys::complete(level)) != 0;
 }
 
 }  // namespace
@@ -112,11 +118,35 @@ void MainUI::InitProgression() {
 void MainUI::on_frame() {
     // The record outlives its scene; the back key only means "exit?" on the menu itself.
     if (!MainMenu) return;
-    if (world().input().key("Escape") && !isGameExit && Main) {
+    RefreshCoins();
+    const Input& in = world().input();
+    // Settings and About are opened over the main panel, which stays the open one: the back key
+    // closes them, as their BACK buttons do, rather than asking to quit behind them.
+    if (in.key_pressed("Escape")) {
+        if (AboutUs && AboutUs->shown()) {
+            ButtonClick("BackFromAboutUsBtn");
+            return;
+        }
+        if (Settings && Settings->shown()) {
+            ButtonClick("BackFromSettingsBtn");
+            return;
+        }
+    }
+    // A press that closed a panel is not also the question; the key must come up first.
+    if (in.key_pressed("Escape") && !isGameExit && Main) {
         isGameExit = true;
         show(ExitPanel, true);
         log::info("Exit");
     }
+}
+
+void MainUI::RefreshCoins() {
+    // Any writer (a shop purchase, a paid video) changes the store; the label follows within a frame.
+    const int balance = Prefs::instance ? Prefs::instance->CurrentCash() : keys::read(world().store(), keys::TotalGoldValue);
+    if (balance == TotalGold && shownGold_ == balance) return;
+    TotalGold = balance;
+    shownGold_ = balance;
+    if (Totalgold) Totalgold->set_text(std::to_string(balance));
 }
 
 void MainUI::ButtonClick(const std::string& BtnName) {
@@ -154,7 +184,8 @@ void MainUI::ButtonClick(const std::string& BtnName) {
         show(MultiplayerPanel, true);
         keys::write(w.store(), keys::LastLevel, kTdmLastLevel);
         send_logged_event(w, events::kTDMSelected);
-        ad_sequence(w, 0);
+        // The battlefield pick and the matching screen stay in view: this moment's ad comes as
+        // the panel hands over to the match (Multiplayer).
         custom(events::kUserPlaysTDM);
     } else if (n == "BackFromLevelsBtn") {
         show(ModeSelection, true);
@@ -164,6 +195,7 @@ void MainUI::ButtonClick(const std::string& BtnName) {
         custom(events::kModesFromLevels);
     } else if (n == "LevelBtn") {
         Level = false;
+        ChooseLitLevel();
         if (isNextPressed) {
             Load = true;
             Launch();
@@ -209,8 +241,8 @@ void MainUI::ButtonClick(const std::string& BtnName) {
         custom(events::kMainMenuFromWeapons);
     } else if (n == "PlayBtnPractice") {
         show(Loading, true);
-        if (LoadoutFromMain) LevelSelection::selectedLvlIdx = 1;
-        keys::write(w.store(), keys::LastLevel, kPracticeLastLevel);
+        // Practice always plays level 1's group, whatever was chosen before (or nothing was).
+        choose_practice(w.store());
     } else if (n == "SettingsBtn") {
         Sets = true;
         show(Settings, true);
@@ -240,7 +272,10 @@ void MainUI::ButtonClick(const std::string& BtnName) {
         ads(w, &AdManager::ShowAdmobBannerRectangle);
         custom(events::kExitSelection);
     } else if (n == "Privacy-Policy") {
-        // The click sound is all.
+        // The same policy the consent question links to.
+        AdManager* m = AdManager::Instance(w);
+        if (m && !m->PrivacyLink.empty()) w.device().open_url(m->PrivacyLink);
+        else log::error("MainUI: no privacy policy link configured");
     } else if (n == "MP5") {
         ShowWeaponPreview(0);
     } else if (n == "AK47_1") {
@@ -275,18 +310,33 @@ void MainUI::Launch() {
     show(Weapons, false);
     show(Loading, true);
     if (LoadoutFromMain) {
-        int& idx = LevelSelection::selectedLvlIdx;
-        idx = (idx != 0 && idx != -1) ? keys::read(world().store(), keys::LastLevel) : 1;
+        // The last level played, unless that was no campaign level (a team deathmatch stores
+        // 1000, a practice 100): then the highest playable one. Stored with the selection, so
+        // the mission's clock and objective agree with the level.
+        const int idx = LevelSelection::selectedLvlIdx;
+        int level = 1;
+        if (idx != 0 && idx != -1) {
+            level = keys::read(world().store(), keys::LastLevel);
+            if (!playable(world(), level)) level = highest_playable_level(world());
+        }
+        keys::write(world().store(), keys::LastLevel, level);
+        LevelSelection::selectedLvlIdx = level;
     }
     ads(world(), &AdManager::ShowAdmobBannerRectangle);
     ad_sequence(world(), 0);
     For_InstantiateSelectedGun();
 }
 
+void MainUI::ChooseLitLevel() {
+    // The panel lights a card before any tap; CONTINUE plays that card as a tap would.
+    LevelSelection* sel = LevelSelectionP ? LevelSelectionP->get<LevelSelection>() : nullptr;
+    if (sel && !sel->CardTapped()) Game(sel->LitLevel());
+}
+
 void MainUI::Game(int level) {
     SoundController::ClickIfAny();
     Store& store = world().store();
-    if (level != 1 && keys::read(store, keys::complete(level)) == 0) return;
+    if (!playable(world(), level)) return;
     keys::write(store, keys::LastLevel, level);
     LevelSelection::selectedLvlIdx = level;
     send_logged_event(world(), events::level_selected(level));

@@ -94,6 +94,10 @@ public:
 
 private:
     void Launch();
+    // Shows the stored balance on the coin label whenever it changed.
+    void RefreshCoins();
+    void ChooseLitLevel();
+    int shownGold_ = -1;
     void ShowWeaponPreview(int index);
 };
 

@@ -13,7 +13,6 @@ namespace sp::game {
 namespace {
 constexpr int kAutoFireOff = 1;  // manual fire buttons
 constexpr int kAutoFireOn = 2;
-constexpr int kFeedbackMs = 20;
 const char* on_off(bool on) { return on ? "ON" : "OFF"; }
 }  // namespace
 
@@ -27,8 +26,8 @@ void MenuSettings::on_enable() {
 void MenuSettings::Refresh() {
     Store& store = world().store();
     if (musicState) musicState->set_text(on_off(keys::read(store, keys::isMusicOff) == 0));
-    SoundController* sc = SoundController::Sound.get();
-    if (soundState) soundState->set_text(on_off(!(sc && sc->audiosource && sc->audiosource->mute)));
+    if (soundState) soundState->set_text(on_off(!SoundController::IsOff(world())));
+    if (vibrationState) vibrationState->set_text(on_off(!Vibration::IsOff(world())));
     // Autofire is on unless the player switched it off; the mission's own default agrees.
     if (autofireState) autofireState->set_text(on_off(keys::read(store, keys::AutoFire) != kAutoFireOff));
     if (sensitivityValue && sensitivitySlider) {
@@ -50,14 +49,22 @@ void MenuSettings::MusicOff() {
 }
 void MenuSettings::SoundOn() {
     if (SoundController* s = SoundController::Sound.get()) s->SoundON();
+    else keys::write(world().store(), keys::isSoundOff, 0);
     Refresh();
 }
 void MenuSettings::SoundOff() {
     if (SoundController* s = SoundController::Sound.get()) s->SoundOFF();
+    else keys::write(world().store(), keys::isSoundOff, 1);
     Refresh();
 }
-void MenuSettings::VibOn() { Vibration::Vibrate(world(), kFeedbackMs); }
-void MenuSettings::VibOff() { Vibration::Vibrate(world(), kFeedbackMs); }
+void MenuSettings::VibOn() {
+    Vibration::Switch(world(), true);
+    Refresh();
+}
+void MenuSettings::VibOff() {
+    Vibration::Switch(world(), false);
+    Refresh();
+}
 void MenuSettings::AutoFireOn() {
     keys::write(world().store(), keys::AutoFire, kAutoFireOn);
     Refresh();

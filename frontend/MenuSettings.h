@@ -1,6 +1,6 @@
 #pragma once
-// The menu's settings panel: music and sound switches, vibration feedback, look sensitivity and
-// autofire, each written where the game already keeps it.
+// The menu's settings panel: music, sound and vibration switches, look sensitivity and autofire,
+// each kept in the store so that the player's choice survives a restart.
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -11,7 +11,7 @@ namespace sp::game {
 class MenuSettings : public Component {
     SP_COMPONENT(MenuSettings)
 public:
-    Ref<Label> musicState, soundState, autofireState, sensitivityValue;
+    Ref<Label> musicState, soundState, vibrationState, autofireState, sensitivityValue;
     Ref<Slider> sensitivitySlider;
     float defaultSensitivity = 4.0f;
 

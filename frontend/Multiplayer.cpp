@@ -3,8 +3,9 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
-#include "names/scenes.h"
 #include "engine/ui/widgets.h"
+#include "names/scenes.h"
+#include "services/ads/ad_manager.h"
 
 namespace sp::game {
 
@@ -23,6 +24,8 @@ void Multiplayer::Loading() {
 }
 
 void Multiplayer::MultiplayerMode() {
+    // The team deathmatch choice's interstitial, after the pick and the matching screen.
+    if (AdManager* ads = AdManager::Instance(world())) ads->ShowSequence(0);
     if (SceneRegistry::instance().by_index(kMissionScene)) world().load_scene(kMissionScene);
 }
 

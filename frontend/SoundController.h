@@ -8,6 +8,10 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 
+namespace sp {
+class World;
+}
+
 namespace sp::game {
 
 class SoundController : public Component {
@@ -20,6 +24,7 @@ public:
     Ref<AudioSource> audiosource;
 
     void on_create() override;
+    void on_start() override;
 
     void Click() { PlayClip(0); }
     void Victory() { PlayClip(1); }
@@ -27,8 +32,10 @@ public:
     void PurchaseSuccess() { PlayClip(3); }
     void Counter() { PlayClip(4); }
     void VictoryGreatJob() { PlayClip(5); }
+    // Both keep the choice in the store ("isSoundOff").
     void SoundON();
     void SoundOFF();
+    static bool IsOff(World& world);
     bool isPlayingSound() const;
     void stopSound();
 

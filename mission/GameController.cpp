@@ -380,8 +380,8 @@ void GameController::ResetSensitivity() {
 
 void GameController::MusicOn() { music(&MusicController::MusicON); }
 void GameController::MusicOff() { music(&MusicController::MusicOFF); }
-void GameController::VibOn() { Vibration::Vibrate(world(), 20); }
-void GameController::VibOff() { Vibration::Vibrate(world(), 20); }
+void GameController::VibOn() { Vibration::Switch(world(), true); }
+void GameController::VibOff() { Vibration::Switch(world(), false); }
 
 void GameController::VictoryEffects() {
     if (auto* c = object().get<LevelCompletion>()) c->VictoryEffects();

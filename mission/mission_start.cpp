@@ -13,6 +13,8 @@
 
 namespace sp::game {
 
+static_assert(kPracticeMission == kPracticeLastLevel, "the menu and the mission agree on practice");
+
 bool start_mission(World& world, const MissionChoice& choice) {
     using Kind = MissionChoice::Kind;
     if (choice.kind == Kind::Level && (choice.level < 1 || choice.level > kLevelCount))
@@ -26,8 +28,7 @@ bool start_mission(World& world, const MissionChoice& choice) {
             LevelSelection::selectedLvlIdx = choice.level;
             break;
         case Kind::Practice:
-            keys::write(store, keys::LastLevel, kPracticeMission);
-            LevelSelection::selectedLvlIdx = 1;  // the practice mission plays level 1's group
+            choose_practice(store);
             break;
         case Kind::TeamDeathmatch:
             keys::write(store, keys::LastLevel, kTeamDeathmatch);

@@ -23,6 +23,8 @@
     X(Int, index, "index", 0)                                                    \
     X(Int, GameType, "Game Type", 0)                                             \
     X(Int, isMusicOff, "isMusicOff", 0)                                          \
+    X(Int, isSoundOff, "isSoundOff", 0)                                          \
+    X(Int, isVibrationOff, "isVibrationOff", 0)                                  \
     X(Int, AutoFire, "AutoFire", 0)                                              \
     X(Float, Sensitivity, "Sensitivity", 0.0f)                                   \
     X(Int, FirstPlay, "FirstPlay", 0)                                            \

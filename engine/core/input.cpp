@@ -8,6 +8,7 @@ void Input::begin_frame() {
     mouse_pressed_.clear();
     mouse_delta_ = {0.0f, 0.0f};
     text_.clear();
+    wheel_ = 0.0f;
 }
 
 void Input::key_down(const std::string& k) {

@@ -30,6 +30,8 @@ public:
     void set_mouse(const glm::vec2& position, const glm::vec2& delta) { mouse_ = position; mouse_delta_ = delta; }
     void mouse_button(int button, bool down);
     void add_text(const std::string& text) { text_ += text; }
+    // Wheel notches this frame; positive moves a list on (the wheel turned down, or to the right).
+    void add_wheel(float notches) { wheel_ += notches; }
 
     // Game side.
     bool key(const std::string& k) const { return held_.count(k) != 0; }
@@ -44,6 +46,7 @@ public:
     bool mouse_held(int button) const { return mouse_held_.count(button) != 0; }
     bool mouse_pressed(int button) const { return mouse_pressed_.count(button) != 0; }
     const std::string& text() const { return text_; }
+    float wheel() const { return wheel_; }
 
     // The frame's whole state, for recording a session and playing it back.
     const std::set<std::string>& held_keys() const { return held_; }
@@ -64,6 +67,7 @@ private:
     glm::vec2 mouse_{0.0f}, mouse_delta_{0.0f};
     std::set<int> mouse_held_, mouse_pressed_;
     std::string text_;
+    float wheel_ = 0.0f;
 };
 
 }  // namespace sp

@@ -99,6 +99,13 @@ void SdlInput::handle(const SDL_Event& e, Input& in) {
             mouse_ = to_reference(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             mouse_delta_ += to_reference(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            // Down or right moves a list on, as lists do.
+            in.add_wheel(flip * static_cast<float>(e.wheel.x - e.wheel.y));
+            break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;

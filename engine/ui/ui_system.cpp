@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include "engine/core/object.h"
@@ -97,7 +98,14 @@ void UiSystem::pointer_down(World& world, int id, glm::vec2 pos) {
         focus_.reset();
         return;
     }
-    captures_[id] = Capture{Ref<Object>(target), pos};
+    Capture c{Ref<Object>(target), pos, pos, {}};
+    if (!target->get<ScrollView>())
+        for (Object* p = target->parent(); p; p = p->parent())
+            if (auto* v = p->get<ScrollView>(); v && v->enabled()) {
+                c.scroll = p;
+                break;
+            }
+    captures_[id] = c;
     if (auto* b = target->get<Button>(); b && b->interactable) b->pressed = true;
     if (auto* s = target->get<Slider>(); s && s->interactable) {
         Rect r = rect_of(*target);
@@ -113,6 +121,13 @@ void UiSystem::pointer_down(World& world, int id, glm::vec2 pos) {
 void UiSystem::drag(Capture& c, glm::vec2 pos) {
     Object* o = c.target.get();
     if (!o) return;
+    // A finger that slides along a list scrolls it, even when it came down on a card.
+    if (Object* view = c.scroll.get(); view && view != o && std::abs(pos.x - c.down.x) > kDragThreshold) {
+        if (auto* b = o->get<Button>()) b->pressed = false;
+        c.target = view;
+        c.last = c.down;
+        o = view;
+    }
     if (auto* s = o->get<Slider>(); s && s->interactable) {
         Rect r = rect_of(*o);
         if (r.w > 0) s->set_value(s->min_value + (s->max_value - s->min_value) * std::clamp((pos.x - r.x) / r.w, 0.0f, 1.0f));
@@ -140,6 +155,15 @@ void UiSystem::pointer_up(World&, int id, glm::vec2 pos) {
     }
 }
 
+void UiSystem::wheel(World& world, glm::vec2 pos, float notches) {
+    if (notches == 0.0f) return;
+    for (Object* o = hit(world, pos); o; o = o->parent())
+        if (auto* v = o->get<ScrollView>(); v && v->enabled() && v->interactable) {
+            v->scroll_by_pixels(-notches * kWheelStep);
+            return;
+        }
+}
+
 void UiSystem::before_frame(World& world) {
     Input& in = world.input();
     for (auto& t : in.touches()) {
@@ -157,6 +181,7 @@ void UiSystem::before_frame(World& world) {
     else if (down) pointer_move(world, kMousePointer, m);
     else if (mouse_was_down_) pointer_up(world, kMousePointer, m);
     mouse_was_down_ = down;
+    wheel(world, m, in.wheel());
     // Hover follows the mouse: asked again only when it moved or the interface changed.
     if (!hover_known_ || m != hover_at_ || world.structure_version() != hover_version_) {
         Object* over = hit(world, m);

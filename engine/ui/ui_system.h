@@ -24,6 +24,13 @@ public:
     void pointer_down(World& world, int id, glm::vec2 pos);
     void pointer_move(World& world, int id, glm::vec2 pos);
     void pointer_up(World& world, int id, glm::vec2 pos);
+    // Wheel notches over a point: the scroll view under it moves (positive: on to later items).
+    void wheel(World& world, glm::vec2 pos, float notches);
+
+    // A press on a button inside a scroll view that moves this far sideways becomes a scroll.
+    static constexpr float kDragThreshold = 12.0f;
+    // Reference pixels a wheel notch scrolls.
+    static constexpr float kWheelStep = 120.0f;
 
     // True while a widget holds this pointer (the look pad ignores such pointers).
     bool claimed(int id) const { return captures_.count(id) != 0; }
@@ -35,6 +42,8 @@ private:
     struct Capture {
         Ref<Object> target;
         glm::vec2 last{0.0f};
+        glm::vec2 down{0.0f};
+        Ref<Object> scroll;  // the scroll view around a pressed button, which takes a drag over
     };
     void drag(Capture& c, glm::vec2 pos);
     std::map<int, Capture> captures_;

@@ -199,6 +199,12 @@ void AdManager::ShowSequence(int sequenceId) {
         record({sequenceId, "", "ignored", "", false});
         return;
     }
+    // One full-screen ad at a time: a moment that comes while one is up passes without an ad,
+    // and its sequence does not move on.
+    if (!kits().hub().panels().empty()) {
+        record({sequenceId, "", "busy", "", false});
+        return;
+    }
     currentSeqNum_ = sequenceId;
     AdSequence& s = adSequences[sequenceId];
     if (s.adSequence.empty()) {

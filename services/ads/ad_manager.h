@@ -21,7 +21,7 @@ namespace sp::game {
 struct AdRequestRecord {
     int sequence = 0;
     std::string network;   // the entry chosen ("" when the request was ignored)
-    std::string result;    // "ignored", "skipped", "empty", "shown" or "not shown"
+    std::string result;    // "ignored", "busy" (a full-screen ad was up), "skipped", "empty", "shown" or "not shown"
     std::string failOver;  // the failover tried, if any
     bool failOverShown = false;
 };

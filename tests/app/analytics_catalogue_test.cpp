@@ -88,8 +88,6 @@ const char* kScript = R"({"do":"memory","mb":2048}
 {"do":"press","name":"PlayTheGame"}
 {"do":"seconds","s":5}
 {"do":"ad_close"}
-{"do":"ad_close"}
-{"do":"ad_close"}
 {"do":"press","name":"StartMissionBtn"}
 {"do":"seconds","s":2}
 {"do":"key","key":"Escape"}
@@ -103,6 +101,7 @@ const char* kScript = R"({"do":"memory","mb":2048}
 {"do":"press","name":"StartMissionBtn"}
 {"do":"autopilot","on":true}
 {"do":"seconds","s":200}
+{"do":"ad_close"}
 {"do":"ads","rewarded":"ready"}
 {"do":"press","name":"x2Btn"}
 {"do":"frames","n":2}

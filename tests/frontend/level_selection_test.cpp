@@ -44,7 +44,7 @@ TEST(LevelSelectionPanel, MarksTheHighestPlayableLevelAndScrollsToIt) {
             Object& b = m.get("Levels" + std::to_string(n - 1));
             EXPECT_FALSE(b.get<Button>()->interactable) << n;
             EXPECT_TRUE(m.shown("locked" + std::to_string(n - 1))) << n;
-            EXPECT_FALSE(m.shown("number" + std::to_string(n - 1))) << n;
+            EXPECT_TRUE(m.shown("number" + std::to_string(n - 1))) << n << ": a locked card still shows its number";
         }
         for (int n : c.unlocked) EXPECT_TRUE(m.get("Levels" + std::to_string(n - 1)).get<Button>()->interactable) << n;
         EXPECT_TRUE(m.get("Levels0").get<Button>()->interactable);

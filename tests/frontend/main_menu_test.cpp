@@ -185,7 +185,7 @@ TEST(MainMenu, ArrivalForTheNextLevelOpensTheLevelSelection) {
     EXPECT_TRUE(m.shown("LevelSelectionP"));
     EXPECT_FALSE(m.shown("ExitBtn"));
     EXPECT_TRUE(m.shown("TopBar"));
-    EXPECT_NE(m.text("Totalgold"), "777") << "this path leaves the coin label alone";
+    EXPECT_EQ(m.text("Totalgold"), "777") << "the coin label shows the stored balance on every road";
     // Continue goes straight to the launch, with no shop on the way.
     ASSERT_TRUE(m.press("Levels1"));
     ASSERT_TRUE(m.press("LevelBtn"));

@@ -65,6 +65,15 @@ TEST(MenuWindow, MainMenuLevelsAndShopAreDrawn) {
     frames(30);
     EXPECT_GT(amber_in("buyButton"), 0.5f);
     shot("menu_shop.png");
+
+    ASSERT_TRUE(m.press("BackFromGunBtn"));
+    ASSERT_TRUE(m.press("BackFromLevelsBtn"));
+    ASSERT_TRUE(m.press("BackFromModesBtn"));
+    ASSERT_TRUE(m.press("SettingsBtn"));
+    frames(3);
+    EXPECT_GT(amber_in("MusicOnBtn"), 0.5f) << "each row lights the chosen setting";
+    EXPECT_LT(amber_in("MusicOffBtn"), 0.1f);
+    shot("menu_settings.png");
 }
 
 }  // namespace

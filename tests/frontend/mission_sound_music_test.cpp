@@ -64,7 +64,7 @@ TEST(MissionMusic, VolumeStepsAndSwitch) {
     EXPECT_EQ(music.audiosource->clip->name, "menu_music");
 }
 
-TEST(MissionSound, ClipsPlayAsOneShotsAndMuteIsNotStored) {
+TEST(MissionSound, ClipsPlayAsOneShotsAndMuteIsStored) {
     MissionWorld m(1);
     m.step();
     auto played = [&] {
@@ -82,7 +82,7 @@ TEST(MissionSound, ClipsPlayAsOneShotsAndMuteIsNotStored) {
     EXPECT_EQ(played(), (std::vector<std::string>{"click", "counter_tick", "victory_great_job"}));
     s.SoundOFF();
     EXPECT_TRUE(s.audiosource->mute);
-    EXPECT_FALSE(m->store().has_key("isSoundOff"));
+    EXPECT_EQ(m->store().get_int("isSoundOff", 0), 1) << "the choice is kept for the next launch";
     m.start();
     played();
     m.back_key();

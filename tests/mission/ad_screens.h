@@ -48,7 +48,6 @@ inline const std::vector<AdScreenStep>& ad_screen_steps() {
 {"do":"seconds","s":4.9}
 {"do":"ad_close"}
 {"do":"seconds","s":1.0}
-{"do":"ad_close"}
 {"do":"frames","n":2})"},
     };
     return steps;

@@ -3,6 +3,7 @@
 #include "aircraft/SmoothMouseLook.h"
 #include "framework/weapon_behaviour.h"
 #include "framework/weapon_inventory.h"
+#include "frontend/Vibration.h"
 #include "mission/AutofireEnabler.h"
 #include "mission/PickUpBtn.h"
 #include "mission/TextBlinker.h"
@@ -165,10 +166,15 @@ TEST(MissionControls, MusicAndVibrationButtons) {
     EXPECT_EQ(m->store().get_int("isMusicOff", 0), 1);
     m.gc().MusicOn();
     EXPECT_EQ(m->store().get_int("isMusicOff", 1), 0);
+    // On buzzes once as feedback and is kept; off is kept and silences every later buzz.
     int before = m->device().vibrations();
     m.gc().VibOn();
+    EXPECT_EQ(m->device().vibrations(), before + 1);
+    EXPECT_EQ(m->store().get_int("isVibrationOff", 1), 0);
     m.gc().VibOff();
-    EXPECT_EQ(m->device().vibrations(), before + 2);
+    EXPECT_EQ(m->store().get_int("isVibrationOff", 0), 1);
+    game::Vibration::Vibrate(*m, 200);
+    EXPECT_EQ(m->device().vibrations(), before + 1);
 }
 
 // The game has no pick-ups yet, so the scene carries no hint; a scene that adds one wires it

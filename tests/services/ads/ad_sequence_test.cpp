@@ -48,6 +48,7 @@ TEST_F(AdSequences, TheFirstInterstitialRequestOnlyStartsTheLoadAndFallsOver) {
     EXPECT_EQ(calls("interstitial.create"), 1);
     EXPECT_EQ(calls("initialize"), 2) << "the primary kit at setup, then the video network";
 
+    ASSERT_TRUE(kits.close_interstitial());  // the failover's video
     w.seconds(1.0f);
     manager->ShowSequence(0);
     EXPECT_EQ(last_result(), "shown");
@@ -60,28 +61,28 @@ TEST_F(AdSequences, AnEntryThatIsItsOwnFailoverIsTriedOnce) {
     EXPECT_EQ(manager->requests().back().failOver, "");
 }
 
-TEST_F(AdSequences, ASecondRequestBeforeTheCloseIsRefusedAndFallsOverThenTheCloseReloads) {
-    start(with_sequence(sequence({AdNetwork::ADMOBINTERSTITIAL}, AdNetwork::ZELKAADS)));
+// One full-screen ad at a time: a moment that comes while one is up neither stacks a second nor
+// moves the sequence on; once it is closed the next moment shows again.
+TEST_F(AdSequences, ARequestWhileAnAdIsUpShowsNothingThenTheCloseReloads) {
+    start(with_sequence(sequence({AdNetwork::ADMOBINTERSTITIAL, AdNetwork::ZELKAADS}, AdNetwork::ZELKAADS)));
     preload_interstitial();
     manager->ShowSequence(0);
     EXPECT_EQ(last_result(), "shown");
     manager->ShowSequence(0);
-    EXPECT_EQ(log_count("Interstitial already showed"), 1);
-    EXPECT_EQ(last_result(), "not shown");
-    EXPECT_TRUE(manager->requests().back().failOverShown);
-    ASSERT_EQ(kits.screen().panels.size(), 2u);
-    EXPECT_STREQ(kits.screen().top()->network, "video");
+    EXPECT_EQ(last_result(), "busy");
+    EXPECT_FALSE(manager->requests().back().failOverShown);
+    EXPECT_EQ(kits.screen().panels.size(), 1u);
+    EXPECT_EQ(calls("is_supported"), 0) << "neither the next entry nor the failover was tried";
 
-    EXPECT_TRUE(kits.close_interstitial());  // the failover's, on top
     EXPECT_TRUE(kits.close_interstitial());
+    EXPECT_FALSE(kits.close_interstitial()) << "there was only one";
     w.frames(1);
-    EXPECT_EQ(log_count("HandleInterstitialClosing event received"), 1);
     EXPECT_EQ(log_count("HandleInterstitialClosed event received"), 1);
     EXPECT_EQ(calls("interstitial.destroy"), 1);
     EXPECT_EQ(calls("interstitial.create"), 2);
     EXPECT_FALSE(manager->adMob->interstitialShowed);
-    w.seconds(1.0f);
     manager->ShowSequence(0);
+    EXPECT_EQ(manager->requests().back().network, "ZELKAADS") << "the busy moment did not use up an entry";
     EXPECT_EQ(last_result(), "shown");
 }
 
