@@ -11,6 +11,7 @@
 #include "app/host.h"
 #include "app/options.h"
 #include "combat/CharacterDamage.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/store/store.h"
@@ -26,18 +27,6 @@ namespace {
 
 using json = nlohmann::json;
 using game::GameController;
-
-// The panel a control belongs to: the ancestor just below its canvas.
-const Object& panel_of(const Object& o) {
-    const Object* p = &o;
-    while (p->parent() && p->parent()->parent() && !p->parent()->get<Canvas>()) p = p->parent();
-    return *p;
-}
-
-std::string control_key(const Object& o) {
-    const Object& panel = panel_of(o);
-    return &panel == &o ? o.name() : panel.name() + "/" + o.name();
-}
 
 // A pointer command on `control` at a point given in reference pixels; scripts speak window pixels.
 json at_point(const char* command, const Object& control, glm::vec2 reference) {
@@ -117,7 +106,7 @@ void Explorer::press_control() {
             drag["dy"] = 0;
             drag["frames"] = pick(1, 20);
             run(drag);
-            frames(pick(22, 40));
+            frames(pick(1, 20));
             break;
         }
     }
@@ -252,6 +241,8 @@ struct ScratchFolder {
 
 int explore(const ExploreOptions& o, std::ostream& out, std::ostream& err) {
     ScratchFolder scratch;
+    // What the walk logs is counted in its summary, not streamed; a fault prints the error it found.
+    log::set_console(false);
     if (!o.data_dir.empty()) {
         // The player's own folder is only read: the walk plays on a copy.
         std::error_code ec;

@@ -240,16 +240,22 @@ ScreenControls screen_controls(const World& world) {
     return out;
 }
 
+const Object& panel_of(const Object& o) {
+    const Object* p = &o;
+    while (p->parent() && p->parent()->parent() && !p->parent()->get<Canvas>()) p = p->parent();
+    return *p;
+}
+
+std::string control_key(const Object& o) {
+    const Object& panel = panel_of(o);
+    return &panel == &o ? o.name() : panel.name() + "/" + o.name();
+}
+
 std::string screen_name(const World& world, const ScreenControls& controls) {
+    std::set<std::string> panels;
+    for (const Control& c : controls.pressable) panels.insert(panel_of(*c.object).name());
     std::string name = "scene " + std::to_string(world.scene_index());
-    if (GameController* gc = GameController::instance.get(); gc && gc->isTDM) name += " tdm";
-    // The panel of the first pressable control: the nearest ancestor with a caption child or, failing
-    // that, the control's parent.
-    if (!controls.pressable.empty()) {
-        const Object* o = controls.pressable.front().object;
-        const Object* panel = o->parent() ? o->parent() : o;
-        name += " / " + panel->name();
-    }
+    for (const std::string& p : panels) name += (p == *panels.begin() ? ": " : " + ") + p;
     return name;
 }
 

@@ -38,8 +38,12 @@ struct ScreenControls {
 };
 ScreenControls screen_controls(const World& world);
 
-// A short name for a screen: the names of the shown panels that hold the pressable controls.
+// A screen by the panels that hold its pressable controls (the scene's index and the panels'
+// names); a control by its panel and name ("MainMenu/PlayBtn"). A panel is the object just below
+// its canvas.
 std::string screen_name(const World& world, const ScreenControls& controls);
+const Object& panel_of(const Object& o);
+std::string control_key(const Object& o);
 
 class Invariants {
 public:

@@ -290,16 +290,20 @@ void Runner::builtin(const std::string& name, const json& cmd, CommandContext& c
         auto coordinate = [&](const char* field, float size) {
             return static_cast<float>(require_number(ctx, field, -size, 2.0 * size));
         };
-        glm::vec2 from(coordinate("x", window.x), coordinate("y", window.y));
+        bool at_point = cmd.contains("x") || cmd.contains("y") || name == "tap";
+        // A drag may start on a named control's centre instead of a point.
+        glm::vec2 from = at_point ? glm::vec2(coordinate("x", window.x), coordinate("y", window.y))
+                                  : to_window_pixels(rect_of(widget_object(require_string(ctx, "name")))).center();
         glm::vec2 by(0.0f);
         int moves = 0;
         if (name == "drag") {
-            by = glm::vec2(coordinate("dx", window.x), coordinate("dy", window.y));
+            by = glm::vec2(coordinate("dx", window.x), cmd.contains("dy") ? coordinate("dy", window.y) : 0.0f);
             moves = require_frames(ctx, "frames");
             if (moves > 600) throw ScriptError("\"frames\" must be 1 to 600 for a drag");
         }
-        // "name" says which control the finger is meant for, so a replay that drifts says so.
-        if (cmd.contains("name")) {
+        // "name" with a point says which control the finger is meant for, so a replay that drifts
+        // says so.
+        if (at_point && cmd.contains("name")) {
             std::string want = require_string(ctx, "name");
             const UiSystem* ui = world_.system<UiSystem>();
             Object* at = ui ? ui->hit(world_, from * to_reference) : nullptr;
@@ -311,6 +315,8 @@ void Runner::builtin(const std::string& name, const json& cmd, CommandContext& c
                                   (at ? "\"" + at->name() + "\"" : std::string("nothing")) + ", not \"" + want + "\"");
         }
         queue_touch(from * to_reference, (from + by) * to_reference, moves);
+        // A drag plays out at once: down, its moves, up, and a frame with no finger.
+        if (name == "drag") frames(moves + 3);
     } else if (name == "call") {
         std::string method = require_string(ctx, "method");
         for (Object* o : resolve_targets(ctx)) {
