@@ -13,7 +13,8 @@ namespace sp::app {
 const char* usage() {
     return "usage: strikepoint [--headless] [--script FILE|-] [--dt SECONDS] [--seed N]\n"
            "                   [--data-dir DIR] [--content-dir DIR] [--frames N] [--level N | --practice | --tdm ENV]\n"
-           "                   [--autopilot [--campaign]] [--screenshot FILE.png] [--fullscreen] [--size WxH]\n";
+           "                   [--autopilot [--campaign]] [--screenshot FILE.png] [--fullscreen] [--size WxH]\n"
+           "                   [--show-fps]\n";
 }
 
 Options parse_options(int argc, char** argv) {
@@ -78,6 +79,7 @@ Options parse_options(int argc, char** argv) {
             o.width = w;
             o.height = h;
         }
+        else if (a == "--show-fps") o.show_fps = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else throw std::invalid_argument("unknown option '" + escape_control(a) + "'");
     }

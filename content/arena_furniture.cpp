@@ -105,8 +105,21 @@ Object& build_car(World& w, Object& parent, glm::vec3 at, float yaw, const Furni
 
 namespace {
 
-void build_water_hazard(Object& arena) {
-    if (Object* water = arena.find_child("Water")) water->add<LevelFailedOnWater>();
+// The water drowns the player; near its shore a red warning says so before he wades in.
+void build_water_hazard(World& w, Object& arena, const FurnitureLinks& links) {
+    Object* water = arena.find_child("Water");
+    if (!water) return;
+    auto& hazard = water->add<LevelFailedOnWater>();
+    if (links.player) hazard.player = links.player->get<fw::PlayerController>();
+    if (!links.hud) return;
+    Object& notice = w.create("WaterWarning", links.hud);
+    notice.add<RectLayout>().place(Anchor::Bottom, 0, 224, 640, 44);
+    auto& text = notice.add<Label>();
+    text.text = "DEEP WATER AHEAD: TURN BACK";
+    text.font_size = 24;
+    text.color = palette::Red;
+    notice.set_active(false);
+    hazard.warning = &notice;
 }
 
 // A jet that crosses the sky once as the mission opens, while the briefing is up: as it passes
@@ -145,7 +158,7 @@ void build_fly_by(World& w, Object& arena, const FurnitureLinks& links) {
         text.text = "ENEMY AIRCRAFT IN THE AREA";
         text.font_size = 24;
         text.color = palette::Amber;
-        notice.add<ShownFor>().seconds = 4.0f;
+        notice.add<AircraftNotice>().seconds = 4.0f;
         notice.set_active(false);
         canvas.Canvas = &notice;
     }
@@ -189,7 +202,7 @@ void build_movers(World& w, Object& arena) {
 
 void build_arena_furniture(World& w, Object& arena, const FurnitureLinks& links) {
     build_car(w, arena, {-22.0f, 0.1f, -92.0f}, 90.0f, links);
-    build_water_hazard(arena);
+    build_water_hazard(w, arena, links);
     build_fly_by(w, arena, links);
     build_climb(w, arena);
     build_movers(w, arena);
