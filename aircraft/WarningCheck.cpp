@@ -51,6 +51,11 @@ void AircraftNotice::set_visible(bool on) {
     if (auto* label = object().get<Label>()) label->enabled_flag = on;
 }
 
+void AircraftNotice::prepare(World& w) {
+    w.find_component<HeliBehaviour>(true);
+    w.find_component<F16Behaviour>(true);
+}
+
 void AircraftNotice::on_enable() {
     set_visible(false);  // decided in the frame, once the level's aircraft and briefing are known
     pending_ = true;

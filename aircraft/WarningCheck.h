@@ -45,6 +45,9 @@ class AircraftNotice : public Component {
     SP_COMPONENT(AircraftNotice)
 public:
     float seconds = 4.0f;
+    // Called as the mission is built: the first question about a kind of component walks the
+    // scene to list them, which belongs to the load rather than to a frame of play.
+    static void prepare(World& world);
     void on_enable() override;
     void on_frame() override;
     void Hide();

@@ -113,9 +113,12 @@ void build_water_hazard(World& w, Object& arena, const FurnitureLinks& links) {
     if (links.player) hazard.player = links.player->get<fw::PlayerController>();
     if (!links.hud) return;
     Object& notice = w.create("WaterWarning", links.hud);
-    notice.add<RectLayout>().place(Anchor::Bottom, 0, 224, 640, 44);
-    auto& text = notice.add<Label>();
-    text.text = "DEEP WATER AHEAD: TURN BACK";
+    notice.add<RectLayout>().place(Anchor::Bottom, 0, 224, 480, 48);
+    auto& back = notice.add<Image>();  // a dark strip, so the red reads over the water's blue
+    back.color = palette::with_alpha(palette::Card, 0.8f);
+    back.corner_radius = 10;
+    back.raycast_target = false;
+    auto& text = add_caption(notice, "WaterWarningText", "DEEP WATER AHEAD: TURN BACK");
     text.font_size = 24;
     text.color = palette::Red;
     notice.set_active(false);
@@ -159,6 +162,7 @@ void build_fly_by(World& w, Object& arena, const FurnitureLinks& links) {
         text.font_size = 24;
         text.color = palette::Amber;
         notice.add<AircraftNotice>().seconds = 4.0f;
+        AircraftNotice::prepare(w);
         notice.set_active(false);
         canvas.Canvas = &notice;
     }

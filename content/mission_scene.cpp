@@ -408,6 +408,7 @@ void build_panels(World& w, GameController& gc) {
     // QUIT GAME sits just above RESUME, so a slip of the thumb asks before the game closes.
     Object& question = panel(w, "QuitQuestion", ui, "QUIT THE GAME?", 600, 300);
     Object& ask = card_of(question);
+    ask.get<Image>()->color = palette::Card;  // opaque: the pause panel's rows must not read through
     Ui{w}.toggles(quit, question, true);
     button(w, "QuitYesBtn", ask, Anchor::BottomLeft, 48, 32, 220, 88, "QUIT", gc, "Quit");
     Button& stay = Ui{w}.button("QuitNoBtn", ask, Anchor::BottomRight, 48, 32, 220, 88, "STAY", true);
