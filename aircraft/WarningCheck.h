@@ -38,14 +38,24 @@ public:
 
 namespace sp::game {
 
-// A notice that hides itself a few seconds after it is shown.
-class ShownFor : public Component {
-    SP_COMPONENT(ShownFor)
+// The notice that enemy aircraft are about. It means something only on a level that has them,
+// and it waits until the briefing has gone so that it never sits over the objectives; then it
+// stays `seconds` and hides itself.
+class AircraftNotice : public Component {
+    SP_COMPONENT(AircraftNotice)
 public:
     float seconds = 4.0f;
-    void on_enable() override { schedule(SP_OP_NAME(ShownFor, Hide), seconds); }
+    // Called as the mission is built: the first question about a kind of component walks the
+    // scene to list them, which belongs to the load rather than to a frame of play.
+    static void prepare(World& world);
+    void on_enable() override;
+    void on_frame() override;
     void Hide();
-    static void register_operations(OperationTable& t) { SP_OP(t, ShownFor, Hide); }
+    static void register_operations(OperationTable& t) { SP_OP(t, AircraftNotice, Hide); }
+
+private:
+    void set_visible(bool on);
+    bool pending_ = false;
 };
 
 }  // namespace sp::game

@@ -15,6 +15,7 @@
 #include "engine/ui/store_notice.h"
 #include "engine/ui/touch_controls.h"
 #include "engine/ui/ui_system.h"
+#include "mission/GameController.h"
 
 namespace sp::app {
 
@@ -44,6 +45,7 @@ std::unique_ptr<World> make_world(const Options& options, bool window) {
     if (window) install_window_audio(*world);
     else install_headless_audio(*world);
     content::install(*world);
+    if (options.show_fps) game::GameController::showFps = true;
     static const bool autopilot_command = (install_autopilot_session_command(), true);
     (void)autopilot_command;
     return world;

@@ -163,6 +163,7 @@ void CharacterDamage::Revive() {
     ragdollActive = false;
     ragdollState = false;  // the next frame hands the limbs back to the animation
     explosionCheck = false;
+    deathSounded_ = false;
     attackerPos2 = attackDir2 = glm::vec3(0.0f);
     dead.reset();
     for (auto* bar : {&healthofEnemyBar, &healthofEnemyBarBG})
@@ -290,7 +291,7 @@ void CharacterDamage::ApplyDamage(float damage, const glm::vec3& attackDir, cons
     // Lethal, and every later hit on the body.
     fire(onDie, object().name());
     if (brain && brain->voice) brain->voice->stop();
-    play_die_enemy_sound();
+    sound_death();
     // The draw comes first, whatever the other conditions, so a seeded run stays the same.
     float roll = world().random().value();
     if (sloMoDeathChance >= roll && isPlayer && EnemyCountForKills >= kLateKillFrom && MainUI::MultiplayerChosen()) {
@@ -304,15 +305,19 @@ void CharacterDamage::ApplyDamage(float damage, const glm::vec3& attackDir, cons
     else if (!ragdollActive) RagDollDie(hitBody, bodyForce);
 }
 
-void CharacterDamage::play_die_enemy_sound() {
+void CharacterDamage::sound_death() {
+    if (deathSounded_) return;
     if (Object* o = die_enemy_sound(world()))
-        if (auto* source = o->get<AudioSource>()) source->play();
+        if (auto* source = o->get<AudioSource>()) {
+            source->play();
+            deathSounded_ = true;
+        }
 }
 
 // ------------------------------------------------------------------ death
 
 void CharacterDamage::Die() {
-    play_die_enemy_sound();
+    sound_death();
     log::info_text("Dead");
     if (fw::SoldierBrain* brain = AIComponent.get()) {
         if (brain->registry) brain->registry->Unregister(*brain);
@@ -366,7 +371,11 @@ void CharacterDamage::push_corpse(Object& corpse) {
 }
 
 void CharacterDamage::RagDollDie(RigidBody* hitBody, float bodyForce) {
-    if (!dieSound.empty()) fw::play_at_point(world(), dieSound, object().position(), 1.0f, 1.0f, 1.0f, 1.0f, 500.0f);
+    // The soldier's own death cry stands in only where the mission has no death sound.
+    if (!dieSound.empty() && !deathSounded_) {
+        fw::play_at_point(world(), dieSound, object().position(), 1.0f, 1.0f, 1.0f, 1.0f, 500.0f);
+        deathSounded_ = true;
+    }
     Enemykilld(world());
     object().set_tag(tags::DeadEnemy);
     for (auto* bar : {&healthofEnemyBar, &healthofEnemyBarBG})

@@ -115,7 +115,8 @@ private:
     bool back_stab() const;
     void push_corpse(Object& corpse);
     void check_victory();
-    void play_die_enemy_sound();
+    // The death sound, once for each death: later hits on the body and the corpse swap stay quiet.
+    void sound_death();
 
     Ref<fw::BodyRemover> bodyRemover;
     float initialHitPoints = 100.0f;
@@ -126,6 +127,7 @@ private:
     glm::vec3 attackerPos2{0.0f};
     glm::vec3 attackDir2{0.0f};
     bool explosionCheck = false;
+    bool deathSounded_ = false;
     LayerMask raymask = mask_of(Layer::Soldiers);
 };
 

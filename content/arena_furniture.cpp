@@ -105,8 +105,24 @@ Object& build_car(World& w, Object& parent, glm::vec3 at, float yaw, const Furni
 
 namespace {
 
-void build_water_hazard(Object& arena) {
-    if (Object* water = arena.find_child("Water")) water->add<LevelFailedOnWater>();
+// The water drowns the player; near its shore a red warning says so before he wades in.
+void build_water_hazard(World& w, Object& arena, const FurnitureLinks& links) {
+    Object* water = arena.find_child("Water");
+    if (!water) return;
+    auto& hazard = water->add<LevelFailedOnWater>();
+    if (links.player) hazard.player = links.player->get<fw::PlayerController>();
+    if (!links.hud) return;
+    Object& notice = w.create("WaterWarning", links.hud);
+    notice.add<RectLayout>().place(Anchor::Bottom, 0, 224, 480, 48);
+    auto& back = notice.add<Image>();  // a dark strip, so the red reads over the water's blue
+    back.color = palette::with_alpha(palette::Card, 0.8f);
+    back.corner_radius = 10;
+    back.raycast_target = false;
+    auto& text = add_caption(notice, "WaterWarningText", "DEEP WATER AHEAD: TURN BACK");
+    text.font_size = 24;
+    text.color = palette::Red;
+    notice.set_active(false);
+    hazard.warning = &notice;
 }
 
 // A jet that crosses the sky once as the mission opens, while the briefing is up: as it passes
@@ -145,7 +161,8 @@ void build_fly_by(World& w, Object& arena, const FurnitureLinks& links) {
         text.text = "ENEMY AIRCRAFT IN THE AREA";
         text.font_size = 24;
         text.color = palette::Amber;
-        notice.add<ShownFor>().seconds = 4.0f;
+        notice.add<AircraftNotice>().seconds = 4.0f;
+        AircraftNotice::prepare(w);
         notice.set_active(false);
         canvas.Canvas = &notice;
     }
@@ -189,7 +206,7 @@ void build_movers(World& w, Object& arena) {
 
 void build_arena_furniture(World& w, Object& arena, const FurnitureLinks& links) {
     build_car(w, arena, {-22.0f, 0.1f, -92.0f}, 90.0f, links);
-    build_water_hazard(arena);
+    build_water_hazard(w, arena, links);
     build_fly_by(w, arena, links);
     build_climb(w, arena);
     build_movers(w, arena);

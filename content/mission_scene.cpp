@@ -33,6 +33,7 @@
 #include "frontend/LevelSelection.h"
 #include "frontend/LoadLevel.h"
 #include "frontend/MainMenu.h"
+#include "frontend/MainUI.h"
 #include "frontend/MusicController.h"
 #include "frontend/Prefs.h"
 #include "names/store_keys.h"
@@ -234,11 +235,14 @@ void build_hud(World& w, GameController& gc, Player& p) {
 
     // The HUD group: its first entry (counters) stays through game over, its last (frame rate
     // and the run hint) through pause.
+    // In team deathmatch the first figure is the kill target and the second the team's kills
+    // towards it (the player's own kills sit in that mode's top bar).
+    const bool tdm = MainUI::MultiplayerChosen();
     Object& counters = node(w, "obj0", hud, Anchor::TopRight, 24, 24, 260, 80);
     gc.TotalEnemies = &label(w, "TotalEnemies", counters, Anchor::TopRight, 0, 0, 120, 40, "0", kLabel);
-    label(w, "TotalEnemiesCaption", counters, Anchor::TopRight, 120, 0, 140, 40, "Enemies", kSmall);
+    label(w, "TotalEnemiesCaption", counters, Anchor::TopRight, 120, 0, 140, 40, tdm ? "Kill target" : "Enemies", kSmall);
     gc.EnemiesLeft = &label(w, "EnemiesLeft", counters, Anchor::TopRight, 0, 40, 120, 40, "0", kLabel, palette::Red);
-    label(w, "EnemiesLeftCaption", counters, Anchor::TopRight, 120, 40, 140, 40, "Kills", kSmall);
+    label(w, "EnemiesLeftCaption", counters, Anchor::TopRight, 120, 40, 140, 40, tdm ? "Team kills" : "Kills", kSmall);
 
     Object& pause_group = node(w, "obj1", hud, Anchor::TopLeft, 24, 24, 88, 88);
     Button& pause_btn = button(w, "PauseBtn", pause_group, Anchor::TopLeft, 0, 0, 88, 88, "", gc, "pauseGame");
@@ -397,9 +401,19 @@ void build_panels(World& w, GameController& gc) {
     choice_row(w, pause, gc, "Music", "Music", 208, "MusicOn", "MusicOff",
                [&w] { return keys::read(w.store(), keys::isMusicOff) == 0; });
     choice_row(w, pause, gc, "Vib", "Vibration", 288, "VibOn", "VibOff", nullptr);
-    button(w, "QuitBtn", pause, Anchor::TopLeft, 210, 364, 252, 64, "QUIT GAME", gc, "Quit");
+    Button& quit = Ui{w}.button("QuitBtn", pause, Anchor::TopLeft, 210, 364, 252, 64, "QUIT GAME");
     button_row(w, pause, gc, {{"HomeBtn", "HOME", "Menu"}, {"ResumeBtn", "RESUME", "resumeGame", true, 200},
                               {"RestartBtn", "RESTART", "Restart"}});
+
+    // QUIT GAME sits just above RESUME, so a slip of the thumb asks before the game closes.
+    Object& question = panel(w, "QuitQuestion", ui, "QUIT THE GAME?", 600, 300);
+    Object& ask = card_of(question);
+    ask.get<Image>()->color = palette::Card;  // opaque: the pause panel's rows must not read through
+    Ui{w}.toggles(quit, question, true);
+    button(w, "QuitYesBtn", ask, Anchor::BottomLeft, 48, 32, 220, 88, "QUIT", gc, "Quit");
+    Button& stay = Ui{w}.button("QuitNoBtn", ask, Anchor::BottomRight, 48, 32, 220, 88, "STAY", true);
+    Ui{w}.toggles(stay, question, false);
+    gc.quitQuestion = &question;
 
     Object& over_panel = panel(w, "GameOverPanel", ui, "", 600, 340);
     Object& over = card_of(over_panel);

@@ -85,13 +85,13 @@ void build_top_bar(TdmUi& ui, GameController& gc) {
     gc.playerScoreText = &ui.text("playerScoreText", bar, Anchor::Top, -230, 40, 140, 48, "0", kTitle, kBlue);
     ui.text("RedCaption", bar, Anchor::Top, 230, 16, 140, 24, "RED", kSmall, kRed);
     gc.enemyScoreText = &ui.text("enemyScoreText", bar, Anchor::Top, 230, 40, 140, 48, "0", kTitle, kRed);
-    Label& kills = ui.text("KillsCaption", bar, Anchor::TopLeft, 136, 20, 110, 32, "KILLS", kSmall);
+    Label& kills = ui.text("KillsCaption", bar, Anchor::TopLeft, 136, 20, 110, 32, "YOUR KILLS", kSmall);
     kills.align = TextAlign::Left;
-    gc.playerKillsText = &ui.text("playerKillsText", bar, Anchor::TopLeft, 230, 16, 80, 36, "0", kLabel, kAmber);
+    gc.playerKillsText = &ui.text("playerKillsText", bar, Anchor::TopLeft, 252, 16, 80, 36, "0", kLabel, kAmber);
     gc.playerKillsText->align = TextAlign::Left;
     Label& streak = ui.text("StreakCaption", bar, Anchor::TopLeft, 136, 60, 110, 32, "STREAK", kSmall);
     streak.align = TextAlign::Left;
-    gc.playerKillStreakText = &ui.text("playerKillStreakText", bar, Anchor::TopLeft, 230, 56, 80, 36, "0", kLabel, kAmber);
+    gc.playerKillStreakText = &ui.text("playerKillStreakText", bar, Anchor::TopLeft, 252, 56, 80, 36, "0", kLabel, kAmber);
     gc.playerKillStreakText->align = TextAlign::Left;
 
     Object& multi = *gc.Multi_Text;

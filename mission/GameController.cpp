@@ -35,6 +35,7 @@ int GameController::RewardCash = 0;
 int GameController::x2Reward = 0;
 bool GameController::pistolselectedwhenbulletemptyofcurrentgun = false;
 bool GameController::Completex2Reward = false;
+bool GameController::showFps = false;
 SP_STATIC(GameController, instance);
 SP_STATIC(GameController, isGameover);
 SP_STATIC(GameController, isLevelComplete);
@@ -43,6 +44,7 @@ SP_STATIC(GameController, RewardCash);
 SP_STATIC(GameController, x2Reward);
 SP_STATIC(GameController, pistolselectedwhenbulletemptyofcurrentgun);
 SP_STATIC(GameController, Completex2Reward);
+SP_STATIC(GameController, showFps);
 
 namespace {
 constexpr float kFirstSensitivity = 4.0f;
@@ -79,6 +81,9 @@ void GameController::on_create() {
     MissionHooks::briefing = [] {
         GameController* gc = instance.get();
         return gc && gc->ObjCheck && !gc->isTDM;
+    };
+    MissionHooks::drowned = [] {
+        if (GameController* gc = instance.get()) gc->drowned = true;
     };
     show(x2Btn, false);
     world().device().set_target_frame_rate(300);
@@ -124,6 +129,7 @@ void GameController::on_start() {
     isGameover = false;
     isLevelComplete = false;
     set_all(false);
+    if (fps) fps->object().set_active(showFps);
     if (isTDM) {
         PlayerPositionforTDM();
         if (ObjText) ObjText->set_text("Kill Streak : 0");
@@ -164,7 +170,12 @@ void GameController::PlayerPositionforTDM() {
 
 void GameController::on_frame() {
     bool in_play = !isGameover && !ObjCheck && !isLevelComplete;
-    if (world().input().key_pressed("Escape") && in_play) {
+    bool back = world().input().key_pressed("Escape");
+    if (back && quitQuestion && quitQuestion->shown()) {
+        show(quitQuestion, false);  // the back key means "stay", as on the menu's question
+        back = false;
+    }
+    if (back && in_play) {
         pauseGame();
         set_inner(false);
         world().time().scale = 0.0f;
@@ -175,7 +186,7 @@ void GameController::on_frame() {
             schedule(SP_OP_NAME(GameController, FalsePickupText), 3.0f);
         if (player && player->hitPoints < 1.0f && !isGameover) {
             isGameover = true;
-            if (gameOverText) gameOverText->set_text("YOU ARE DEAD");
+            if (gameOverText) gameOverText->set_text(drowned ? "YOU DROWNED" : "YOU ARE DEAD");
             show(gameOverEffect, true);
             schedule(SP_OP_NAME(GameController, ShowInterstitial), 2.35f);
             schedule(SP_OP_NAME(GameController, LevelCompShowAds), 2.5f);
@@ -187,12 +198,13 @@ void GameController::on_frame() {
 }
 
 void GameController::on_late_frame() {
-    float dt = world().time().delta;
-    _fps = 1.0f / dt;  // infinite while paused, which the label shows as such
+    // The rate of frames drawn, not of game time: a paused mission still draws its frames.
+    float dt = world().time().unscaled_delta;
+    if (dt <= 0.0f) return;
+    _fps = 1.0f / dt;
     _msec = dt * 1000.0f;
-    if (!fps) return;
-    if (std::isinf(_fps)) fps->set_text("FPS : Infinity");
-    else fps->set_text("FPS : " + std::to_string(static_cast<long long>(std::round(_fps))));
+    if (!fps || !showFps) return;
+    fps->set_text("FPS : " + std::to_string(static_cast<long long>(std::round(_fps))));
 }
 
 void GameController::pistol_fallback() {

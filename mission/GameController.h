@@ -29,6 +29,8 @@ public:
     static int x2Reward;
     static bool pistolselectedwhenbulletemptyofcurrentgun;
     static bool Completex2Reward;
+    // A developer option: the frame-rate readout is hidden unless this is set (--show-fps).
+    static bool showFps;
 
     bool isTDM = false;
     std::vector<Ref<Object>> AI_Agents;
@@ -81,6 +83,8 @@ public:
     std::vector<Ref<Object>> FireBtn;
     Ref<Object> gameOverEffect;
     Ref<Label> fps;
+    // The question QUIT GAME asks before the game closes; the back key answers it with "stay".
+    Ref<Object> quitQuestion;
     Ref<Object> nextbtn;
     Ref<Object> Multi_Text;
     bool levelFailed = false;
@@ -94,6 +98,8 @@ public:
     // The last enemy fell in time: the victory is on its way, so the clock stops and can no
     // longer end the mission in the 2 s before it arrives.
     bool classicVictoryDecided = false;
+    // The player walked into the water: the game-over card says he drowned.
+    bool drowned = false;
 
     void on_create() override;
     void on_start() override;
@@ -121,6 +127,7 @@ public:
     void InitPlayerfromMulti();
     void EnableAgents();
     void UpdateTDMScoreCounter();
+    void ShowKillStreak();
     void CheckBadges(bool isHeadShot);
     void LevelStatusCheck();
     Routine OnCompletion();

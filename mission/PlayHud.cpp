@@ -31,6 +31,11 @@ void PlayHud::on_frame() {
     watch_kills();
 }
 
+int health_shown(float hitPoints) {
+    if (hitPoints < 1.0f) return 0;  // the player's own rule of death
+    return static_cast<int>(std::ceil(hitPoints));
+}
+
 void PlayHud::show_health() {
     if (!player || !healthBar) return;
     float max = player->maximumHitPoints > 0.0f ? player->maximumHitPoints : 100.0f;
@@ -38,7 +43,7 @@ void PlayHud::show_health() {
     healthBar->filled = true;
     healthBar->set_fill(share);
     healthBar->color = share < lowHealthShare ? lowHealthColor : healthColor;
-    int shown = static_cast<int>(std::ceil(std::max(0.0f, player->hitPoints)));
+    int shown = health_shown(player->hitPoints);
     if (healthText && shown != shownHealth_) healthText->set_text(std::to_string(shown));
     shownHealth_ = shown;
 }

@@ -19,6 +19,10 @@ class WeaponBehaviour;
 
 namespace sp::game {
 
+// Health as a whole number for the player to read: a living player never reads 0 (a sliver
+// rounds up), and a dead one (below 1) always reads 0.
+int health_shown(float hitPoints);
+
 class PlayHud : public Component {
     SP_COMPONENT(PlayHud)
 public:

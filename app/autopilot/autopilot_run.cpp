@@ -19,6 +19,7 @@
 #include "names/store_keys.h"
 #include "mission/CountDownTimer.h"
 #include "mission/GameController.h"
+#include "mission/PlayHud.h"
 #include "mission/clock_format.h"
 #include "mission/level_table.h"
 #include "mission/mission_start.h"
@@ -79,7 +80,7 @@ std::string format_report(const AutopilotReport& r) {
     out << "  kills: " << r.kills << "\n";
     out << "  head shots: " << r.headShots << "\n";
     out << "  rounds fired: " << r.roundsFired << " (on soldiers: " << r.roundsOnSoldiers << ")\n";
-    out << "  health left: " << static_cast<int>(std::ceil(std::max(0.0f, r.health))) << "\n";
+    out << "  health left: " << game::health_shown(r.health) << "\n";
     out << "  coins paid: " << r.coinsPaid << "\n";
     out << "  levels unlocked:";
     if (r.unlocked.empty()) out << " none";

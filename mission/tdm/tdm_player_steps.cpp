@@ -26,6 +26,7 @@ bool TeamDeathmatchDeath(fw::PlayerController& player) {
     gc->playerRestartPending = true;
     gc->playerDeaths += 1;
     gc->playerKillStreak = 0;
+    gc->ShowKillStreak();
     player.schedule(SP_OP_NAME(fw::PlayerController, RestartPlayer), kPlayerRestartDelay);
     return false;  // the framework still plays the death sound
 }
@@ -51,7 +52,8 @@ void TeamDeathmatchDeadState(fw::PlayerController& player) {
     if (!gc) return;
     if (!player.showHealthBelowZero) player.hitPoints = 0.0f;
     CombatTally::set_kills(keys::read(player.world().store(), keys::TotalKilledEnemy));
-    if (gc->TotalEnemies) gc->TotalEnemies->set_text(std::to_string(CombatTally::kills()));
+    // The kill counter's own label: the one beside it is the kill target and stays at it.
+    if (gc->EnemiesLeft) gc->EnemiesLeft->set_text(std::to_string(CombatTally::kills()));
 }
 
 void TeamDeathmatchStart(fw::PlayerController& player) {

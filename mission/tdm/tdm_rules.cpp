@@ -46,8 +46,14 @@ void GameController::UpdateTDMScoreCounter() {
     put(playerKillsText, playerKills);
     put(enemyScoreText, enemyScore);
     put(playerScoreText, playerScore);
-    if (ObjText) ObjText->set_text("Kill Streak : " + std::to_string(playerKillStreak));
+    ShowKillStreak();
     LevelStatusCheck();
+}
+
+// One streak, shown alike in the objective line and the top bar whenever it changes.
+void GameController::ShowKillStreak() {
+    if (ObjText) ObjText->set_text("Kill Streak : " + std::to_string(playerKillStreak));
+    put(playerKillStreakText, playerKillStreak);
 }
 
 void GameController::LevelStatusCheck() {
@@ -87,7 +93,7 @@ void GameController::CheckBadges(bool isHeadShot) {
     } else {
         log::error("GameController: no badges on the controller");
     }
-    if (playerKillStreak >= 2 || isHeadShot) put(playerKillStreakText, playerKillStreak);
+    ShowKillStreak();
 }
 
 void GameController::Announcement(int banner) {

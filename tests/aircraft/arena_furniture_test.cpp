@@ -27,18 +27,51 @@ struct ArenaMission : sp::testing::MissionWorld {
         fw::PlayerController& p = player();
         p.movement->Teleport(feet + glm::vec3(0, 0.9f, 0), p.object().rotation());
     }
+    void put_player(glm::vec3 feet, glm::quat facing) {
+        player().movement->Teleport(feet + glm::vec3(0, 0.9f, 0), facing);
+    }
     glm::vec3 water() { return get("Water").position(); }
 };
 
-TEST(ArenaFurniture, WaterDrownsThePlayerAndEndsTheMissionAsADeathDoes) {
+// The water's southern shore, and a walk north towards it from `metres` short of it.
+struct Shore {
+    glm::vec3 edge;
+    explicit Shore(ArenaMission& m) {
+        Object& water = m.get("Water");
+        float half_depth = water.local_scale().z * 0.5f;
+        edge = water.position() - glm::vec3(0, 0, half_depth);
+        edge.y = 0.0f;
+    }
+    glm::vec3 short_of(float metres) const { return edge - glm::vec3(0, 0, metres); }
+};
+
+TEST(ArenaFurniture, TheShoreWarnsAndTheWaterDrownsThePlayerWhereHeMetIt) {
     ArenaMission m(1);
-    m.put_player(m.water());
-    m.step(3);
-    EXPECT_TRUE(m.player().dead());
+    Shore shore(m);
+    m.put_player(shore.short_of(8.0f));
+    m.step(2);
+    EXPECT_FALSE(m.shown("WaterWarning")) << "8 m out";
+    m.put_player(shore.short_of(4.0f), glm::quat(1, 0, 0, 0));  // facing north, across the shore
+    m.step(2);
+    EXPECT_TRUE(m.shown("WaterWarning")) << "4 m out";
+    EXPECT_FALSE(m.player().dead());
+
+    // He walks on into it: the contact kills at once and the body stops at the edge.
+    m.world->input().key_down("W");
+    for (int i = 0; i < 240 && !m.player().dead(); ++i) m.step();
+    ASSERT_TRUE(m.player().dead());
+    glm::vec3 met = m.player().object().position();
+    m.step(60);
+    m.world->input().key_up("W");
+    float walked = glm::distance(glm::vec2(met.x, met.z),
+                           glm::vec2(m.player().object().position().x, m.player().object().position().z));
+    EXPECT_LT(walked, 0.01f) << "the body walks no further";
+    EXPECT_LT(std::abs(met.z - shore.edge.z), 1.0f) << "it lies where it met the water";
+    EXPECT_FALSE(m.shown("WaterWarning")) << "the dead are warned no more";
     EXPECT_TRUE(GameController::isGameover);
     m.run_until(m.world->time().time + 3.0);
     EXPECT_TRUE(m.shown("GameOverPanel"));
-    EXPECT_EQ(m.text("gameOverText"), "YOU ARE DEAD");
+    EXPECT_EQ(m.text("gameOverText"), "YOU DROWNED");
 }
 
 TEST(ArenaFurniture, ABodyOrAGrenadeInTheWaterLosesNothing) {
@@ -119,6 +152,9 @@ TEST(ArenaFurniture, TheTouchJumpButtonIsTheHandBrakeAtTheWheel) {
     EXPECT_EQ(m.world->input().axis("Jump"), 0.0f);
 }
 
+// The aircraft notice can be read: shown, and its text drawn.
+bool notice_up(ArenaMission& m) { return m.shown("AirWarning") && m.get("AirWarning").get<Label>()->enabled_flag; }
+
 // The fly-by belongs to the briefing: it cuts while the objectives are up, and a player who
 // starts at once never loses his own view to it.
 bool cut_in(ArenaMission& m) { return !m.get("MainCamera").active_self() && m.shown("WarningCamera"); }
@@ -135,10 +171,26 @@ TEST(ArenaFurniture, OpeningFlyByCutsToTheWarningCameraAndBackDuringTheBriefing)
     m.run_until(m.world->time().time + 3.0);
     EXPECT_TRUE(m.get("MainCamera").active_self());
     EXPECT_FALSE(m.shown("WarningCamera"));
-    // The notice that follows goes by itself, and the briefing stays where the player left it.
-    EXPECT_TRUE(m.shown("AirWarning"));
-    EXPECT_TRUE(m.shown("ObjectivesPanel"));
-    m.run_until(m.world->time().time + 4.5);
+    // Level 1 has no aircraft of its own: no notice follows the fly-by.
+    EXPECT_FALSE(notice_up(m));
+    m.start();
+    EXPECT_FALSE(notice_up(m));
+}
+
+TEST(ArenaFurniture, TheAircraftNoticeWaitsForTheBriefingOnALevelWithAircraft) {
+    ArenaMission m(2, false);  // a helicopter's level
+    bool passed = false;
+    for (int i = 0; i < 3000 && !passed; ++i) {
+        m.step();
+        ASSERT_FALSE(notice_up(m)) << "never over the objectives, frame " << i;
+        passed = m.shown("AirWarning");
+    }
+    ASSERT_TRUE(passed) << "the fly-by left its zone";
+    m.run_until(m.world->time().time + 5.0);
+    EXPECT_FALSE(notice_up(m));
+    m.start();
+    EXPECT_TRUE(notice_up(m)) << "told as play begins";
+    m.run_until(m.world->time().time + 4.1);
     EXPECT_FALSE(m.shown("AirWarning"));
 }
 

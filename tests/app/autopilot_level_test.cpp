@@ -8,6 +8,7 @@
 #include "app/autopilot/autopilot_run.h"
 #include "app/options.h"
 #include "framework/weapon_behaviour.h"
+#include "mission/PlayHud.h"
 #include "tests/combat/mission_wiring.h"
 #include "tests/support/test_world.h"
 
@@ -84,6 +85,22 @@ TEST(AutopilotLevel, ReportNamesResultTimeKillsHeadShotsCoinsAndUnlocks) {
     r.result = "lost";
     r.unlocked.clear();
     EXPECT_NE(format_report(r).find("levels unlocked: none\n"), std::string::npos);
+}
+
+// The report reads health as the HUD does: a living sliver rounds up, the dead (below 1) read 0.
+TEST(AutopilotLevel, ReportNeverRoundsADeadPlayersHealthUp) {
+    const struct {
+        float health;
+        int shown;
+    } cases[] = {{0.0f, 0}, {0.4f, 0}, {0.99f, 0}, {-5.0f, 0}, {1.0f, 1}, {1.2f, 2}, {99.2f, 100}, {100.0f, 100}};
+    for (const auto& c : cases) {
+        AutopilotReport r;
+        r.result = c.health < 1.0f ? "lost" : "won";
+        r.health = c.health;
+        EXPECT_NE(format_report(r).find("  health left: " + std::to_string(c.shown) + "\n"), std::string::npos)
+            << c.health << "\n" << format_report(r);
+        EXPECT_EQ(game::health_shown(c.health), c.shown) << "the HUD's figure, " << c.health;
+    }
 }
 
 }  // namespace

@@ -152,16 +152,19 @@ TEST(GameControllerDefeat, RunsOnceOnGameTimeSchedule) {
     EXPECT_EQ(m.events_named("Game Over On 7 : Level"), 1);
 }
 
-TEST(GameControllerFrameRate, ShowsWholeFramesPerSecondAndInfinityWhilePaused) {
+TEST(GameControllerFrameRate, ADeveloperReadoutOfFramesDrawnThatPausingDoesNotBreak) {
     MissionWorld m(1);
+    game::GameController::showFps = true;  // --show-fps; off for players
     m.dt = 1.0f / 64.0f;
-    m.step();
+    m.start();
+    EXPECT_TRUE(m.shown("fps"));
     EXPECT_EQ(m.text("fps"), "FPS : 64");
     EXPECT_FLOAT_EQ(m.gc().last_msec(), 15.625f);
-    m->time().scale = 0.0f;
+    m.dt = 1.0f / 50.0f;
+    m->time().scale = 0.0f;  // paused: the frames are still drawn
     m.step();
-    EXPECT_EQ(m.text("fps"), "FPS : Infinity");
-    EXPECT_FLOAT_EQ(m.gc().last_msec(), 0.0f);
+    EXPECT_EQ(m.text("fps"), "FPS : 50");
+    EXPECT_FLOAT_EQ(m.gc().last_msec(), 20.0f);
 }
 
 TEST(GameControllerNavigation, RestartReportsAndReloadsTheSameMission) {

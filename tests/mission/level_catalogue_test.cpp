@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "content/level_data.h"
 #include "engine/physics/collider.h"
 #include "mission/CountDownTimer.h"
@@ -17,27 +19,41 @@ struct Row {
     const char* panel_line;
     const char* clock;  // the briefing's "Total Time" and the clock agree
 };
-// Written out from the briefing sheet, not from the code's table.
+// Written out from the briefing sheet, not from the code's table; read as English.
 const Row kRows[] = {
-    {1, "Kill All Enemies", "No Head Shot", "02:00"},
-    {2, "Destroy 1 Helicopter", "No Head Shot", "02:20"},
-    {3, "Kill 1 Head Shot", "1 Head Shot", "02:40"},
-    {4, "Find Enemy, Kill All Enemies", "1 Head Shot", "03:00"},
-    {5, "2 Head Shot", "2 Head Shots", "03:20"},
-    {6, "Kill All Enemies with MP5 Gun", "2 Head Shot", "03:20"},
-    {7, "Kill All Enemies", "3 Head Shot", "02:40"},
-    {8, "Kill All Enemies With AK-47, 2 Head Shot", "3 Head Shot", "03:00"},
-    {9, "3 Head Shots", "3 Head Shot", "03:00"},
-    {10, "3 Head Shots", "4 Head Shot", "03:20"},
-    {11, "3 Head Shots", "4 Head Shot", "03:30"},
-    {12, "4 Head Shots", "6 Head Shot", "03:00"},
-    {13, "4 Head Shots", "6 Head Shot", "03:10"},
-    {14, "2 Head Shots", "3 Head Shot", "02:30"},
-    {15, "Kill All in Time", "6 Head Shot", "02:40"},
-    {16, "3 Head Shots", "6 Head Shot", "02:30"},
-    {17, "4 Head Shots", "6 Head Shot", "02:20"},
-    {18, "6 Head Shots", "6 Head Shot", "02:30"},
+    {1, "Kill All Enemies", "No Head Shots", "02:00"},
+    {2, "Destroy 1 Helicopter", "No Head Shots", "02:20"},
+    {3, "Kill 1 With a Head Shot", "1 Head Shot", "02:40"},
+    {4, "Find the Enemy, Kill All Enemies", "1 Head Shot", "03:00"},
+    {5, "2 Head Shots", "2 Head Shots", "03:20"},
+    {6, "Kill All Enemies With the MP5", "2 Head Shots", "03:20"},
+    {7, "Kill All Enemies", "3 Head Shots", "02:40"},
+    {8, "Kill All Enemies With the AK-47, 2 Head Shots", "3 Head Shots", "03:00"},
+    {9, "3 Head Shots", "3 Head Shots", "03:00"},
+    {10, "3 Head Shots", "4 Head Shots", "03:20"},
+    {11, "3 Head Shots", "4 Head Shots", "03:30"},
+    {12, "4 Head Shots", "6 Head Shots", "03:00"},
+    {13, "4 Head Shots", "6 Head Shots", "03:10"},
+    {14, "2 Head Shots", "3 Head Shots", "02:30"},
+    {15, "Kill All in Time", "6 Head Shots", "02:40"},
+    {16, "3 Head Shots", "6 Head Shots", "02:30"},
+    {17, "4 Head Shots", "6 Head Shots", "02:20"},
+    {18, "6 Head Shots", "6 Head Shots", "02:30"},
 };
+
+// The shipped table itself: a count other than one takes the plural, wherever it stands.
+TEST(LevelCatalogue, ObjectiveTextsCountHeadShotsInEnglish) {
+    const std::regex count(R"((\d+|No) Head Shot(s?)\b)");
+    for (int level = 1; level <= game::kLevelCount; ++level) {
+        const game::LevelRow& row = *game::level_row(level);
+        for (std::string text : {std::string(row.hud_objective), std::string(row.panel_head_shots)}) {
+            for (std::sregex_iterator it(text.begin(), text.end(), count), end; it != end; ++it) {
+                bool one = (*it)[1] == "1";
+                EXPECT_EQ((*it)[2] == "s", !one) << "level " << level << ": \"" << text << "\"";
+            }
+        }
+    }
+}
 
 TEST(LevelCatalogue, EveryLevelActivatesItsGroupStartPointObjectiveAndPanel) {
     const auto& data = content::shipped_campaign();

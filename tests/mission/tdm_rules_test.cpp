@@ -67,7 +67,7 @@ TEST_F(Rules, FirstKillSecondKillAndAHeadShotShowTheirBadges) {
     player_kill(gc);
     EXPECT_EQ(gc.playerKills, 1);
     EXPECT_EQ(m.text("ObjText"), "Kill Streak : 1");
-    EXPECT_EQ(m.text("playerKillStreakText"), "0") << "not updated for a first plain kill";
+    EXPECT_EQ(m.text("playerKillStreakText"), "1") << "the top bar and the objective line agree";
     EXPECT_TRUE(badge(Badges::kFirstKill));
     m.run_for(badges.intervalDelay + 0.05);
     EXPECT_FALSE(badge(Badges::kFirstKill));
@@ -130,6 +130,9 @@ TEST_F(Rules, DeathDropsTheStreakAndTheRespawnPutsThePlayerBackOnce) {
     p.ApplyDamage(150);
     p.ApplyDamage(150);  // a second death before the restart is ignored
     EXPECT_EQ(gc.playerKillStreak, 0);
+    EXPECT_EQ(m.text("ObjText"), "Kill Streak : 0") << "the death ends the streak on screen too";
+    EXPECT_EQ(m.text("playerKillStreakText"), "0");
+    EXPECT_EQ(m.text("TotalEnemies"), "30") << "the kill target stays while he is down";
     EXPECT_EQ(gc.playerDeaths, 1);
     EXPECT_FLOAT_EQ(p.hitPoints, 0.0f);
     m.run_for(3.05);
