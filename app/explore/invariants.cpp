@@ -30,8 +30,10 @@ using game::GameController;
 // A screen with no way on for this long (unscaled seconds, loading screens and the team
 // deathmatch hand-over included) is a dead end.
 constexpr double kStuckSeconds = 45.0;
-// A layer at least this opaque hides what lies behind it (a dimmed screen behind a dialog).
-constexpr float kOpaque = 0.5f;
+// How opaque a layer must be to hide what lies behind it: a card (the game's are 85%), or a
+// dimmed screen behind a dialog, which leaves what it covers visible but plainly out of reach.
+constexpr float kCardOpaque = 0.8f;
+constexpr float kDimOpaque = 0.3f;
 // The shop's catalogue: weapon indices a player can own and select.
 constexpr int kShopWeapons = 6;
 // The sensitivity slider's range (0: never stored).
@@ -76,15 +78,21 @@ std::string describe(const Object& o) {
 // What is wrong when `top` takes the taps at the centre of `o`. Nothing when `o` lies wholly
 // behind an opaque panel that holds `top` (a dialog over a menu); a fault when a banner takes
 // them, when a control outside such a panel does, or when the panel in front lets `o` read through.
+// What is wrong when `top` takes the taps at the centre of `o`. Nothing when `o` lies wholly
+// behind an opaque panel that holds `top` (a dialog over a menu); a fault when a control outside
+// such a panel takes them, or when the panel in front lets `o` read through.
 std::optional<std::string> cover_fault(const Object& o, const Rect& r, const Object* top) {
     if (!top) return describe(o) + " cannot be tapped at its centre";
-    if (is_overlay(*top)) return describe(o) + " is covered by the banner " + describe(*top);
     for (const Object* p = top; p; p = p->parent()) {
         const Image* image = p->get<Image>();
         if (!image || !image->enabled() || !image->enabled_flag || !image->raycast_target) continue;
         Rect cover = rect_of(*p);
         if (!cover.contains({r.x, r.y}) || !cover.contains({r.x + r.w, r.y + r.h})) continue;
-        if (image->color.a < kOpaque) return describe(o) + " reads through " + describe(*p);
+        // The screen a canvas lays out in: the whole of it less the banner strips.
+        Rect screen = ui_safe_screen();
+        bool dims_the_screen = cover.contains({screen.x, screen.y}) && cover.contains({screen.x + screen.w, screen.y + screen.h});
+        if (image->color.a < (dims_the_screen ? kDimOpaque : kCardOpaque))
+            return describe(o) + " reads through " + describe(*p);
         return std::nullopt;
     }
     // Partly hidden, it still looks live and takes taps around what covers it.
@@ -217,24 +225,33 @@ ScreenControls screen_controls(const World& world) {
             out.off_screen.push_back(describe(*o));
             continue;
         }
-        Object* top = ui->hit(world, c);
-        // A list's centre may hold one of its own cards.
+        // What the game itself puts over the control, and what a banner puts over that.
         auto own = [&](const Object* hit) { return hit == o || (*kind == Control::Kind::Scroll && is_descendant(hit, o)); };
+        auto under_banners = [&](glm::vec2 p) { return ui->hit(world, p, is_overlay); };
+        Object* top = under_banners(c);
         if (!own(top)) {
+            // Behind a dialog it is out of play, whatever lies over the dialog.
             if (auto why = cover_fault(*o, r, top)) out.covered.push_back(*why);
             continue;
         }
         // A tap anywhere on the control must reach it: a banner or another control over part of it
         // takes the taps there.
-        std::optional<std::string> partly;
-        for (glm::vec2 f : {glm::vec2(0.2f, 0.2f), glm::vec2(0.8f, 0.2f), glm::vec2(0.2f, 0.8f), glm::vec2(0.8f, 0.8f)}) {
-            Object* at = ui->hit(world, glm::vec2(r.x + r.w * f.x, r.y + r.h * f.y));
-            if (at && !own(at) && (is_overlay(*at) || control_kind(*at)) && !is_descendant(o, at)) {
-                partly = describe(*o) + " is partly covered by " + describe(*at);
+        std::optional<std::string> covered;
+        for (glm::vec2 f : {glm::vec2(0.5f, 0.5f), glm::vec2(0.2f, 0.2f), glm::vec2(0.8f, 0.2f), glm::vec2(0.2f, 0.8f),
+                            glm::vec2(0.8f, 0.8f)}) {
+            glm::vec2 p(r.x + r.w * f.x, r.y + r.h * f.y);
+            Object* at = ui->hit(world, p);
+            if (at && is_overlay(*at) && own(under_banners(p))) {
+                covered = describe(*o) + (f == glm::vec2(0.5f) ? " is covered by the banner " : " is partly covered by the banner ") +
+                          describe(*at);
+                break;
+            }
+            if (at && !own(at) && control_kind(*at) && !is_descendant(o, at)) {
+                covered = describe(*o) + " is partly covered by " + describe(*at);
                 break;
             }
         }
-        if (partly) out.covered.push_back(*partly);
+        if (covered) out.covered.push_back(*covered);
         else out.pressable.push_back({o, r, *kind});
     }
     return out;

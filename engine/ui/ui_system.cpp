@@ -72,11 +72,12 @@ const std::vector<Object*>& ui_draw_order(const World& world) {
     return cache.order;
 }
 
-Object* UiSystem::hit(const World& world, glm::vec2 pos) const {
+Object* UiSystem::hit(const World& world, glm::vec2 pos, const std::function<bool(const Object&)>& skip) const {
     const auto& order = ui_draw_order(world);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Object* o = *it;
         if (!blocks(*o)) continue;
+        if (skip && skip(*o)) continue;
         if (!rect_of(*o).contains(pos)) continue;
         // Scrolled-out parts of a scroll view's content cannot be tapped.
         bool clipped = false;

@@ -2,6 +2,7 @@
 // Routes pointers (touches, and the mouse as pointer -1) to widgets each frame, and gives the
 // renderer and the hit test one shared draw order: canvases by order, then depth first.
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -34,8 +35,9 @@ public:
 
     // True while a widget holds this pointer (the look pad ignores such pointers).
     bool claimed(int id) const { return captures_.count(id) != 0; }
-    // The topmost interactive widget or raycast-target image under the point.
-    Object* hit(const World& world, glm::vec2 pos) const;
+    // The topmost interactive widget or raycast-target image under the point; with `skip`, the
+    // topmost of those it does not pass over (what lies under an overlay, say).
+    Object* hit(const World& world, glm::vec2 pos, const std::function<bool(const Object&)>& skip = {}) const;
     InputField* focused_field() const { return focus_.get(); }
 
 private:

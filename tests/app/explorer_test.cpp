@@ -64,7 +64,7 @@ TEST(Explorer, EachRuleCatchesItsPlantedFault) {
         std::function<void(World&)> plant;
     };
     const Case cases[] = {
-        {"labels", [](World& w) { w.store().set_int("TotalGoldValue", 1234); }},
+        {"labels", [](World& w) { w.find_any("Totalgold")->get<Label>()->set_text("1234"); }},
         {"store", [](World& w) { w.store().set_int("complete4", 7); }},
         {"store", [](World& w) { w.store().set_int("SelectedWeapon", 3); }},  // never bought
         {"time", [](World& w) { w.time().scale = 0.0f; }},
