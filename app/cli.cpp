@@ -16,6 +16,7 @@
 #include "app/record/recording.h"
 #include "app/start.h"
 #include "app/options.h"
+#include "app/store_guard.h"
 #include "app/session/runner.h"
 #include "engine/core/log.h"
 #include "engine/core/operations.h"
@@ -153,6 +154,7 @@ int run(int argc, char** argv) {
     if (headless) set_ui_window_size(glm::vec2(o.width, o.height));
     // The campaign run starts from a fresh store and must never touch the player's own.
     if (o.campaign) o.memory_store = true;
+    if (int code = claim_data_folder(o, !headless, std::cerr)) return code;
     std::unique_ptr<World> world;
     try {
         world = make_world(o, !headless);
@@ -161,18 +163,14 @@ int run(int argc, char** argv) {
         return 1;
     }
     try {
-        if (!o.script.empty()) return run_script(*world, o);
         int code = 0;
-        if (headless && o.autopilot && o.campaign) code = run_campaign(*world, o, std::cout);
+        if (!o.script.empty()) code = run_script(*world, o);
+        else if (headless && o.autopilot && o.campaign) code = run_campaign(*world, o, std::cout);
         else if (headless && o.autopilot) code = run_autopilot(*world, o, std::cout);
         else if (headless) code = run_headless(*world, o);
         else code = run_window(*world, o);
         // Progress that could not be saved is a failed run, whatever the run itself did.
-        if (world->store().write_failed()) {
-            std::cerr << "strikepoint: progress could not be saved: " << world->store().write_failure() << "\n";
-            return code != 0 ? code : 3;
-        }
-        return code;
+        return with_store_verdict(*world, code, std::cerr);
     } catch (const std::exception& e) {
         // A scene that cannot be built: say which and stop, rather than play on half-built.
         std::cerr << "strikepoint: " << escape_control(e.what()) << "\n";

@@ -20,6 +20,9 @@ namespace sp::session {
 namespace {
 using json = nlohmann::json;
 
+// A name from the script as an error quotes it; the whole message is escaped on its way out.
+std::string in_quotes(const std::string& name) { return "\"" + shorten_for_echo(name) + "\""; }
+
 const std::set<std::string> kTarget = {"object", "component", "tag", "all"};
 const std::string kFireControl = "Fire";
 
@@ -189,13 +192,13 @@ void Runner::set_max_frames(long long n) { max_frames_ = std::clamp<long long>(n
 
 void Runner::check_fields(const json& cmd, const std::string& name, const std::set<std::string>& allowed) {
     for (auto& [field, value] : cmd.items())
-        if (field != "do" && !allowed.count(field)) throw ScriptError("\"" + name + "\" has no field \"" + field + "\"");
+        if (field != "do" && !allowed.count(field)) throw ScriptError(in_quotes(name) + " has no field " + in_quotes(field));
 }
 
 Object& Runner::widget_object(const std::string& name) {
     for (Object* o : world_.find_all_named(name, true))
         if (o->shown()) return *o;
-    throw ScriptError("no shown object named \"" + name + "\"");
+    throw ScriptError("no shown object named " + in_quotes(name));
 }
 
 bool Runner::run_line(const std::string& line, int number) {
@@ -219,7 +222,7 @@ bool Runner::run_line(const std::string& line, int number) {
         spec->run(ctx);
     } else {
         auto it = builtin_fields().find(name);
-        if (it == builtin_fields().end()) throw ScriptError("unknown command \"" + name + "\"");
+        if (it == builtin_fields().end()) throw ScriptError("unknown command " + in_quotes(name));
         check_fields(cmd, name, it->second);
         if (name == "quit") return false;
         builtin(name, cmd, ctx);
@@ -263,16 +266,16 @@ void Runner::builtin(const std::string& name, const json& cmd, CommandContext& c
                 return;
             }
         }
-        throw ScriptError("no shown, interactable button named \"" + target + "\"");
+        throw ScriptError("no shown, interactable button named " + in_quotes(target));
     } else if (name == "slide") {
         Object& o = widget_object(require_string(ctx, "name"));
         auto* s = o.get<Slider>();
-        if (!s) throw ScriptError("\"" + o.name() + "\" is not a slider");
+        if (!s) throw ScriptError(in_quotes(o.name()) + " is not a slider");
         s->set_value(static_cast<float>(require_number(ctx, "value")));
     } else if (name == "type") {
         Object& o = widget_object(require_string(ctx, "name"));
         auto* f = o.get<InputField>();
-        if (!f) throw ScriptError("\"" + o.name() + "\" is not an input field");
+        if (!f) throw ScriptError(in_quotes(o.name()) + " is not an input field");
         f->set_text(require_string(ctx, "text"));
         f->submit();
     } else if (name == "key" || name == "hold") {
@@ -326,7 +329,7 @@ void Runner::builtin(const std::string& name, const json& cmd, CommandContext& c
                     c->call(method);
                     any = true;
                 }
-            if (!any) throw ScriptError("\"" + o->name() + "\" has no operation \"" + method + "\"");
+            if (!any) throw ScriptError(in_quotes(o->name()) + " has no operation " + in_quotes(method));
         }
     } else if (name == "look" || name == "damage" || name == "hurt_player") {
         throw ScriptError("\"" + name + "\" needs the player and soldiers, which this build does not have yet");

@@ -14,7 +14,7 @@ struct AnalyticsEvent {
 
 class Analytics {
 public:
-    // Appends JSON lines to this file; empty path records in memory only.
+    // Appends JSON lines to this file (never through a link); empty path records in memory only.
     explicit Analytics(std::string log_path = "");
     virtual ~Analytics() = default;
 
@@ -35,7 +35,10 @@ public:
 
 private:
     void record(const std::string& service, const std::string& name);
+    bool append_line(const std::string& line, std::string& why) const;
     std::string path_;
+    // A log that cannot be appended to is said once a run, not once an event.
+    bool warned_ = false;
     bool dependencies_ready_ = false;
     bool collection_ = true;
     std::vector<AnalyticsEvent> events_;

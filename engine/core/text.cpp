@@ -1,6 +1,7 @@
 #include "engine/core/text.h"
 
 #include <cstdio>
+#include <string>
 
 namespace sp {
 namespace {
@@ -56,21 +57,71 @@ std::string to_valid_utf8(std::string_view s) {
     return out;
 }
 
+namespace {
+
+// The code point of a well-formed sequence of `n` bytes at s[i].
+char32_t code_point(std::string_view s, std::size_t i, std::size_t n) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+    if (n == 1) return byte(0);
+    char32_t c = byte(0) & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (byte(k) & 0x3F);
+    return c;
+}
+
+// C1 controls (one of them opens a terminal's command sequence on its own), the marks that turn
+// text's direction round, and the Unicode line breaks: a name could hide or reorder what
+// follows it, or start a line of its own.
+bool invisible_control(char32_t c) {
+    return (c >= 0x80 && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x2028 && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+}  // namespace
+
 std::string escape_control(std::string_view s) {
     std::string out;
     out.reserve(s.size());
-    for (char c : s) {
-        auto u = static_cast<unsigned char>(c);
-        if (c == '\n') out += "\\n";
-        else if (c == '\t') out += "\\t";
-        else if (c == '\r') out += "\\r";
-        else if (u < 0x20 || u == 0x7F) {
-            char hex[8];
+    char hex[12];
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t n = sequence_length(s, i);
+        const auto u = static_cast<unsigned char>(s[i]);
+        if (n == 0) {
+            // A stray byte: some terminals read 0x9B alone as the start of a command.
             std::snprintf(hex, sizeof hex, "\\x%02x", u);
             out += hex;
-        } else out += c;
+            ++i;
+            continue;
+        }
+        if (n == 1) {
+            if (u == '\n') out += "\\n";
+            else if (u == '\t') out += "\\t";
+            else if (u == '\r') out += "\\r";
+            else if (u < 0x20 || u == 0x7F) {
+                std::snprintf(hex, sizeof hex, "\\x%02x", u);
+                out += hex;
+            } else out += s[i];
+        } else if (char32_t c = code_point(s, i, n); invisible_control(c)) {
+            std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned>(c));
+            out += hex;
+        } else {
+            out.append(s.substr(i, n));
+        }
+        i += n;
     }
     return out;
+}
+
+std::string shorten_for_echo(std::string_view s, std::size_t max_bytes) {
+    if (s.size() <= max_bytes) return std::string(s);
+    std::size_t cut = 0;
+    // Cut between characters, so the shortened name is still well-formed text.
+    while (cut < s.size()) {
+        std::size_t n = sequence_length(s, cut);
+        if (n == 0) n = 1;
+        if (cut + n > max_bytes) break;
+        cut += n;
+    }
+    return std::string(s.substr(0, cut)) + "... (" + std::to_string(s.size()) + " bytes)";
 }
 
 }  // namespace sp

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/data_file.h"
+#include "engine/core/text.h"
 #include "engine/core/world.h"
 
 namespace sp::session {
@@ -87,7 +88,7 @@ std::vector<Object*> find_path(World& world, const std::string& path) {
         at = slash + 1;
     }
     for (const std::string& part : parts)
-        if (part.empty()) throw ScriptError("object path \"" + path + "\" has an empty step");
+        if (part.empty()) throw ScriptError("object path \"" + shorten_for_echo(path) + "\" has an empty step");
     std::vector<Object*> found;
     for (Object* root : world.find_all_named(parts.front(), true)) {
         Object* o = root;
@@ -106,16 +107,16 @@ std::vector<Object*> resolve_targets(const CommandContext& c) {
     std::string what;
     if (cmd.contains("object")) {
         std::string name = require_string(c, "object");
-        what = "object \"" + name + "\"";
+        what = "object \"" + shorten_for_echo(name) + "\"";
         found = name.find('/') == std::string::npos ? c.world.find_all_named(name, true) : find_path(c.world, name);
     } else if (cmd.contains("component")) {
         std::string cls = require_string(c, "component");
-        what = "component \"" + cls + "\"";
+        what = "component \"" + shorten_for_echo(cls) + "\"";
         for (Component* comp : c.world.find_components_by_class(cls, true))
             if (found.empty() || found.back() != &comp->object()) found.push_back(&comp->object());
     } else {
         std::string tag = require_string(c, "tag");
-        what = "tag \"" + tag + "\"";
+        what = "tag \"" + shorten_for_echo(tag) + "\"";
         for (Object* o : c.world.objects())
             if (o->tag() == tag) found.push_back(o);
     }

@@ -17,4 +17,12 @@ std::filesystem::path data_dir(const std::string& explicit_dir = "");
 // Creates the directory and its parents when missing; false, having logged why, when it cannot.
 bool ensure_data_dir(const std::filesystem::path& dir);
 
+// One copy of the game per data directory: two would lose and revert each other's writes. The
+// directory itself is locked (nothing is written, so a read-only folder can be held too) until
+// the process ends; claiming one this process holds already succeeds.
+enum class DataDirClaim { Held, InUse, Unlockable };
+DataDirClaim claim_data_dir(const std::filesystem::path& dir, std::string& why);
+// The message a second copy gives.
+std::string data_dir_in_use_message(const std::filesystem::path& dir);
+
 }  // namespace sp

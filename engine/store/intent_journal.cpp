@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <xxhash.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -24,6 +25,14 @@ constexpr std::uint32_t kVersion = 1;
 constexpr std::size_t kHeaderBytes = 4096;
 constexpr std::size_t kHeaderCopyOffset[2] = {0, 512};
 constexpr std::size_t kFileBytes = kHeaderBytes + IntentJournal::kRingBytes;
+// Beside each copy, in its sector: whether the copy was being written. A process killed in the
+// middle of a header leaves that copy marked, and the other copy then still names records that
+// are all in place; a written copy that fails its check was damaged at rest, and the other may
+// name space the ring has long reused. The two marks differ in half their bits, so no single
+// flipped bit turns one into the other.
+constexpr std::size_t kStateOffset = 64;
+constexpr std::uint64_t kBeingWritten = 0x5752495445212121;  // "WRITE!!!"
+constexpr std::uint64_t kWritten = 0xA8ADB6ABBADEDEDE;       // its complement
 
 struct RecordHead {
     std::uint64_t check;  // of everything after this field, to the record's end
@@ -67,48 +76,60 @@ struct IntentJournal::Header {
     std::uint64_t check;  // of the fields above
 
     std::uint64_t checksum() const { return check_of(this, offsetof(Header, check)); }
+    // Every field as this code writes it: records start on whole words (appends store words, and
+    // one off the grid would run past the ring's end), a journal's first epoch is 1 and its first
+    // header generation 1, and a mark never runs ahead of the records numbered before it.
     bool sound() const {
-        return magic == kMagic && version == kVersion && ring_bytes == kRingBytes && check == checksum();
+        return magic == kMagic && version == kVersion && ring_bytes == kRingBytes && check == checksum() &&
+               done_pos % 8 == 0 && epoch != 0 && generation != 0 && done_seq <= done_pos / 8;
     }
 };
 
 fs::path IntentJournal::path_for(const fs::path& store_file) { return store_file.string() + kSuffix; }
 
-std::unique_ptr<IntentJournal> IntentJournal::open(const fs::path& file, std::string& why) {
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+std::unique_ptr<IntentJournal> IntentJournal::open(const fs::path& file, std::string& why, Refusal& refusal) {
+    auto refuse = [&](Refusal r, std::string reason, int fd) {
+        refusal = r;
+        why = std::move(reason);
+        if (fd >= 0) close(fd);
+        return nullptr;
+    };
+    refusal = Refusal::None;
+    // Never through a link: a journal is grown to its full size and its header rewritten, which
+    // must not happen to whatever file a link names.
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        why = error_text(errno);
-        return nullptr;
-    }
-    // Two writers would overwrite each other's records; a second store on the file goes without.
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        why = "another store has it open";
-        close(fd);
-        return nullptr;
+        const int err = errno;
+        struct stat st {};
+        if (lstat(file.c_str(), &st) != 0) return refuse(Refusal::Unavailable, error_text(err), -1);
+        if (S_ISLNK(st.st_mode)) return refuse(Refusal::Untrusted, "it is a symbolic link", -1);
+        if (S_ISDIR(st.st_mode)) return refuse(Refusal::Unavailable, "a directory is in the way", -1);
+        return refuse(Refusal::Untrusted, "it cannot be opened (" + error_text(err) + ")", -1);
     }
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        why = "not a regular file";
-        close(fd);
-        return nullptr;
-    }
+    if (fstat(fd, &st) != 0) return refuse(Refusal::Unavailable, error_text(errno), fd);
+    if (!S_ISREG(st.st_mode)) return refuse(Refusal::Untrusted, "it is not a regular file", fd);
+    if (st.st_uid != geteuid()) return refuse(Refusal::Untrusted, "it belongs to another user", fd);
+    if (st.st_nlink != 1) return refuse(Refusal::Untrusted, "it has another name (a hard link)", fd);
+    // Two writers would overwrite each other's records; a second store on the file goes without.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) return refuse(Refusal::Busy, "another store has it open", fd);
     const bool created = st.st_size == 0;
+    if (!created && static_cast<std::uint64_t>(st.st_size) != kFileBytes)
+        return refuse(Refusal::Untrusted,
+                      "it is " + std::to_string(st.st_size) + " bytes long, not " + std::to_string(kFileBytes), fd);
     int rc = posix_fallocate(fd, 0, static_cast<off_t>(kFileBytes));
     if (rc != 0) {
-        why = "cannot reserve its space (" + error_text(rc) + ")";
-        close(fd);
         if (created) unlink(file.c_str());
-        return nullptr;
+        return refuse(Refusal::Unavailable, "cannot reserve its space (" + error_text(rc) + ")", fd);
     }
     void* map = mmap(nullptr, kFileBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (map == MAP_FAILED) {
-        why = "cannot map it (" + error_text(errno) + ")";
-        close(fd);
-        return nullptr;
-    }
+    if (map == MAP_FAILED) return refuse(Refusal::Unavailable, "cannot map it (" + error_text(errno) + ")", fd);
     if (created) sync_directory(file);
     auto journal = std::unique_ptr<IntentJournal>(new IntentJournal(file, fd, static_cast<unsigned char*>(map)));
-    journal->load_header(created);
+    if (!journal->load_header(created, why)) {
+        refusal = Refusal::Untrusted;
+        return nullptr;
+    }
     return journal;
 }
 
@@ -124,11 +145,24 @@ IntentJournal::~IntentJournal() {
     close(fd_);
 }
 
-void IntentJournal::load_header(bool created) {
+bool IntentJournal::load_header(bool created, std::string& why) {
     const Header* best = nullptr;
-    for (std::size_t offset : kHeaderCopyOffset) {
+    for (std::size_t copy = 0; copy < 2; ++copy) {
+        const std::size_t offset = kHeaderCopyOffset[copy];
         auto* h = reinterpret_cast<const Header*>(base_ + offset);
-        if (h->sound() && (!best || h->generation > best->generation)) best = h;
+        const std::uint64_t state = header_state(copy).load(std::memory_order_relaxed);
+        const bool blank = state == 0 &&
+                           std::all_of(base_ + offset, base_ + offset + sizeof(Header), [](unsigned char b) { return b == 0; });
+        // Cut short by a kill: the other copy is the one to go by.
+        if (blank || state == kBeingWritten) continue;
+        // A copy damaged after it was written may be the newer one: the other would then point at
+        // records since overwritten, and the pending ones past its mark would be lost or put back
+        // out of order. (A journal from before the marks has none: only a sound copy passes.)
+        if (!h->sound() || (state != kWritten && state != 0)) {
+            why = "a copy of its header is damaged";
+            return false;
+        }
+        if (!best || h->generation > best->generation) best = h;
     }
     if (best) {
         generation_ = best->generation;
@@ -137,27 +171,37 @@ void IntentJournal::load_header(bool created) {
         done_.store(best->done_pos);
         head_.store(best->done_pos);
         next_seq_ = done_seq_ + 1;
-        return;
+        return true;
     }
-    // A new file is all zeros; anything else without a sound header is damage, and whatever its
-    // ring holds can no longer be placed in order.
-    if (!created) {
-        log::warn("store: the journal '{}' has no readable header; starting it over", path_.string());
-        std::memset(ring_, 0, kRingBytes);
-        msync(ring_, kRingBytes, MS_SYNC);
+    // A new file is all zeros; anything else without a header is damage, and whatever its ring
+    // holds can no longer be placed in order.
+    if (!created && std::any_of(ring_, ring_ + kRingBytes, [](unsigned char b) { return b != 0; })) {
+        why = "it has records but no header";
+        return false;
     }
     generation_ = 0;
     header_epoch_ = epoch_ = 1;
     done_seq_ = 0;
     next_seq_ = 1;
     write_header(0);
+    return true;
+}
+
+std::atomic_ref<std::uint64_t> IntentJournal::header_state(std::size_t copy) {
+    return std::atomic_ref<std::uint64_t>(*reinterpret_cast<std::uint64_t*>(base_ + kHeaderCopyOffset[copy] + kStateOffset));
 }
 
 void IntentJournal::write_header(std::uint64_t done_pos) {
     ++generation_;
     Header h{kMagic, kVersion, generation_, epoch_, static_cast<std::uint32_t>(kRingBytes), done_seq_, done_pos, 0};
     h.check = h.checksum();
-    std::memcpy(base_ + kHeaderCopyOffset[generation_ % 2], &h, sizeof h);
+    const std::size_t copy = generation_ % 2;
+    // Marked first and last, each one word: a kill can stop between the two but never split either.
+    header_state(copy).store(kBeingWritten, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    std::memcpy(base_ + kHeaderCopyOffset[copy], &h, sizeof h);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    header_state(copy).store(kWritten, std::memory_order_relaxed);
 }
 
 void IntentJournal::get(std::uint64_t pos, void* data, std::size_t n) const {

@@ -34,9 +34,26 @@ public:
     static constexpr const char* kSuffix = "-intents";
     // The journal file beside a store file.
     static std::filesystem::path path_for(const std::filesystem::path& store_file);
+    // Why a journal could not be opened, and so what the store does about it.
+    enum class Refusal {
+        None,
+        // Another store holds it and applies its records itself.
+        Busy,
+        // Something is there that may hold records but cannot be trusted or used (a link, another
+        // user's file, a damaged header, a size it was never made with): its records are neither
+        // replayed nor dropped in place; the store sets it aside.
+        Untrusted,
+        // None can be made here (no room, no rights, a directory in the way).
+        Unavailable,
+    };
     // Opens the journal, creating and preallocating it (so a full disk fails here, never as a
-    // fault later); null with `why` set when it cannot be made.
-    static std::unique_ptr<IntentJournal> open(const std::filesystem::path& file, std::string& why);
+    // fault later). It never follows a link and takes only a regular file of this user's with one
+    // name. Null with `why` and `refusal` set when it cannot be used.
+    static std::unique_ptr<IntentJournal> open(const std::filesystem::path& file, std::string& why, Refusal& refusal);
+    static std::unique_ptr<IntentJournal> open(const std::filesystem::path& file, std::string& why) {
+        Refusal ignored;
+        return open(file, why, ignored);
+    }
     ~IntentJournal();
     IntentJournal(const IntentJournal&) = delete;
     IntentJournal& operator=(const IntentJournal&) = delete;
@@ -72,8 +89,10 @@ public:
 private:
     struct Header;
     IntentJournal(std::filesystem::path path, int fd, unsigned char* base);
-    void load_header(bool created);
+    // False, with `why`, when the header cannot be trusted to say where the pending records are.
+    bool load_header(bool created, std::string& why);
     void write_header(std::uint64_t done_pos);
+    std::atomic_ref<std::uint64_t> header_state(std::size_t copy);
     std::atomic_ref<std::uint64_t> ring_word(std::uint64_t pos);
     void get(std::uint64_t pos, void* data, std::size_t n) const;
     // The record at `pos` if it is whole and numbered `seq` in this journal's epoch; its end.

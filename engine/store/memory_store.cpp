@@ -4,6 +4,7 @@
 namespace sp {
 
 MemoryStore::MemoryStore() : values_(std::make_unique<ValueTable>()) {}
+MemoryStore::MemoryStore(std::unique_ptr<ValueTable> values) : values_(std::move(values)) {}
 MemoryStore::~MemoryStore() = default;
 
 int MemoryStore::get_int(const std::string& key, int fallback) { return values_->get_int(key, fallback); }
@@ -19,5 +20,8 @@ void MemoryStore::set_string(const std::string& key, const std::string& value) {
 bool MemoryStore::has_key(const std::string& key) { return values_->has(key); }
 void MemoryStore::clear_all() { values_->apply(Change::clear()); }
 nlohmann::json MemoryStore::snapshot() { return values_->snapshot(); }
+
+UnsavedStore::UnsavedStore(std::unique_ptr<ValueTable> values, std::string failure)
+    : MemoryStore(std::move(values)), failure_(std::move(failure)) {}
 
 }  // namespace sp

@@ -2,7 +2,10 @@
 
 #include "engine/store/intent_journal.h"
 
+#include <cctype>
 #include <cfloat>
+#include <cstdio>
+#include <cstring>
 #include <climits>
 #include <cmath>
 #include <ctime>
@@ -43,6 +46,11 @@ bool is_damage(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
+
+// What a file that SQLite cannot make sense of gives on the fixed queries that judge it: damage,
+// or a general error such as "unsupported file format" after one header byte changes. These
+// queries fail in no other way with a general error.
+bool is_unreadable(int rc) { return is_damage(rc) || (rc & 0xff) == SQLITE_ERROR || (rc & 0xff) == SQLITE_FORMAT; }
 
 // Runs a single-value query; the value's text, or the SQLite result code on failure.
 struct QueryResult {
@@ -138,18 +146,30 @@ std::string timestamp() {
 
 Opened open_checked(const fs::path& file) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) return fail(db, Verdict::Unusable, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
     if (sqlite3_db_readonly(db, "main") == 1) return fail(db, Verdict::Unusable, "the file is read-only");
 
-    auto app_id = query_one(db, "PRAGMA application_id");
-    if (is_damage(app_id.rc)) return fail(db, Verdict::Bad, sqlite3_errstr(app_id.rc));
-    if (app_id.rc != SQLITE_OK) return fail(db, Verdict::Unusable, sqlite3_errmsg(db));
-    auto tables = query_one(db, "SELECT count(*) FROM sqlite_master");
-    if (is_damage(tables.rc)) return fail(db, Verdict::Bad, sqlite3_errstr(tables.rc));
-    if (tables.rc != SQLITE_OK) return fail(db, Verdict::Unusable, sqlite3_errmsg(db));
+    // Judged in one transaction; a file that looks new is judged again and laid out in one
+    // exclusive transaction, so another connection finds it either empty or whole, never between
+    // its table and its mark. A file already laid out needs no write to be judged.
+    QueryResult app_id, tables;
+    for (const char* begin : {"BEGIN", "BEGIN EXCLUSIVE"}) {
+        if (std::strcmp(begin, "BEGIN") != 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (sqlite3_exec(db, begin, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const int began = sqlite3_extended_errcode(db);
+            return fail(db, is_unreadable(began) ? Verdict::Bad : Verdict::Unusable, sqlite3_errmsg(db));
+        }
+        app_id = query_one(db, "PRAGMA application_id");
+        if (is_unreadable(app_id.rc)) return fail(db, Verdict::Bad, sqlite3_errmsg(db));
+        if (app_id.rc != SQLITE_OK) return fail(db, Verdict::Unusable, sqlite3_errmsg(db));
+        tables = query_one(db, "SELECT count(*) FROM sqlite_master");
+        if (is_unreadable(tables.rc)) return fail(db, Verdict::Bad, sqlite3_errmsg(db));
+        if (tables.rc != SQLITE_OK) return fail(db, Verdict::Unusable, sqlite3_errmsg(db));
+        if (app_id.text != "0" || tables.text != "0") break;
+    }
 
     bool fresh = app_id.text == "0" && tables.text == "0";
     if (!fresh) {
@@ -158,13 +178,20 @@ Opened open_checked(const fs::path& file) {
         if (check.rc != SQLITE_OK || check.text != "ok")
             return fail(db, Verdict::Bad, check.rc != SQLITE_OK ? sqlite3_errstr(check.rc) : "failed its integrity check");
         SchemaCheck schema = check_schema(db);
-        if (is_damage(schema.rc)) return fail(db, Verdict::Bad, sqlite3_errstr(schema.rc));
+        if (is_unreadable(schema.rc)) return fail(db, Verdict::Bad, sqlite3_errstr(schema.rc));
         if (schema.rc != SQLITE_OK) return fail(db, Verdict::Unusable, sqlite3_errmsg(db));
         if (!schema.problem.empty()) return fail(db, Verdict::Bad, "not a preference store (" + schema.problem + ")");
+    } else {
+        std::string init = std::string(kCreateSchema) + "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                           "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
+        if (sqlite3_exec(db, init.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            return fail(db, Verdict::Unusable, sqlite3_errmsg(db));
     }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(db, Verdict::Unusable, sqlite3_errmsg(db));
 
     auto mode = query_one(db, "PRAGMA journal_mode = WAL");
-    if (is_damage(mode.rc)) return fail(db, Verdict::Bad, sqlite3_errstr(mode.rc));
+    if (is_unreadable(mode.rc)) return fail(db, Verdict::Bad, sqlite3_errstr(mode.rc));
     if (mode.rc != SQLITE_OK || mode.text != "wal")
         return fail(db, Verdict::Unusable, "cannot keep a write-ahead log beside it");
     // A commit on this connection reaches the log without a sync, so it survives a killed process
@@ -175,28 +202,70 @@ Opened open_checked(const fs::path& file) {
     if (sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail(db, Verdict::Unusable, sqlite3_errmsg(db));
     sqlite3_wal_autocheckpoint(db, 0);
-
-    if (fresh) {
-        std::string init = std::string("BEGIN;") + kCreateSchema + "PRAGMA application_id = " +
-                           std::to_string(kApplicationId) + "; PRAGMA user_version = " +
-                           std::to_string(kSchemaVersion) + "; COMMIT;";
-        if (sqlite3_exec(db, init.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            return fail(db, Verdict::Unusable, sqlite3_errmsg(db));
-    }
     return Opened{Verdict::Ready, db, ""};
 }
 
-fs::path move_aside(const fs::path& file) {
+namespace {
+
+// Percent-escapes a path for an SQLite file URI.
+std::string file_uri(const fs::path& file) {
+    std::string out = "file:";
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') out += static_cast<char>(c);
+        else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+bool load_from(const std::string& name, int flags, ValueTable& table) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK;
+    std::string why;
+    if (ok) {
+        // A read-only file cannot be judged by writing to it: it is only read, and rows are judged
+        // one by one as every load does.
+        auto app_id = query_one(db, "PRAGMA application_id");
+        ok = app_id.rc == SQLITE_OK && app_id.text == std::to_string(kApplicationId) && check_schema(db).problem.empty() &&
+             load(db, table, why);
+    }
+    sqlite3_close(db);
+    return ok;
+}
+
+}  // namespace
+
+bool read_only_load(const fs::path& file, ValueTable& table) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return false;
+    // A log beside it is read through the normal path; with none and no rights to make one, the
+    // file alone is the whole store.
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW;
+    if (load_from(file.string(), flags, table)) return true;
+    if (fs::exists(file.string() + "-wal", ec)) return false;
+    return load_from(file_uri(file) + "?immutable=1", flags | SQLITE_OPEN_URI, table);
+}
+
+fs::path set_aside(const fs::path& file) {
     std::string base = file.string() + ".corrupt-" + timestamp();
     fs::path aside = base;
     std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = base + "-" + std::to_string(n);
     fs::rename(file, aside, ec);
-    if (ec) return {};
+    return ec ? fs::path() : aside;
+}
+
+fs::path move_aside(const fs::path& file) {
+    fs::path aside = set_aside(file);
+    if (aside.empty()) return {};
     // A stale log or journal left beside a new file would be replayed into it.
+    std::error_code ec;
     for (const char* suffix : {"-wal", "-shm", IntentJournal::kSuffix}) {
         fs::path side = file.string() + suffix;
-        if (fs::exists(side, ec)) fs::rename(side, aside.string() + suffix, ec);
+        if (fs::exists(fs::symlink_status(side, ec))) fs::rename(side, aside.string() + suffix, ec);
     }
     return aside;
 }

@@ -23,9 +23,15 @@ struct Opened {
 // Opens `file` (creating it) in WAL mode and makes sure it is a store of ours: a fresh file gets the
 // schema; a file that is damaged or holds something else is Bad.
 Opened open_checked(const std::filesystem::path& file);
+// Every row of a store that cannot be opened for writing (a read-only file or folder), so what the
+// player has is still shown; false when nothing can be read.
+bool read_only_load(const std::filesystem::path& file, ValueTable& table);
 // A second connection to a store already opened, for the thread that writes behind the game;
 // null when the file cannot take one.
 sqlite3* open_writer(const std::filesystem::path& file);
+// Renames `file` (a link itself, never what it names) to a timestamped name beside it; that name,
+// or empty when it cannot be moved.
+std::filesystem::path set_aside(const std::filesystem::path& file);
 // Moves a bad store file out of the way with everything that belongs to it; the new name, or empty.
 std::filesystem::path move_aside(const std::filesystem::path& file);
 // Every row into `table`, kept as found so reads judge each; false (with SQLite's reason) on failure.

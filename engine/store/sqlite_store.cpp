@@ -58,7 +58,7 @@ struct SqliteStore::Impl {
     }
     void write_failed(const Change& c, const std::string& why) {
         if (c.op == Change::Op::Clear) write_failed("clear the store (" + why + ")");
-        else write_failed("write '" + escape_control(c.key) + "' (" + why + ")");
+        else write_failed("write '" + escape_control(shorten_for_echo(c.key)) + "' (" + why + ")");
     }
 
     void open_journal();
@@ -71,7 +71,24 @@ struct SqliteStore::Impl {
 // file before anything new is written.
 void SqliteStore::Impl::open_journal() {
     std::string why;
-    journal = IntentJournal::open(IntentJournal::path_for(file), why);
+    IntentJournal::Refusal refusal;
+    const fs::path path = IntentJournal::path_for(file);
+    journal = IntentJournal::open(path, why, refusal);
+    if (!journal && refusal == IntentJournal::Refusal::Untrusted) {
+        // Its records can be neither replayed in order nor left where a later run would put them
+        // back over newer writes: kept aside, for whoever wants to look, and said so.
+        fs::path aside = store_file::set_aside(path);
+        if (aside.empty()) {
+            journal.reset();
+            offline = true;
+            write_failed("use the journal '" + path.string() + "' (" + why + "), nor move it aside");
+            return;
+        }
+        log::error("store: the journal '{}' cannot be trusted ({}); moved it to '{}': writes it may hold are not "
+                   "applied",
+                   path.string(), why, aside.string());
+        journal = IntentJournal::open(path, why, refusal);
+    }
     if (!journal) {
         log::warn("store: cannot keep a journal beside '{}' ({}); every write commits on the caller's thread",
                   file.string(), why);

@@ -46,6 +46,7 @@ public:
     void clear_all() override;
     nlohmann::json snapshot() override;
     bool write_failed() const override;
+    void settle() override { save(); }
     std::string write_failure() const override;
 
     const std::filesystem::path& file() const;

@@ -1,6 +1,7 @@
 #include "engine/store/store.h"
 
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 
 namespace sp {
 
@@ -14,7 +15,7 @@ const char* store_type_name(StoreType t) {
 }
 
 void warn_type_mismatch(const std::string& key, StoreType stored, StoreType wanted) {
-    log::warn("store: key '{}' holds a {}, read as {}; using the default", key, store_type_name(stored),
+    log::warn("store: key '{}' holds a {}, read as {}; using the default", shorten_for_echo(key), store_type_name(stored),
               store_type_name(wanted));
 }
 

@@ -31,6 +31,9 @@ public:
     virtual bool write_failed() const { return false; }
     // What failed first, in the store's words; empty while nothing has.
     virtual std::string write_failure() const { return {}; }
+    // Waits for the writes made so far to be applied, so a failure found behind the game's back
+    // is known before a run reports how it went.
+    virtual void settle() {}
     virtual void clear_all() = 0;
     // {"ints":{},"floats":{},"strings":{}}
     virtual nlohmann::json snapshot() = 0;
@@ -40,6 +43,8 @@ public:
 class MemoryStore : public Store {
 public:
     MemoryStore();
+    // Starts from values already read (from a file that cannot be written, say).
+    explicit MemoryStore(std::unique_ptr<ValueTable> values);
     ~MemoryStore() override;
     int get_int(const std::string& key, int fallback = 0) override;
     float get_float(const std::string& key, float fallback = 0.0f) override;
@@ -57,6 +62,18 @@ public:
 private:
     std::unique_ptr<ValueTable> values_;
     int saves_ = 0;
+};
+
+// The player's values when their file cannot keep writes: shown as read, kept in memory, and
+// counted as failed from the start, so the player is told and the run says so.
+class UnsavedStore : public MemoryStore {
+public:
+    UnsavedStore(std::unique_ptr<ValueTable> values, std::string failure);
+    bool write_failed() const override { return true; }
+    std::string write_failure() const override { return failure_; }
+
+private:
+    std::string failure_;
 };
 
 const char* store_type_name(StoreType t);

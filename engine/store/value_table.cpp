@@ -1,5 +1,7 @@
 #include "engine/store/value_table.h"
 
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/core/text.h"
 
@@ -10,7 +12,7 @@ const ValueTable::Value* ValueTable::typed(const std::string& key, StoreType typ
     if (it == values_.end()) return nullptr;
     const Value& v = it->second;
     if (!v.tag) {
-        log::warn("store: key '{}' has an unknown type{}; using the default", key, where_);
+        log::warn("store: key '{}' has an unknown type{}; using the default", shorten_for_echo(key), where_);
         return nullptr;
     }
     if (*v.tag != type) {
@@ -26,7 +28,7 @@ const ValueTable::Value* ValueTable::typed(const std::string& key, StoreType typ
 
 void ValueTable::warn_once(const std::string& key, const std::string& what) {
     if (warned_.insert(key).second)
-        log::warn("store: key '{}'{} {}; using the default", escape_control(key), where_, what);
+        log::warn("store: key '{}'{} {}; using the default", escape_control(shorten_for_echo(key)), where_, what);
 }
 
 // Stored text as it may be shown: a damaged byte must not break a label or a report.
@@ -61,7 +63,9 @@ void ValueTable::apply(const Change& c) {
     // Assigned field by field, so an existing key keeps its buffers.
     Value& v = it->second;
     v.tag = c.type;
-    v.readable = true;
+    // Judged as a value read from the file is: a record replayed from the journal may carry a
+    // float no read should hand out.
+    v.readable = c.type != StoreType::Float || std::isfinite(c.f);
     v.i = c.i;
     v.f = c.f;
     v.s.assign(c.s.data(), c.s.size());

@@ -1,5 +1,6 @@
 #include "engine/ui/store_notice.h"
 
+#include "engine/device/device.h"
 #include "engine/store/store.h"
 #include "engine/ui/widgets.h"
 
@@ -11,9 +12,9 @@ constexpr int kNoticeOrder = 1100;  // above the ad overlay: the one thing the p
 
 void StoreNotice::Dismiss() { object().set_active(false); }
 
-void StoreNoticeSystem::after_frame(World& world) {
-    if (told_ || !world.has_store() || !world.store().write_failed()) return;
-    told_ = true;
+void StoreNotice::Quit() { world().device().quit(); }
+
+void show_store_notice(World& world, const std::string& text, const char* on_tap) {
     Object& root = world.create("StoreNotice");
     root.keep_across_loads();
     root.add<Canvas>().order = kNoticeOrder;
@@ -25,12 +26,18 @@ void StoreNoticeSystem::after_frame(World& world) {
     image.color = Color::hex(0xe0453a, 0.92f);
     image.corner_radius = 12;
     auto& notice = card.add<StoreNotice>();
-    card.add<Button>().bind(notice, "Dismiss");
-    Object& text = world.create("StoreNoticeText", &card);
-    text.add<RectLayout>().stretch(12);
-    auto& label = text.add<Label>();
-    label.text = StoreNotice::kText;
+    card.add<Button>().bind(notice, on_tap);
+    Object& label_object = world.create("StoreNoticeText", &card);
+    label_object.add<RectLayout>().stretch(12);
+    auto& label = label_object.add<Label>();
+    label.text = text;
     label.color = Color::hex(0xf2f2f2);
+}
+
+void StoreNoticeSystem::after_frame(World& world) {
+    if (told_ || !world.has_store() || !world.store().write_failed()) return;
+    told_ = true;
+    show_store_notice(world, StoreNotice::kText);
 }
 
 void install_store_notice(World& world) {

@@ -11,8 +11,17 @@ class StoreNotice : public Component {
 public:
     static constexpr const char* kText = "Progress could not be saved. Tap to close.";
     void Dismiss();
-    static void register_operations(OperationTable& t) { SP_OP(t, StoreNotice, Dismiss); }
+    // For a notice the game cannot go on past: the tap ends the run.
+    void Quit();
+    static void register_operations(OperationTable& t) {
+        SP_OP(t, StoreNotice, Dismiss);
+        SP_OP(t, StoreNotice, Quit);
+    }
 };
+
+// The notice card on a top canvas kept across scenes, with `text`; a tap calls `on_tap`
+// ("Dismiss" or "Quit").
+void show_store_notice(World& world, const std::string& text, const char* on_tap = "Dismiss");
 
 class StoreNoticeSystem : public WorldSystem {
 public:

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/store/data_dir.h"
 #include "engine/store/store.h"
 #include "tests/app/session_fixture.h"
 #include "tests/engine/store/store_fixtures.h"
@@ -232,6 +233,38 @@ TEST(CommandLine, AWriteThatCannotBeSavedFailsTheScript) {
               std::string::npos)
         << output;
     EXPECT_EQ(output.find("\"TotalGoldValue\":7200"), std::string::npos) << "the run stops at the failed write";
+}
+
+// A second copy of the game on one data folder would lose and revert the first one's writes.
+TEST(CommandLine, ASecondCopyOnTheSameDataFolderExitsFive) {
+    sp::testing::TempDir dir;
+    fs::path data = dir / "data";
+    fs::create_directories(data);
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        close(done[1]);
+        std::string why;
+        char c = claim_data_dir(data, why) == DataDirClaim::Held ? 'y' : 'n';
+        if (write(ready[1], &c, 1) != 1) _exit(1);
+        if (read(done[0], &c, 1) < 0) _exit(1);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    Ran second = run_binary("--headless --frames 1 --data-dir " + data.string());
+    close(done[1]);
+    waitpid(first, nullptr, 0);
+    EXPECT_EQ(second.code, 5) << second.output;
+    EXPECT_NE(second.output.find("strikepoint: data folder " + data.string() + " is in use by another copy of the game"),
+              std::string::npos)
+        << second.output;
+    EXPECT_FALSE(fs::exists(data / "prefs.db")) << "the second copy opened nothing";
+    EXPECT_EQ(run_binary("--headless --frames 1 --data-dir " + data.string()).code, 0) << "free once the first has gone";
 }
 
 }  // namespace

@@ -38,5 +38,34 @@ TEST(Text, TheConsoleLogEscapesControlCharacters) {
     EXPECT_EQ(printed, "[warning] no object named 'x\\nscript line 99: fine\\x1b[31m'\n");
 }
 
+// Controls beyond ASCII's: a lone CSI, a next-line, text turned round, and a raw C1 byte that is
+// not UTF-8 at all. Sound text beyond ASCII stays as it is.
+TEST(Text, C1AndDirectionControlsAreEscapedToo) {
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {"a\xC2\x9B" "31mb", "a\\u009b31mb"},
+        {"line\xC2\x85" "next", "line\\u0085next"},
+        {"gpj.\xE2\x80\xAE" "exe", "gpj.\\u202eexe"},
+        {"\xE2\x81\xA6x\xE2\x81\xA9", "\\u2066x\\u2069"},
+        {"a\xE2\x80\xA8" "b", "a\\u2028b"},
+        {"a\x9B" "31m", "a\\x9b31m"},
+        {"Jos\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xAF", "Jos\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xAF"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(escape_control(c.in), c.out) << escape_control(c.in);
+}
+
+TEST(Text, ALongNameIsShortenedBetweenCharacters) {
+    EXPECT_EQ(shorten_for_echo("PlayBtn"), "PlayBtn");
+    EXPECT_EQ(shorten_for_echo(std::string(kEchoedNameBytes, 'x')), std::string(kEchoedNameBytes, 'x'));
+    // Two-byte letters: the cut falls before a letter, never inside one.
+    std::string long_name;
+    for (int i = 0; i < 50; ++i) long_name += "\xC3\xA9";
+    const std::string shown = shorten_for_echo(long_name, 5);
+    EXPECT_EQ(shown, "\xC3\xA9\xC3\xA9... (100 bytes)");
+    EXPECT_TRUE(is_valid_utf8(shown));
+}
+
 }  // namespace
 }  // namespace sp

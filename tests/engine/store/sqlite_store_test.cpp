@@ -170,6 +170,13 @@ void make_damaged_store(const fs::path& file) {
     write_file(file, bytes);
 }
 void make_empty(const fs::path& file) { write_file(file, ""); }
+// One header byte (the format version a reader needs) that SQLite calls an unsupported format.
+void make_unsupported_format(const fs::path& file) {
+    SqliteStore::open(file).reset();
+    std::string bytes = read_file(file);
+    bytes[19] = 9;
+    write_file(file, bytes);
+}
 // Files that carry our mark but lay the store out otherwise; each would open and then misbehave.
 void make_marked(const fs::path& file, const char* schema) {
     sqlite3* db = nullptr;
@@ -202,6 +209,7 @@ const BadFile kBadFiles[] = {
     {"another program's database", make_foreign_database, true},
     {"a store with a damaged page", make_damaged_store, true},
     {"an empty file", make_empty, false},
+    {"a header SQLite cannot read", make_unsupported_format, true},
     {"a view named prefs", make_view, true},
     {"a prefs table without its primary key", make_keyless, true},
     {"a prefs table with another column", make_extra_column, true},
