@@ -21,6 +21,7 @@
 #include "engine/core/log.h"
 #include "engine/core/operations.h"
 #include "engine/core/paths.h"
+#include "engine/core/statics.h"
 #include "engine/core/text.h"
 #include "engine/render/window_host.h"
 #include "engine/store/store.h"
@@ -38,11 +39,17 @@ bool has_display() {
     return (x && *x) || (w && *w);
 }
 
-int run_script(World& world, const Options& o) {
+int run_script(std::unique_ptr<World>& world, const Options& o) {
     // A walk the explorer saved checks the game's rules where it did.
     static const bool check = (explore::install_check_command(), true);
     (void)check;
-    session::Runner runner(world, std::cout, std::cerr, o.dt);
+    session::Runner runner(*world, std::cout, std::cerr, o.dt);
+    runner.set_relaunch([&]() -> World& {
+        world.reset();
+        Statics::instance().reset_all();
+        world = make_world(o, false);
+        return *world;
+    });
     if (o.script == "-") return runner.run(std::cin);
     std::error_code ec;
     // A directory opens as a stream on Linux and then fails on the first read.
@@ -130,6 +137,7 @@ int run(int argc, char** argv) {
         e.width = o.width;
         e.height = o.height;
         e.skipped_rules = o.skip_rules;
+        e.script_path = o.explore_script;
         try {
             return explore::explore(e, std::cout, std::cerr);
         } catch (const std::exception& ex) {
@@ -164,7 +172,7 @@ int run(int argc, char** argv) {
     }
     try {
         int code = 0;
-        if (!o.script.empty()) code = run_script(*world, o);
+        if (!o.script.empty()) code = run_script(world, o);
         else if (headless && o.autopilot && o.campaign) code = run_campaign(*world, o, std::cout);
         else if (headless && o.autopilot) code = run_autopilot(*world, o, std::cout);
         else if (headless) code = run_headless(*world, o);

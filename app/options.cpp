@@ -16,7 +16,7 @@ const char* usage() {
     return "usage: strikepoint [--headless] [--script FILE|-] [--dt SECONDS] [--seed N]\n"
            "                   [--data-dir DIR] [--content-dir DIR] [--frames N] [--level N | --practice | --tdm ENV]\n"
            "                   [--autopilot [--campaign]] [--screenshot FILE.png] [--fullscreen] [--size WxH]\n"
-           "                   [--explore STEPS [--skip-rule RULE]...] [--record FILE | --replay FILE] [--show-fps]\n";
+           "                   [--explore STEPS [--skip-rule RULE]... [--explore-script FILE]] [--record FILE | --replay FILE] [--show-fps]\n";
 }
 
 Options parse_options(int argc, char** argv) {
@@ -64,6 +64,7 @@ Options parse_options(int argc, char** argv) {
         else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--campaign") o.campaign = true;
         else if (a == "--explore") o.explore = static_cast<int>(whole(i, a, 1, kMaxExploreSteps));
+        else if (a == "--explore-script") o.explore_script = value(i, a);
         else if (a == "--record") o.record = value(i, a);
         else if (a == "--replay") o.replay = value(i, a);
         else if (a == "--skip-rule") {

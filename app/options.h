@@ -30,6 +30,7 @@ struct Options {
     bool campaign = false;   // with --autopilot: the whole campaign through the menu and shop
     int explore = -1;        // --explore STEPS: a seeded walk over every screen; -1: none
     std::set<std::string> skip_rules;  // --skip-rule NAME: rules the walk does not check
+    std::string explore_script;        // --explore-script FILE: where the walk is saved, clean or not
     std::string record;      // --record FILE: a window session's input and frame times
     std::string replay;      // --replay FILE: plays a recording back headless
     std::string screenshot;

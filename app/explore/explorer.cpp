@@ -12,7 +12,9 @@
 #include "app/options.h"
 #include "combat/CharacterDamage.h"
 #include "engine/core/log.h"
+#include "engine/device/device.h"
 #include "engine/core/object.h"
+#include "engine/core/statics.h"
 #include "engine/core/world.h"
 #include "engine/store/store.h"
 #include "engine/ui/layout.h"
@@ -48,7 +50,7 @@ const char* const kTapKeys[] = {"Space", "C", "R", "Q", "E", "F"};
 }  // namespace
 
 Explorer::Explorer(World& world, std::uint64_t seed, float dt, std::set<std::string> skipped_rules)
-    : world_(world), runner_(world, out_, err_, dt), rng_(seed), seed_(seed), skipped_(std::move(skipped_rules)) {
+    : runner_(world, out_, err_, dt), rng_(seed), seed_(seed), skipped_(std::move(skipped_rules)) {
     static const bool installed = (install_check_command(), true);
     (void)installed;
 }
@@ -73,7 +75,7 @@ std::string Explorer::random_text() {
 }
 
 void Explorer::press_control() {
-    ScreenControls controls = screen_controls(world_);
+    ScreenControls controls = screen_controls(world());
     if (controls.pressable.empty()) {
         frames(pick(1, 30));
         return;
@@ -138,9 +140,9 @@ void Explorer::play_burst() {
             run({{"do", "damage"}, {"tag", tags::Enemy}, {"all", true}, {"amount", 1000}});
         } else {
             std::vector<std::string> names;
-            world_.for_each_component<game::CharacterDamage>([&](game::CharacterDamage& d) {
+            world().for_each_component<game::CharacterDamage>([&](game::CharacterDamage& d) {
                 Object& o = d.object();
-                if (world_.find_all_named(o.name(), true).size() == 1) names.push_back(o.name());
+                if (world().find_all_named(o.name(), true).size() == 1) names.push_back(o.name());
             });
             for (const std::string& n : names) run({{"do", "damage"}, {"object", n}, {"amount", 1000}});
         }
@@ -149,7 +151,7 @@ void Explorer::play_burst() {
 }
 
 void Explorer::on_ad() {
-    auto* system = world_.system<game::adkit::AdKitSystem>();
+    auto* system = world().system<game::adkit::AdKitSystem>();
     const auto* panel = system ? system->kits.screen().top() : nullptr;
     int what = pick(0, 99);
     if (panel && panel->kind == game::adkit::PanelKind::Rewarded && what < 35) {
@@ -164,11 +166,11 @@ void Explorer::on_ad() {
 }
 
 void Explorer::step() {
-    ScreenControls controls = screen_controls(world_);
-    std::string screen = screen_name(world_, controls);
+    ScreenControls controls = screen_controls(world());
+    std::string screen = screen_name(world(), controls);
     walk_.screens.insert(screen);
     for (const Control& c : controls.pressable) seen_.insert(control_key(*c.object));
-    auto* system = world_.system<game::adkit::AdKitSystem>();
+    auto* system = world().system<game::adkit::AdKitSystem>();
     if (system && !system->kits.screen().panels.empty()) return on_ad();
     int what = pick(0, 99);
     bool playing = in_play();
@@ -180,6 +182,19 @@ void Explorer::step() {
         return;
     }
     frames(pick(1, 240));
+}
+
+// What the rules counted in this life of the game, added to the walk's figures.
+void Explorer::add_life() {
+    auto& rules = world().cache<Invariants>();
+    walk_.missions += rules.missions();
+    walk_.warnings = rules.warnings();
+    walk_.lives += 1;
+}
+
+void Explorer::set_relaunch(std::function<World&()> relaunch) {
+    can_relaunch_ = true;
+    runner_.set_relaunch(std::move(relaunch));
 }
 
 Walk Explorer::walk(int steps) {
@@ -196,14 +211,19 @@ Walk Explorer::walk(int steps) {
             walk_.steps = i;
             step();
             run({{"do", "check"}});
+            if (!world().device().quit_requested()) continue;
+            // The player quit: the game starts again on the same data folder, or the walk ends.
+            if (!can_relaunch_) break;
+            add_life();
+            run({{"do", "relaunch"}});
+            frames(1);
+            run(skipped_.empty() ? json{{"do", "check"}} : json{{"do", "check"}, {"skip", skipped_}});
         }
     } catch (const std::exception& e) {
         walk_.fault = e.what();
         walk_.fault_step = walk_.steps;
     }
-    auto& rules = world_.cache<Invariants>();
-    walk_.missions = rules.missions();
-    walk_.warnings = rules.warnings();
+    add_life();
     for (const std::string& key : seen_) {
         if (walk_.pressed.count(key)) continue;
         auto slash = key.find('/');
@@ -215,6 +235,7 @@ Walk Explorer::walk(int steps) {
 void print_summary(const Walk& walk, std::ostream& out) {
     out << "explored " << walk.steps << " steps: " << walk.screens.size() << " screens, " << walk.pressed.size()
         << " distinct controls pressed, " << walk.missions << " missions, " << (walk.fault ? 1 : 0) << " faults\n";
+    if (walk.lives > 1) out << "the player quit and came back " << walk.lives - 1 << " times\n";
     if (walk.warnings) out << "warnings logged: " << walk.warnings << "\n";
     for (const auto& [panel, names] : walk.never_pressed) {
         out << "never pressed on " << (panel.empty() ? "the screen" : panel) << ":";
@@ -263,12 +284,23 @@ int explore(const ExploreOptions& o, std::ostream& out, std::ostream& err) {
     set_ui_window_size(glm::vec2(o.width, o.height));
     std::unique_ptr<World> world = app::make_world(options, false);
     Explorer explorer(*world, o.seed, o.dt, o.skipped_rules);
+    explorer.set_relaunch([&]() -> World& {
+        world.reset();
+        Statics::instance().reset_all();
+        world = app::make_world(options, false);
+        return *world;
+    });
     Walk walk = explorer.walk(o.steps);
     print_summary(walk, out);
-    if (!walk.fault) return 0;
+    // A clean walk is kept only when asked for; a failing one always is.
+    if (!walk.fault && o.script_path.empty()) return 0;
     std::string path = o.script_path.empty() ? "explore-" + std::to_string(o.seed) + ".jsonl" : o.script_path;
     std::ofstream file(path);
     for (const std::string& line : walk.script) file << line << "\n";
+    if (!walk.fault) {
+        if (!file) err << "strikepoint: cannot write the walk to '" << path << "'\n";
+        return file ? 0 : 1;
+    }
     out << "fault at step " << walk.fault_step << ": " << *walk.fault << "\n";
     if (file) {
         out << "the walk is saved as " << path << "; replay it with: strikepoint --headless --script " << path;

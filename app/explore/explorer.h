@@ -6,6 +6,7 @@
 // failure.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -34,6 +35,7 @@ struct Walk {
     std::map<std::string, std::set<std::string>> never_pressed;  // by panel: controls seen, never pressed
     int missions = 0;
     std::uint64_t warnings = 0;
+    int lives = 0;  // launches of the game: the first, and one more after each quit
 };
 
 class Explorer {
@@ -41,6 +43,9 @@ public:
     // `skipped_rules`: rules this walk does not check (to look past a fault already known).
     Explorer(World& world, std::uint64_t seed, float dt, std::set<std::string> skipped_rules = {});
     Walk walk(int steps);
+    // How the game starts again after the player quits (see Runner::set_relaunch); without it a
+    // quit ends the walk.
+    void set_relaunch(std::function<World&()> relaunch);
 
 private:
     void step();
@@ -53,7 +58,8 @@ private:
     void on_ad();
     std::string random_text();
 
-    World& world_;
+    World& world() const { return runner_.world(); }
+    void add_life();
     std::ostringstream out_, err_;
     session::Runner runner_;
     std::mt19937_64 rng_;
@@ -61,6 +67,7 @@ private:
     Walk walk_;
     std::set<std::string> seen_;
     std::set<std::string> skipped_;
+    bool can_relaunch_ = false;
 };
 
 // The command line's walk: a fresh data folder (or a copy of `data_dir`), `steps` steps, the
@@ -70,7 +77,7 @@ struct ExploreOptions {
     std::uint64_t seed = 1;
     float dt = 1.0f / 60.0f;
     std::string data_dir;     // empty: a fresh folder
-    std::string script_path;  // where a failing walk is written; empty: explore-<seed>.jsonl
+    std::string script_path;  // where the walk is written; empty: only a failing one, as explore-<seed>.jsonl
     int width = 1280, height = 720;
     std::set<std::string> skipped_rules;
 };

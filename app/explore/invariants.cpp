@@ -227,7 +227,8 @@ ScreenControls screen_controls(const World& world) {
         }
         // What the game itself puts over the control, and what a banner puts over that.
         auto own = [&](const Object* hit) { return hit == o || (*kind == Control::Kind::Scroll && is_descendant(hit, o)); };
-        auto under_banners = [&](glm::vec2 p) { return ui->hit(world, p, is_overlay); };
+        bool overlay = is_overlay(*o);
+        auto under_banners = [&](glm::vec2 p) { return overlay ? ui->hit(world, p) : ui->hit(world, p, is_overlay); };
         Object* top = under_banners(c);
         if (!own(top)) {
             // Behind a dialog it is out of play, whatever lies over the dialog.
@@ -241,7 +242,7 @@ ScreenControls screen_controls(const World& world) {
                             glm::vec2(0.8f, 0.8f)}) {
             glm::vec2 p(r.x + r.w * f.x, r.y + r.h * f.y);
             Object* at = ui->hit(world, p);
-            if (at && is_overlay(*at) && own(under_banners(p))) {
+            if (at && !overlay && is_overlay(*at) && own(under_banners(p))) {
                 covered = describe(*o) + (f == glm::vec2(0.5f) ? " is covered by the banner " : " is partly covered by the banner ") +
                           describe(*at);
                 break;

@@ -96,7 +96,7 @@ std::string parse_problem(const json::exception& e) {
 }  // namespace
 
 Runner::Runner(World& world, std::ostream& out, std::ostream& err, float dt)
-    : world_(world), out_(out), err_(err), dt_(dt) {}
+    : world_(&world), out_(out), err_(err), dt_(dt) {}
 
 int Runner::fail(int number, const std::string& reason, int code) {
     out_.flush();
@@ -128,13 +128,13 @@ int Runner::run(std::istream& in) {
 }
 
 int Runner::store_failure(int number) {
-    if (!world_.has_store() || !world_.store().write_failed()) return 0;
-    return fail(number, "progress could not be saved: " + world_.store().write_failure(), 3);
+    if (!world_->has_store() || !world_->store().write_failed()) return 0;
+    return fail(number, "progress could not be saved: " + world_->store().write_failure(), 3);
 }
 
 void Runner::frames(int n, const std::function<void()>& before_each) {
     for (int i = 0; i < n; ++i) {
-        Input& in = world_.input();
+        Input& in = world_->input();
         in.begin_frame();
         // Events keep the order they were queued in; each holds its frame, not a slot per frame.
         std::size_t kept = 0;
@@ -150,7 +150,7 @@ void Runner::frames(int n, const std::function<void()>& before_each) {
         apply_touches(in);
         ++frame_;
         if (before_each) before_each();
-        world_.step(dt_);
+        world_->step(dt_);
     }
 }
 
@@ -196,7 +196,7 @@ void Runner::check_fields(const json& cmd, const std::string& name, const std::s
 }
 
 Object& Runner::widget_object(const std::string& name) {
-    for (Object* o : world_.find_all_named(name, true))
+    for (Object* o : world_->find_all_named(name, true))
         if (o->shown()) return *o;
     throw ScriptError("no shown object named " + in_quotes(name));
 }
@@ -212,9 +212,21 @@ bool Runner::run_line(const std::string& line, int number) {
     if (!cmd.is_object() || !cmd.contains("do") || !cmd["do"].is_string())
         throw ScriptError("a command is an object with a \"do\" string");
     std::string name = cmd["do"].get<std::string>();
+    // The game quits and is started again on the same data folder: a new world, nothing of the
+    // old one held across (so this comes before the change hold below).
+    if (name == "relaunch") {
+        check_fields(cmd, name, {});
+        if (!relaunch_) throw ScriptError("this session cannot start the game again");
+        key_events_.clear();
+        touch_events_.clear();
+        touching_ = false;
+        world_ = &relaunch_();
+        world_->load_scene(scenes::Startup.index);
+        return true;
+    }
     // Nothing a command's operation destroys or unloads is freed while the command still runs.
-    World::ChangeHold hold(world_);
-    CommandContext ctx{world_, cmd, number, [this](int n, const std::function<void()>& each) { frames(n, each); },
+    World::ChangeHold hold(*world_);
+    CommandContext ctx{*world_, cmd, number, [this](int n, const std::function<void()>& each) { frames(n, each); },
                        max_frames_};
     // Game modules may add commands or replace a built-in one with the full version.
     if (const CommandSpec* spec = Registry::instance().command(name)) {
@@ -234,11 +246,11 @@ bool Runner::run_line(const std::string& line, int number) {
 
 void Runner::builtin(const std::string& name, const json& cmd, CommandContext& ctx) {
     if (name == "launch") {
-        world_.load_scene(scenes::Startup.index);
+        world_->load_scene(scenes::Startup.index);
     } else if (name == "scene") {
         int index = int_field(ctx, "index");
         try {
-            world_.load_scene(index);
+            world_->load_scene(index);
         } catch (const std::invalid_argument& e) {
             throw ScriptError(e.what());
         }
@@ -251,15 +263,15 @@ void Runner::builtin(const std::string& name, const json& cmd, CommandContext& c
         if (needed > static_cast<double>(max_frames_))
             throw ScriptError("\"s\" takes " + std::to_string(static_cast<long long>(needed)) + " frames at a frame duration of " +
                               std::to_string(dt_) + " s; one command runs at most " + std::to_string(max_frames_));
-        double until = world_.time().unscaled_time + s;
-        for (long long f = 0; f < max_frames_ && world_.time().unscaled_time + 1e-9 < until; ++f) frames(1);
+        double until = world_->time().unscaled_time + s;
+        for (long long f = 0; f < max_frames_ && world_->time().unscaled_time + 1e-9 < until; ++f) frames(1);
     } else if (name == "dt") {
         double s = require_number(ctx, "s");
         if (!(s >= 1e-4 && s <= 1.0)) throw ScriptError("\"s\" must be 0.0001 to 1");
         dt_ = static_cast<float>(s);
     } else if (name == "press") {
         std::string target = require_string(ctx, "name");
-        for (Object* o : world_.find_all_named(target, true)) {
+        for (Object* o : world_->find_all_named(target, true)) {
             auto* b = o->get<Button>();
             if (b && o->shown() && b->interactable) {
                 b->click();
@@ -308,8 +320,8 @@ void Runner::builtin(const std::string& name, const json& cmd, CommandContext& c
         // says so.
         if (at_point && cmd.contains("name")) {
             std::string want = require_string(ctx, "name");
-            const UiSystem* ui = world_.system<UiSystem>();
-            Object* at = ui ? ui->hit(world_, from * to_reference) : nullptr;
+            const UiSystem* ui = world_->system<UiSystem>();
+            Object* at = ui ? ui->hit(*world_, from * to_reference) : nullptr;
             // A list's own cards are part of the list.
             const Object* meant = at;
             while (meant && meant->name() != want) meant = meant->parent();
@@ -337,16 +349,16 @@ void Runner::builtin(const std::string& name, const json& cmd, CommandContext& c
         std::string key = require_string(ctx, "key");
         int kinds = cmd.contains("int") + cmd.contains("float") + cmd.contains("string");
         if (kinds != 1) throw ScriptError("\"set\" takes exactly one of \"int\", \"float\", \"string\"");
-        if (cmd.contains("int")) world_.store().set_int(key, int_field(ctx, "int"));
-        else if (cmd.contains("float")) world_.store().set_float(key, static_cast<float>(require_number(ctx, "float")));
-        else world_.store().set_string(key, require_string(ctx, "string"));
+        if (cmd.contains("int")) world_->store().set_int(key, int_field(ctx, "int"));
+        else if (cmd.contains("float")) world_->store().set_float(key, static_cast<float>(require_number(ctx, "float")));
+        else world_->store().set_string(key, require_string(ctx, "string"));
     } else if (name == "memory") {
-        world_.device().override_memory_mb(require_int(ctx, "mb", 1, 16 * 1024 * 1024));
+        world_->device().override_memory_mb(require_int(ctx, "mb", 1, 16 * 1024 * 1024));
     } else if (name == "seed") {
-        world_.random().reseed(require_unsigned(ctx, "n"));
+        world_->random().reseed(require_unsigned(ctx, "n"));
     } else if (name == "snapshot") {
         // Text from the store or the log may hold damaged bytes; the report stays readable.
-        out_ << snapshot(world_).dump(-1, ' ', false, json::error_handler_t::replace) << std::endl;
+        out_ << snapshot(*world_).dump(-1, ' ', false, json::error_handler_t::replace) << std::endl;
     }
 }
 

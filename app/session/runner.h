@@ -36,6 +36,10 @@ public:
     float dt() const { return dt_; }
     // The most frames one command may run (at most the protocol's own limit).
     void set_max_frames(long long n);
+    // How {"do":"relaunch"} starts the game again: drops the world and makes a new one on the same
+    // data folder, as a new process would. Without it the command is an error.
+    void set_relaunch(std::function<World&()> relaunch) { relaunch_ = std::move(relaunch); }
+    World& world() const { return *world_; }
 
 private:
     void check_fields(const nlohmann::json& cmd, const std::string& name, const std::set<std::string>& allowed);
@@ -44,7 +48,8 @@ private:
     int store_failure(int number);
     void builtin(const std::string& name, const nlohmann::json& cmd, CommandContext& ctx);
 
-    World& world_;
+    World* world_;
+    std::function<World&()> relaunch_;
     std::ostream& out_;
     std::ostream& err_;
     float dt_;
