@@ -39,6 +39,7 @@ const std::map<std::string, std::set<std::string>>& builtin_fields() {
         {"type", {"name", "text"}},
         {"key", {"key"}},
         {"hold", {"key", "frames"}},
+        {"tap", {"key"}},
         {"look", {"x", "y", "frames"}},
         {"call", with_target({"method"})},
         {"damage", with_target({"amount", "player", "explosion", "distance"})},
@@ -234,9 +235,11 @@ void Runner::builtin(const std::string& name, const json& cmd, CommandContext& c
         if (!f) throw ScriptError("\"" + o.name() + "\" is not an input field");
         f->set_text(require_string(ctx, "text"));
         f->submit();
-    } else if (name == "key" || name == "hold") {
+    } else if (name == "key" || name == "hold" || name == "tap") {
         std::string key = require_string(ctx, "key");
-        int held = name == "hold" ? require_frames(ctx, "frames") : 1;
+        // A tap goes down and up inside the next frame, as a key struck between two frames does.
+        if (name == "tap" && key == kFireControl) throw ScriptError("the fire control is held, not tapped: use \"hold\"");
+        int held = name == "hold" ? require_frames(ctx, "frames") : name == "tap" ? 0 : 1;
         if (key_events_.size() + 2 > kMaxQueuedKeys)
             throw ScriptError("more than " + std::to_string(kMaxQueuedKeys) + " key events wait for their frames; run frames first");
         key_events_.push_back({key, true, frame_});
