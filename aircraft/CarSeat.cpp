@@ -80,9 +80,9 @@ void CarSeat::ToggleCar() {
 
 void CarSeat::on_frame() {
     Input& in = world().input();
-    // E, since F already switches autofire.
+    // E, since F already switches autofire. Read as presses, so a tap between two frames counts.
     bool use = in.key("E") || in.button("Use");
-    if (use && !usePressed_) ToggleCar();
+    if ((use || in.key_pressed("E") || in.button_pressed("Use")) && !usePressed_) ToggleCar();
     usePressed_ = use;
     if (driving_ && (!player || player->dead())) leave();
     bool offer = in_play() && (driving_ || within_reach());

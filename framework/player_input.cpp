@@ -38,14 +38,14 @@ void PlayerInput::Gather(const Input& in, const ControlState* touch) {
         reloadPress = reloadPress || touch->reload_pressed;
         switchPress = switchPress || touch->switch_weapon_pressed;
         pronePress = in.key_pressed("Z");
-        runHold = in.key("Left Shift") || in.button("Run");
+        runHold = touch->run_on || in.key("Left Shift") || in.key("Right Shift") || in.button("Run");
         meleePress = in.key_pressed("V") || in.button("Melee");
         zoomHold = in.key("X") || in.button("Zoom");
         // Only a change of the controls touches the flag, so a value set by autofire survives.
         if (touch->fire_held != deviceFireHeld_) fireHold = touch->fire_held;
         deviceFireHeld_ = touch->fire_held;
     }
-    if (pendingFireHeld_ >= 0) fireHold = pendingFireHeld_ == 1;
+    if (pendingFireHeld_ >= 0) fireHold = fedFireHeld_ = pendingFireHeld_ == 1;
     pendingFireHeld_ = -1;
 }
 

@@ -43,6 +43,10 @@ public:
     void PressReload() { pendingReload_ = true; }
     void PressSwitch() { pendingSwitch_ = true; }
 
+    // Whether a fire control is held (a finger, the mouse, a trigger, or a fed hold), whatever
+    // game code has since done to `fireHold`: autofire adds to a held control, never cancels it.
+    bool fireControlHeld() const { return deviceFireHeld_ || fedFireHeld_; }
+
     // Turns the devices and whatever was fed into this frame's values. Run by the input system
     // before each frame; exposed for tests.
     void Gather(const Input& in, const ControlState* touch);
@@ -54,6 +58,7 @@ private:
     bool pendingFirePress_ = false, pendingReload_ = false, pendingSwitch_ = false;
     int pendingFireHeld_ = -1;  // -1: no change fed
     bool deviceFireHeld_ = false;
+    bool fedFireHeld_ = false;
 };
 
 // Fills every player input before the frame's components run, so all of them read one state.

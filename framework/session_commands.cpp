@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/graphics/camera.h"
 #include "engine/session/registry.h"
 #include "framework/camera_rig.h"
 #include "framework/player_controller.h"
@@ -105,6 +106,9 @@ json snapshot(World& w) {
         out["yaw"] = glm::degrees(std::atan2(f.x, f.z));
         out["pitch"] = glm::degrees(std::asin(std::clamp(f.y, -1.0f, 1.0f)));
     }
+    // The 3D view's rectangle in window pixels; the aim ray meets the screen at its centre.
+    Rect view = scene_view_rect();
+    out["view"] = {view.x, view.y, view.w, view.h};
     json soldiers = json::array();
     for (SoldierBrain* b : w.find_components<SoldierBrain>(true)) {
         glm::vec3 pos = b->object().position();

@@ -22,7 +22,7 @@ void HudKeys::on_frame() {
 }
 
 std::string desktop_controls_hint() {
-    return "WASD move   Mouse aim and fire   F autofire   P or Esc pause   R reload   Q weapon";
+    return "WASD move   Shift run   Mouse aim and fire   F autofire   P or Esc pause   R reload   Q weapon";
 }
 
 }  // namespace sp::game

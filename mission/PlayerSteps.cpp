@@ -65,9 +65,11 @@ void AimAndAutofire(fw::PlayerController& player) {
         return;
     }
     if (!player.input) return;
+    // Autofire adds shots on a target; a held fire control fires as it would with autofire off.
+    const bool held = player.input->fireControlHeld();
     // A ray into the sky stops the weapon too: autofire never spends rounds on nothing.
     if (!hit) {
-        player.input->fireHold = false;
+        player.input->fireHold = held;
         return;
     }
     Object& o = *hit->object;
@@ -82,7 +84,7 @@ void AimAndAutofire(fw::PlayerController& player) {
         Object& root = root_of(o);
         fire = on_layer(root, Layer::Soldiers) && !root.compare_tag(tags::DeadEnemy);
     }
-    player.input->fireHold = fire;
+    player.input->fireHold = fire || held;
 }
 
 void install_player_steps(fw::PlayerController& player) {

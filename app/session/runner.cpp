@@ -44,7 +44,7 @@ const std::map<std::string, std::set<std::string>>& builtin_fields() {
         {"type", {"name", "text"}},
         {"key", {"key"}},
         {"hold", {"key", "frames"}},
-        {"tap", {"x", "y", "name"}},
+        {"tap", {"key", "x", "y", "name"}},
         {"drag", {"x", "y", "dx", "dy", "frames", "name"}},
         {"look", {"x", "y", "frames"}},
         {"call", with_target({"method"})},
@@ -290,9 +290,11 @@ void Runner::builtin(const std::string& name, const json& cmd, CommandContext& c
         if (!f) throw ScriptError(in_quotes(o.name()) + " is not an input field");
         f->set_text(require_string(ctx, "text"));
         f->submit();
-    } else if (name == "key" || name == "hold") {
+    } else if (name == "key" || name == "hold" || (name == "tap" && cmd.contains("key"))) {
         std::string key = require_string(ctx, "key");
-        int held = name == "hold" ? require_frames(ctx, "frames") : 1;
+        // A tap goes down and up inside the next frame, as a key struck between two frames does.
+        if (name == "tap" && key == kFireControl) throw ScriptError("the fire control is held, not tapped: use \"hold\"");
+        int held = name == "hold" ? require_frames(ctx, "frames") : name == "tap" ? 0 : 1;
         if (key_events_.size() + 2 > kMaxQueuedKeys)
             throw ScriptError("more than " + std::to_string(kMaxQueuedKeys) + " key events wait for their frames; run frames first");
         key_events_.push_back({key, true, frame_});
@@ -306,6 +308,8 @@ void Runner::builtin(const std::string& name, const json& cmd, CommandContext& c
             return static_cast<float>(require_number(ctx, field, -size, 2.0 * size));
         };
         bool at_point = cmd.contains("x") || cmd.contains("y") || name == "tap";
+        if (name == "tap" && !(cmd.contains("x") && cmd.contains("y")))
+            throw ScriptError("\"tap\" takes a \"key\", or a point \"x\" and \"y\"");
         // A drag may start on a named control's centre instead of a point.
         glm::vec2 from = at_point ? glm::vec2(coordinate("x", window.x), coordinate("y", window.y))
                                   : to_window_pixels(rect_of(widget_object(require_string(ctx, "name")))).center();

@@ -5,6 +5,7 @@ namespace sp {
 void Input::begin_frame() {
     pressed_.clear();
     released_.clear();
+    buttons_pressed_.clear();
     mouse_pressed_.clear();
     mouse_delta_ = {0.0f, 0.0f};
     text_.clear();

@@ -26,6 +26,9 @@ public:
     void key_down(const std::string& key);
     void key_up(const std::string& key);
     void set_axis(const std::string& axis, float value) { axes_[axis] = value; }
+    // A button read as an axis ("Crouch", "Use") went down this frame. Hosts report it from the
+    // button's own event, so a press and release between two frames still counts.
+    void press_button(const std::string& b) { buttons_pressed_.insert(b); }
     void set_touches(std::vector<Touch> touches) { touches_ = std::move(touches); }
     void set_mouse(const glm::vec2& position, const glm::vec2& delta) { mouse_ = position; mouse_delta_ = delta; }
     void mouse_button(int button, bool down);
@@ -40,6 +43,7 @@ public:
     // "Vertical", "Horizontal" in -1..1; buttons such as "Jump" read as 0 or 1.
     float axis(const std::string& a) const;
     bool button(const std::string& b) const { return axis(b) > 0.5f; }
+    bool button_pressed(const std::string& b) const { return buttons_pressed_.count(b) != 0; }
     const std::vector<Touch>& touches() const { return touches_; }
     glm::vec2 mouse_position() const { return mouse_; }
     glm::vec2 mouse_delta() const { return mouse_delta_; }
@@ -61,7 +65,7 @@ public:
     bool cursor_locked = false;
 
 private:
-    std::set<std::string> held_, pressed_, released_;
+    std::set<std::string> held_, pressed_, released_, buttons_pressed_;
     std::map<std::string, float> axes_;
     std::vector<Touch> touches_;
     glm::vec2 mouse_{0.0f}, mouse_delta_{0.0f};

@@ -27,6 +27,15 @@ std::optional<glm::vec2> Camera::world_to_screen(const glm::vec3& p, glm::vec2 s
     return glm::vec2((ndc.x * 0.5f + 0.5f) * screen.x, (0.5f - ndc.y * 0.5f) * screen.y);
 }
 
+std::optional<glm::vec2> Camera::world_to_window(const glm::vec3& p) const {
+    Rect view = scene_view_rect();
+    auto at = world_to_screen(p, {std::max(1.0f, view.w), std::max(1.0f, view.h)});
+    if (!at) return std::nullopt;
+    return *at + glm::vec2(view.x, view.y);
+}
+
+Rect scene_view_rect() { return to_window_pixels(ui_safe_screen()); }
+
 namespace {
 struct MainCameraCache {
     std::uint64_t version = ~0ull;

@@ -30,7 +30,13 @@ public:
     glm::mat4 projection(float aspect) const;
     // Where a world point appears in reference pixels (origin top-left); empty when behind.
     std::optional<glm::vec2> world_to_screen(const glm::vec3& p, glm::vec2 screen = {1280.0f, 720.0f}) const;
+    // Where a world point appears in the window, in window pixels, as the 3D view draws it.
+    std::optional<glm::vec2> world_to_window(const glm::vec3& p) const;
 };
+
+// The 3D view's rectangle in window pixels: the screen less the banner strips, where the HUD lays
+// itself out too, so the aim ray meets the screen at the centre the crosshair is laid out on.
+Rect scene_view_rect();
 
 // The shown, enabled camera flagged main (the first such); else the first shown camera; else null.
 Camera* main_camera(const World& world);

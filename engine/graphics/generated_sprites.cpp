@@ -297,6 +297,12 @@ void icon(PixelCanvas& c, const std::string& which) {
         c.polygon({P(66, 22), P(84, 36), P(66, 50)}, w);
         c.line(P(26, 62), P(76, 62), t, w);
         c.polygon({P(30, 48), P(12, 62), P(30, 76)}, w);
+    } else if (which == "IconRun") {
+        // Two chevrons pointing ahead: faster forward.
+        c.line(P(24, 50), P(48, 26), t, w);
+        c.line(P(48, 26), P(72, 50), t, w);
+        c.line(P(24, 74), P(48, 50), t, w);
+        c.line(P(48, 50), P(72, 74), t, w);
     } else if (which == "IconPause") {
         c.rect(P(28, 22), P(42, 74), w, 3 * s);
         c.rect(P(54, 22), P(68, 74), w, 3 * s);
@@ -372,7 +378,7 @@ std::vector<Entry> entries() {
     e.push_back({"ButtonRound", 128, 128, round_button});
     e.push_back({"JoystickBase", 256, 256, joystick_base});
     e.push_back({"JoystickKnob", 128, 128, joystick_knob});
-    for (const char* n : {"IconFire", "IconJump", "IconCrouch", "IconReload", "IconSwitch", "IconPause", "IconBack", "ArrowLeft", "ArrowRight"})
+    for (const char* n : {"IconFire", "IconJump", "IconCrouch", "IconReload", "IconSwitch", "IconRun", "IconPause", "IconBack", "ArrowLeft", "ArrowRight"})
         e.push_back({n, 96, 96, [which = std::string(n)](PixelCanvas& c) { icon(c, which); }});
     e.push_back({"AutoOn", 96, 96, [](PixelCanvas& c) { autofire(c, true, false); }});
     e.push_back({"AutoOff", 96, 96, [](PixelCanvas& c) { autofire(c, false, false); }});

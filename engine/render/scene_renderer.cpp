@@ -198,9 +198,27 @@ void SceneRenderer::draw(const World& world, glm::ivec2 size) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
+    // The view fills the screen less the banner strips; the strips behind the banners stay dark.
+    glm::ivec2 view_at, view_size;
+    {
+        Rect v = scene_view_rect();
+        glm::vec2 k = glm::vec2(size) / glm::max(ui_window_size(), glm::vec2(1.0f));
+        int left = static_cast<int>(std::lround(v.x * k.x)), top = static_cast<int>(std::lround(v.y * k.y));
+        view_size = glm::max(glm::ivec2(static_cast<int>(std::lround(v.w * k.x)), static_cast<int>(std::lround(v.h * k.y))),
+                             glm::ivec2(1));
+        view_at = {left, size.y - top - view_size.y};  // GL counts rows from the bottom
+    }
+    bool full = view_at == glm::ivec2(0) && view_size == size;
+    if (!full) {
+        glClearColor(0.063f, 0.075f, 0.09f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(view_at.x, view_at.y, view_size.x, view_size.y);
+        glViewport(view_at.x, view_at.y, view_size.x, view_size.y);
+    }
     glClearColor(cam->sky_horizon.r, cam->sky_horizon.g, cam->sky_horizon.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(1, size.y));
+    float aspect = static_cast<float>(view_size.x) / static_cast<float>(view_size.y);
     glm::mat4 view_proj = cam->projection(aspect) * cam->view();
     glm::vec3 eye = cam->object().position();
     LightingState light = scene_lighting(world);
@@ -233,6 +251,10 @@ void SceneRenderer::draw(const World& world, glm::ivec2 size) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
+    if (!full) {
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, size.x, size.y);
+    }
 }
 
 void SceneRenderer::draw_meshes(const World& world, const glm::vec3& eye) {

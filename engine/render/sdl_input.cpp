@@ -17,6 +17,18 @@ int engine_button(Uint8 sdl_button) {
     }
 }
 
+// The action each face and shoulder button stands for, as the game reads it.
+const char* pad_action(SDL_GameControllerButton b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: return "Jump";
+        case SDL_CONTROLLER_BUTTON_B: return "Crouch";
+        case SDL_CONTROLLER_BUTTON_X: return "Reload";
+        case SDL_CONTROLLER_BUTTON_Y: return "SwitchWeapon";
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "Use";  // in and out of vehicles
+        default: return nullptr;
+    }
+}
+
 float stick(SDL_GameController* pad, SDL_GameControllerAxis axis) {
     float v = SDL_GameControllerGetAxis(pad, axis) / 32767.0f;
     // Sticks rarely rest at exactly zero.
@@ -158,9 +170,16 @@ void SdlInput::handle(const SDL_Event& e, Input& in) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             // Start and back act as the platform back key, so a pad can pause and leave menus.
-            if (e.cbutton.button != SDL_CONTROLLER_BUTTON_START && e.cbutton.button != SDL_CONTROLLER_BUTTON_BACK) break;
-            if (e.type == SDL_CONTROLLERBUTTONDOWN) in.key_down("Escape");
-            else in.key_up("Escape");
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
+                if (e.type == SDL_CONTROLLERBUTTONDOWN) in.key_down("Escape");
+                else in.key_up("Escape");
+                break;
+            }
+            // The polled axes say what is held at the frame's end; the event says it went down,
+            // even when it came up again before then.
+            if (e.type == SDL_CONTROLLERBUTTONDOWN)
+                if (const char* action = pad_action(static_cast<SDL_GameControllerButton>(e.cbutton.button)))
+                    in.press_button(action);
             break;
         }
         default: break;
@@ -188,7 +207,7 @@ void SdlInput::read_controllers(Input& in) {
         crouch = std::max(crouch, button(SDL_CONTROLLER_BUTTON_B));
         reload = std::max(reload, button(SDL_CONTROLLER_BUTTON_X));
         swap = std::max(swap, button(SDL_CONTROLLER_BUTTON_Y));
-        use = std::max(use, button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER));  // in and out of vehicles
+        use = std::max(use, button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER));
     }
     auto clamp1 = [](float x) { return std::clamp(x, -1.0f, 1.0f); };
     in.set_axis("Horizontal", clamp1(h));

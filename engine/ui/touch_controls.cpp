@@ -51,6 +51,39 @@ void TouchControls::build_widgets() {
     // Above jump, in the right thumb's cluster: narrow screens keep it clear of the centre hints.
     crouch_button.reset(&round_button(w, self, "CrouchButton", "IconCrouch", Anchor::BottomRight, 194, 350, 88));
     switch_button.reset(&round_button(w, self, "SwitchWeaponButton", "IconSwitch", Anchor::Bottom, 180, 30, 88));
+    // Left of crouch and jump, still under the right thumb, and above the centre hints.
+    run_button.reset(&round_button(w, self, "RunButton", "IconRun", Anchor::BottomRight, 300, 300, 88));
+
+    for (auto& b : fire_buttons) b->bind(*this, "TapFire");
+    jump_button->bind(*this, "TapJump");
+    crouch_button->bind(*this, "TapCrouch");
+    reload_button->bind(*this, "TapReload");
+    switch_button->bind(*this, "TapSwitch");
+    run_button->bind(*this, "ToggleRun");
+}
+
+void TouchControls::register_operations(OperationTable& t) {
+    SP_OP(t, TouchControls, TapFire);
+    SP_OP(t, TouchControls, TapJump);
+    SP_OP(t, TouchControls, TapCrouch);
+    SP_OP(t, TouchControls, TapReload);
+    SP_OP(t, TouchControls, TapSwitch);
+    SP_OP(t, TouchControls, ToggleRun);
+}
+
+void TouchControls::ToggleRun() {
+    run_on_ = !run_on_;
+    ran_forward_ = false;
+    show_run_state();
+}
+
+void TouchControls::show_run_state() {
+    state_.run_on = run_on_;
+    Button* b = run_button.get();
+    if (!b) return;
+    // The icon lights up while running is on.
+    if (Object* icon = b->object().find_child("RunButtonIcon"))
+        if (auto* img = icon->get<Image>()) img->color = run_on_ ? Color::hex(0xffb000) : Color::hex(0xf2f2f2);
 }
 
 bool TouchControls::held(const Ref<Button>& b) const {
@@ -182,13 +215,24 @@ void TouchControls::update(World& world, const UiSystem* ui) {
     bool crouch = held(crouch_button) || in.key("C") || in.key("Left Ctrl") || in.button("Crouch");
     bool reload = held(reload_button) || in.key("R") || in.button("Reload");
     bool swap = held(switch_button) || in.key("Q") || in.button("SwitchWeapon");
+    // Held now and not before; or, never seen held, clicked since the last frame.
+    auto pressed = [](bool now, bool before, bool tapped) { return now ? !before : tapped && !before; };
     state_.fire_held = fire;
-    state_.fire_pressed = fire && !was_fire_;
-    state_.jump_pressed = jump && !was_jump_;
-    state_.crouch_pressed = crouch && !was_crouch_;
-    state_.reload_pressed = reload && !was_reload_;
-    state_.switch_weapon_pressed = swap && !was_switch_;
+    state_.fire_pressed = pressed(fire, was_fire_, taps_.fire);
+    state_.jump_pressed = pressed(jump, was_jump_, taps_.jump) || in.key_pressed("Space") || in.button_pressed("Jump");
+    state_.crouch_pressed = pressed(crouch, was_crouch_, taps_.crouch) || in.key_pressed("C") ||
+                            in.key_pressed("Left Ctrl") || in.button_pressed("Crouch");
+    state_.reload_pressed = pressed(reload, was_reload_, taps_.reload) || in.key_pressed("R") || in.button_pressed("Reload");
+    state_.switch_weapon_pressed =
+        pressed(swap, was_switch_, taps_.swap) || in.key_pressed("Q") || in.button_pressed("SwitchWeapon");
     was_fire_ = fire, was_jump_ = jump, was_crouch_ = crouch, was_reload_ = reload, was_switch_ = swap;
+    taps_ = Taps{};
+
+    if (run_on_) {
+        if (in.axis("Vertical") > 0.1f) ran_forward_ = true;
+        else if (ran_forward_) run_on_ = ran_forward_ = false, show_run_state();
+    }
+    state_.run_on = run_on_;
 }
 
 void TouchControls::on_disable() {
@@ -206,6 +250,9 @@ void TouchControls::on_disable() {
     }
     state_ = ControlState{};
     was_fire_ = was_jump_ = was_crouch_ = was_reload_ = was_switch_ = false;
+    taps_ = Taps{};
+    run_on_ = ran_forward_ = false;
+    show_run_state();
     mouse_was_down_ = false;
 }
 

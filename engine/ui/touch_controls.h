@@ -1,8 +1,9 @@
 #pragma once
 // The controls of play. On a touch screen: a movement joystick bottom-left, the right half of the
-// screen as a look pad, and buttons for fire, jump, crouch, reload and weapon switch. On a desktop
-// the mouse looks while the cursor is locked and its left button fires; keys and a gamepad feed
-// the same state. The shooter framework's input component reads `state()` every frame.
+// screen as a look pad, and buttons for fire, jump, crouch, reload, weapon switch and run. On a
+// desktop the mouse looks while the cursor is locked and its left button fires; keys and a gamepad
+// feed the same state. The shooter framework's input component reads `state()` every frame.
+// Presses come from each control's own down event, so a tap shorter than a frame is never lost.
 
 #include <glm/glm.hpp>
 #include <vector>
@@ -27,6 +28,9 @@ struct ControlState {
     bool crouch_pressed = false;
     bool reload_pressed = false;
     bool switch_weapon_pressed = false;
+    // The run button is a switch: a tap turns running on, and it stays on until another tap or
+    // until the player, having moved forward, stops.
+    bool run_on = false;
 };
 
 class TouchControls : public Component {
@@ -53,7 +57,7 @@ public:
     Ref<Object> joystick;
     Ref<Object> joystick_knob;
     std::vector<Ref<Button>> fire_buttons;
-    Ref<Button> jump_button, crouch_button, reload_button, switch_button;
+    Ref<Button> jump_button, crouch_button, reload_button, switch_button, run_button;
 
     // Builds the default on-screen controls as children of this object, which sits under a canvas.
     void build_widgets();
@@ -63,6 +67,16 @@ public:
     void update(World& world, const UiSystem* ui);
 
     void on_disable() override;
+
+    // Clicks of the buttons (a finger that came up on them). A press and release between two
+    // frames is seen only as a click, so it counts as that frame's press.
+    void TapFire() { taps_.fire = true; }
+    void TapJump() { taps_.jump = true; }
+    void TapCrouch() { taps_.crouch = true; }
+    void TapReload() { taps_.reload = true; }
+    void TapSwitch() { taps_.swap = true; }
+    void ToggleRun();
+    static void register_operations(OperationTable& t);
 
 private:
     enum class Role { Joystick, Look };
@@ -88,7 +102,13 @@ private:
     bool locked_cursor_ = false;
     bool mouse_was_down_ = false;
     bool writing_jump_ = false;  // the jump button holds the "Jump" axis
+    struct Taps {
+        bool fire = false, jump = false, crouch = false, reload = false, swap = false;
+    };
+    void show_run_state();
+    Taps taps_;
     bool was_fire_ = false, was_jump_ = false, was_crouch_ = false, was_reload_ = false, was_switch_ = false;
+    bool run_on_ = false, ran_forward_ = false;
 };
 
 // Runs every shown TouchControls once per frame. Install it after UiSystem, so that pointers a

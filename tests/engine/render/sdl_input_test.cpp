@@ -166,6 +166,15 @@ TEST_F(SdlEvents, AGamepadDrivesTheMovementLookAndActionAxes) {
     EXPECT_EQ(in.axis("LookX"), 0.0f);
     EXPECT_TRUE(in.button("Fire"));
     EXPECT_TRUE(in.button("Jump"));
+    // A button pressed and let go before the frame ends is still that frame's press.
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_B, 1);
+    SDL_JoystickUpdate();
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_B, 0);
+    pump();
+    EXPECT_TRUE(in.button_pressed("Crouch"));
+    EXPECT_FALSE(in.button("Crouch"));
+    pump();
+    EXPECT_FALSE(in.button_pressed("Crouch"));
     SDL_JoystickClose(stick);
     SDL_JoystickDetachVirtual(index);
     pump();  // unplugged: nothing stays pushed

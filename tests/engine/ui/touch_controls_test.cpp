@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/ui/touch_controls.h"
 #include "engine/ui/ui_system.h"
 #include "tests/support/test_world.h"
@@ -115,6 +117,34 @@ TEST_F(Controls, ButtonsHoldFireAndPressOthersOnceWithoutLooking) {
     frame({});
     EXPECT_TRUE(s().reload_pressed);
     w->input().key_up("R");
+}
+
+TEST_F(Controls, APressAndReleaseBetweenTwoFramesIsStillAPress) {
+    struct Case { const char* key; const char* pad; Ref<Button> button; bool ControlState::*flag; };
+    const Case cases[] = {{"Space", "Jump", tc->jump_button, &ControlState::jump_pressed},
+                          {"C", "Crouch", tc->crouch_button, &ControlState::crouch_pressed},
+                          {"R", "Reload", tc->reload_button, &ControlState::reload_pressed},
+                          {"Q", "SwitchWeapon", tc->switch_button, &ControlState::switch_weapon_pressed}};
+    UiSystem* ui = w->system<UiSystem>();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.key);
+        const std::function<void()> taps[] = {
+            [&] { w->input().key_down(k.key), w->input().key_up(k.key); },
+            [&] { w->input().press_button(k.pad); },  // a gamepad button's down event
+            [&] {  // a finger on the on-screen button, down and up again
+                ui->pointer_down(*w, 9, centre_of(k.button));
+                ui->pointer_up(*w, 9, centre_of(k.button));
+            },
+        };
+        for (const auto& tap : taps) {
+            w->input().begin_frame();
+            tap();
+            w->step(w.dt);
+            EXPECT_TRUE(s().*k.flag);
+            frame({});
+            EXPECT_FALSE(s().*k.flag) << "once";
+        }
+    }
 }
 
 TEST_F(Controls, DesktopMouseLooksAndFiresWhileTheCursorIsLocked) {
