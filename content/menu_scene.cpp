@@ -176,6 +176,21 @@ Object& body(Object& canvas) {
     return b;
 }
 
+// A panel that holds the screen: an opaque card over a dimmed screen, so nothing behind reads
+// through or takes a tap, stepping aside from the rectangle banner. The returned object is what
+// is shown and hidden; its card is the child named name + "Card".
+Object& modal(const Ui& ui, const std::string& name, Object& root, const std::string& title, float width, float height) {
+    Image& dim = ui.fill(name, root, Anchor::Center, 0, 0, 1280, 720, palette::PanelDim);
+    dim.object().get<RectLayout>()->stretch();
+    Image& card = ui.fill(name + "Card", dim.object(), Anchor::Center, 0, kTopBarHeight / 2, width, height, palette::Card, "", 18);
+    card.object().get<RectLayout>()->keep_clear = true;
+    if (!title.empty()) ui.text(name + "Title", card.object(), Anchor::Top, 0, 20, width - 80, 56, title, 40);
+    dim.object().set_active(false);
+    return dim.object();
+}
+
+Object& card_of(Object& panel) { return *panel.find_child(panel.name() + "Card"); }
+
 void build_top_bar(const Ui& ui, MainUI& m, Object& root) {
     Image& bar = ui.fill("TopBar", root, Anchor::Top, 0, 0, 1280, kTopBarHeight, palette::with_alpha(palette::Card, 0.7f));
     bar.object().get<RectLayout>()->span_width();
@@ -443,9 +458,10 @@ void build_shop(const Ui& ui, MainUI& m, Object& root, Object& models) {
     holder.card = &stage.object();
     holder.camera = ui.w.find_component<Camera>(true);
 
-    Object& broke = ui.card("EnoughCashPanel", root, "NOT ENOUGH COINS", Anchor::Center, 0, 0, 620, 300);
-    ui.text("EnoughCashText", broke, Anchor::Center, 0, 0, 560, 40, "Win missions or watch a video for coins.");
-    ui.toggles(ui.button("EnoughCashCloseBtn", broke, Anchor::Bottom, 0, 24, 200, 80, "OK", true), broke, false);
+    // A dialog over the shop: nothing behind it takes a tap until OK.
+    Object& broke = modal(ui, "EnoughCashPanel", root, "NOT ENOUGH COINS", 620, 300);
+    ui.text("EnoughCashText", card_of(broke), Anchor::Center, 0, 0, 560, 40, "Win missions or watch a video for coins.");
+    ui.toggles(ui.button("EnoughCashCloseBtn", card_of(broke), Anchor::Bottom, 0, 24, 200, 80, "OK", true), broke, false);
     shop.EnoughCashPanel = &broke;
 
     // The turning models, in the right half of the view while the shop is open.
@@ -464,21 +480,6 @@ void build_shop(const Ui& ui, MainUI& m, Object& root, Object& models) {
         shop.Guns.push_back(&gun);
     }
 }
-
-// A panel that holds the screen: an opaque card over a dimmed screen, so nothing behind reads
-// through or takes a tap, stepping aside from the rectangle banner. The returned object is what
-// is shown and hidden; its card is the child named name + "Card".
-Object& modal(const Ui& ui, const std::string& name, Object& root, const std::string& title, float width, float height) {
-    Image& dim = ui.fill(name, root, Anchor::Center, 0, 0, 1280, 720, palette::PanelDim);
-    dim.object().get<RectLayout>()->stretch();
-    Image& card = ui.fill(name + "Card", dim.object(), Anchor::Center, 0, kTopBarHeight / 2, width, height, palette::Card, "", 18);
-    card.object().get<RectLayout>()->keep_clear = true;
-    if (!title.empty()) ui.text(name + "Title", card.object(), Anchor::Top, 0, 20, width - 80, 56, title, 40);
-    dim.object().set_active(false);
-    return dim.object();
-}
-
-Object& card_of(Object& panel) { return *panel.find_child(panel.name() + "Card"); }
 
 void build_settings(const Ui& ui, MainUI& m, Object& root) {
     // Narrow enough to step clear of the rectangle banner on a 4:3 screen too.

@@ -210,14 +210,16 @@ Walk Explorer::walk(int steps) {
         for (int i = 1; i <= steps; ++i) {
             walk_.steps = i;
             step();
+            if (world().device().quit_requested()) {
+                // The player quit: the game starts again on the same data folder, or the walk ends.
+                if (!can_relaunch_) break;
+                add_life();
+                run({{"do", "relaunch"}});
+                frames(1);
+                run(skipped_.empty() ? json{{"do", "check"}} : json{{"do", "check"}, {"skip", skipped_}});
+                continue;
+            }
             run({{"do", "check"}});
-            if (!world().device().quit_requested()) continue;
-            // The player quit: the game starts again on the same data folder, or the walk ends.
-            if (!can_relaunch_) break;
-            add_life();
-            run({{"do", "relaunch"}});
-            frames(1);
-            run(skipped_.empty() ? json{{"do", "check"}} : json{{"do", "check"}, {"skip", skipped_}});
         }
     } catch (const std::exception& e) {
         walk_.fault = e.what();

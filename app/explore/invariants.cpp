@@ -325,6 +325,8 @@ std::optional<std::string> Invariants::check(World& world) {
     auto on = [&](const char* rule) { return !skipped.count(rule); };
     if (auto f = log_errors(errors_seen_, warnings_, errors_known_); f && on("log")) return broken("log", f);
     if (!world.has_store()) return std::nullopt;
+    // A scene that has just loaded shows its first frame only after its set-up runs.
+    if (world.scene_unstarted()) return std::nullopt;
     if (auto f = mission_start(world); f && on("mission")) return broken("mission", f);
     if (auto f = store_ranges(world); f && on("store")) return broken("store", f);
     if (auto f = time_scale(world); f && on("time")) return broken("time", f);

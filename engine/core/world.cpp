@@ -582,6 +582,7 @@ void World::replace_scene(const SceneEntry& entry) {
     physics_accumulator_ = 0.0;
     scene_index_ = entry.index;
     scene_name_ = entry.name;
+    loaded_at_frame_ = time_.frame;
     begin_build();
     try {
         entry.build(*this);

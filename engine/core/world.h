@@ -200,6 +200,9 @@ public:
     // Bumped whenever components come or go, objects are shown, hidden, moved in the tree or
     // destroyed, or components are enabled or disabled: caches of what is on screen key on it.
     std::uint64_t structure_version() const { return structure_version_; }
+    // A scene was loaded since the last frame ran (or one waits to load): what is on screen now is
+    // not yet set up, and no frame of it has been drawn.
+    bool scene_unstarted() const { return pending_scene_ != nullptr || loaded_at_frame_ == time_.frame; }
 
     // A per-world value of type T, built on first use: caches kept by the systems that read them.
     template <class T>
@@ -357,6 +360,7 @@ private:
     int scene_index_ = -1;
     std::string scene_name_;
     const SceneEntry* pending_scene_ = nullptr;
+    std::uint64_t loaded_at_frame_ = ~0ull;  // the frame count when the last scene was built
     struct AsyncLoad { std::shared_ptr<SceneLoad> load; const SceneEntry* entry; int frames_done; };
     std::vector<AsyncLoad> async_loads_;
     int async_frames_ = 10;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <sys/wait.h>
 #include <sstream>
 
 #include "app/explore/explorer.h"
@@ -150,6 +152,42 @@ TEST(Explorer, TapsAndDragsGoThroughTheScreen) {
     EXPECT_FALSE(world->find_any("MainMenu")->shown());
     EXPECT_TRUE(world->find_any("ModeSelection")->shown());
     EXPECT_THROW(runner.run_line(R"({"do":"drag","x":1,"y":1,"dx":5,"dy":0,"frames":0})", 3), session::ScriptError);
+}
+
+// Walks that once found a fault (a stale coin label after the +300 video, a practice with no
+// soldiers from a fresh menu, CONTINUE starting an empty "level 0" on a fresh install) replay
+// with every rule checked after every step.
+TEST(ExplorerWalks, WalksThatFoundFaultsRunClean) {
+    for (const char* walk : {"coin_label_after_video", "practice_from_fresh_menu", "continue_on_fresh_install"}) {
+        SCOPED_TRACE(walk);
+        std::string path = std::string(SP_SOURCE_DIR) + "/tests/app/walks/" + walk + ".jsonl";
+        std::string data = ::testing::TempDir() + "/sp_walk_" + walk;
+        std::string cmd = "rm -rf " + data + " && mkdir -p " + data + " && " + SP_STRIKEPOINT_BINARY +
+                          " --headless --script " + path + " --data-dir " + data + " 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_TRUE(p);
+        std::string out;
+        char buf[4096];
+        while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        int status = pclose(p);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    }
+}
+
+// The real game, walked as a player would, from a fresh data folder: three seeds of 2,000 steps.
+TEST(ExplorerWalks, ThreeSeedsOfTheGameBreakNoRule) {
+    for (std::uint64_t seed : {11u, 12u, 13u}) {
+        SCOPED_TRACE(seed);
+        Statics::instance().reset_all();
+        explore::ExploreOptions o;
+        o.steps = 2000;
+        o.seed = seed;
+        o.script_path = ::testing::TempDir() + "/sp_explore_" + std::to_string(seed) + ".jsonl";
+        std::ostringstream out, err;
+        EXPECT_EQ(explore::explore(o, out, err), 0) << out.str() << err.str();
+        EXPECT_NE(out.str().find("explored 2000 steps: "), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find(" 0 faults"), std::string::npos) << out.str();
+    }
 }
 
 }  // namespace
