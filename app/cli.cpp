@@ -158,8 +158,9 @@ int run(int argc, char** argv) {
         std::cerr << "strikepoint: --record needs a window (a display); a headless run replays, it does not record\n";
         return 2;
     }
-    // Headless runs lay the interface out for the window size asked for (snapshots report it).
-    if (headless) set_ui_window_size(glm::vec2(o.width, o.height));
+    // Scenes are laid out for the window size asked for (snapshots report it headless); a window
+    // reports its real size once it is open.
+    set_ui_window_size(glm::vec2(o.width, o.height));
     // The campaign run starts from a fresh store and must never touch the player's own.
     if (o.campaign) o.memory_store = true;
     if (int code = claim_data_folder(o, !headless, std::cerr)) return code;

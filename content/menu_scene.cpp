@@ -132,7 +132,7 @@ public:
         Camera* cam = camera.get();
         if (!card || !cam) return;
         const Rect r = rect_of(*card);
-        const glm::vec2 screen{ui_screen().w, kReferenceHeight};
+        const glm::vec2 screen{ui_screen().w, ui_screen().h};
         const Object& eye = cam->object();
         const glm::vec3 centre = eye.position() + eye.forward() * depth;
         auto at = [&](const glm::vec3& p) { return cam->world_to_screen(p, screen).value_or(glm::vec2(0.0f)); };

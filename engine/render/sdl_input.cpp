@@ -49,7 +49,7 @@ std::string key_name(SDL_Keycode key) {
 }
 
 glm::vec2 SdlInput::to_reference(float x, float y) const {
-    return {x * ui_screen().w / window_.x, y * kReferenceHeight / window_.y};
+    return {x * ui_screen().w / window_.x, y * ui_screen().h / window_.y};
 }
 
 SdlInput::Finger* SdlInput::finger(SDL_FingerID id) {
@@ -138,7 +138,7 @@ void SdlInput::handle(const SDL_Event& e, Input& in) {
             // Engine touch ids are small numbers, reused once a finger is gone.
             int id = 0;
             while (std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.touch.id == id; })) ++id;
-            Finger f{e.tfinger.fingerId, Touch{id, {e.tfinger.x * ui_screen().w, e.tfinger.y * kReferenceHeight}, {0, 0}, TouchPhase::Began}};
+            Finger f{e.tfinger.fingerId, Touch{id, {e.tfinger.x * ui_screen().w, e.tfinger.y * ui_screen().h}, {0, 0}, TouchPhase::Began}};
             fingers_.push_back(f);
             break;
         }
@@ -146,7 +146,7 @@ void SdlInput::handle(const SDL_Event& e, Input& in) {
         case SDL_FINGERUP: {
             Finger* f = finger(e.tfinger.fingerId);
             if (!f) break;
-            glm::vec2 p{e.tfinger.x * ui_screen().w, e.tfinger.y * kReferenceHeight};
+            glm::vec2 p{e.tfinger.x * ui_screen().w, e.tfinger.y * ui_screen().h};
             f->touch.delta += p - f->touch.position;
             f->touch.position = p;
             if (e.type == SDL_FINGERUP) {

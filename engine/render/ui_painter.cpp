@@ -44,7 +44,7 @@ glm::vec2 rim_point(float angle, glm::vec2 c, glm::vec2 half) {
 
 UiPainter::UiPainter(ImDrawList* list, UiFonts& fonts, SpriteTextures& sprites, glm::vec2 window, double seconds)
     : dl_(list), fonts_(fonts), sprites_(sprites), window_(window), seconds_(seconds) {
-    k_ = window / glm::vec2(ui_screen().w, kReferenceHeight);
+    k_ = window / glm::vec2(ui_screen().w, ui_screen().h);
     u_ = std::min(k_.x, k_.y);
 }
 

@@ -49,7 +49,7 @@ void UiRenderer::shutdown() {
 void UiRenderer::draw(const World& world, glm::vec2 window, float framebuffer_scale, double seconds) {
     if (!context_ || window.x <= 0 || window.y <= 0) return;
     ImGui::SetCurrentContext(context_);
-    float u = std::min(window.x / ui_screen().w, window.y / kReferenceHeight);
+    float u = std::min(window.x / ui_screen().w, window.y / ui_screen().h);
     fonts_.prepare(u * framebuffer_scale);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();

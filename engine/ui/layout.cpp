@@ -10,6 +10,7 @@ namespace sp {
 
 namespace {
 float screen_width = kReferenceWidth;
+float screen_height = kReferenceHeight;
 glm::vec2 window_pixels{kReferenceWidth, kReferenceHeight};
 SafeArea safe_area;
 constexpr float kKeepClearGap = 16.0f;
@@ -81,6 +82,7 @@ const bool registered = [] {
             safe_area.keep_out.clear();
             window_pixels = {kReferenceWidth, kReferenceHeight};
             screen_width = kReferenceWidth;
+            screen_height = kReferenceHeight;
         });
     return true;
 }();
@@ -146,11 +148,16 @@ Rect rect_of(const Object& o) {
     return ui_screen();
 }
 
-Rect ui_screen() { return Rect{0, 0, screen_width, kReferenceHeight}; }
+Rect ui_screen() { return Rect{0, 0, screen_width, screen_height}; }
 
 void set_ui_screen_aspect(float aspect) {
     if (!(aspect > 0.0f)) return;
-    screen_width = kReferenceHeight * std::clamp(aspect, 4.0f / 3.0f, 2.4f);
+    aspect = std::clamp(aspect, 4.0f / 3.0f, 2.4f);
+    // Wider than the reference: the screen is 720 high and wider; narrower: 1280 wide and taller,
+    // so a layout made for 1280x720 always fits.
+    bool wide = aspect >= kReferenceWidth / kReferenceHeight;
+    screen_width = wide ? kReferenceHeight * aspect : kReferenceWidth;
+    screen_height = wide ? kReferenceHeight : kReferenceWidth / aspect;
 }
 
 void set_ui_window_size(glm::vec2 pixels) {
@@ -162,20 +169,20 @@ void set_ui_window_size(glm::vec2 pixels) {
 glm::vec2 ui_window_size() { return window_pixels; }
 
 Rect to_window_pixels(const Rect& r) {
-    glm::vec2 k = window_pixels / glm::vec2(screen_width, kReferenceHeight);
+    glm::vec2 k = window_pixels / glm::vec2(screen_width, screen_height);
     return Rect{r.x * k.x, r.y * k.y, r.w * k.x, r.h * k.y};
 }
 
 void set_ui_safe_area(float top, float bottom, const Rect* keep_out, std::size_t count) {
-    safe_area.top = std::clamp(top, 0.0f, kReferenceHeight / 2);
-    safe_area.bottom = std::clamp(bottom, 0.0f, kReferenceHeight / 2);
+    safe_area.top = std::clamp(top, 0.0f, screen_height / 2);
+    safe_area.bottom = std::clamp(bottom, 0.0f, screen_height / 2);
     safe_area.keep_out.assign(keep_out, keep_out + count);
 }
 
 const SafeArea& ui_safe_area() { return safe_area; }
 
 Rect ui_safe_screen() {
-    return Rect{0, safe_area.top, screen_width, kReferenceHeight - safe_area.top - safe_area.bottom};
+    return Rect{0, safe_area.top, screen_width, screen_height - safe_area.top - safe_area.bottom};
 }
 
 }  // namespace sp

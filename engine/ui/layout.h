@@ -49,8 +49,9 @@ public:
     Rect rect() const;
 };
 
-// The screen in reference pixels: 720 high, and as wide as the window's shape makes it (1280 at
-// 16:9, about 1600 on a 20:9 phone), so anchored panels keep their proportions on every screen.
+// The screen in reference pixels: 720 high and as wide as the window's shape makes it (1280 at
+// 16:9, about 1600 on a 20:9 phone), or, on a screen narrower than 16:9, 1280 wide and taller
+// (960 high at 4:3), so a layout made for 1280x720 fits every screen.
 Rect ui_screen();
 // The window host reports its shape (width / height); held between 4:3 and 2.4:1.
 void set_ui_screen_aspect(float aspect);

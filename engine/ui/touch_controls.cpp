@@ -8,6 +8,16 @@
 namespace sp {
 
 namespace {
+// The zones are given for the 1280x720 reference; a wider or taller screen stretches them, so the
+// look pad stays the right half and the stick's zone the lower left on every screen.
+Rect on_screen(const Rect& zone) {
+    Rect s = ui_screen();
+    glm::vec2 k(s.w / kReferenceWidth, s.h / kReferenceHeight);
+    return Rect{zone.x * k.x, zone.y * k.y, zone.w * k.x, zone.h * k.y};
+}
+}  // namespace
+
+namespace {
 
 Object& widget(World& world, Object& parent, const std::string& name, Anchor anchor, float x, float y, float w, float h) {
     Object& o = world.create(name, &parent);
@@ -106,7 +116,7 @@ std::vector<TouchControls::PointerEvent> TouchControls::pointer_events(Input& in
 
 void TouchControls::set_joystick(glm::vec2 position) {
     Object* base = joystick.get();
-    glm::vec2 centre = base ? rect_of(*base).center() : joystick_zone.center();
+    glm::vec2 centre = base ? rect_of(*base).center() : on_screen(joystick_zone).center();
     glm::vec2 offset = (position - centre) / std::max(1.0f, joystick_radius);
     float len = glm::length(offset);
     if (len > 1.0f) offset /= len, len = 1.0f;
@@ -143,10 +153,10 @@ void TouchControls::track(const PointerEvent& e, const UiSystem* ui, glm::vec2& 
         if (it != tracked_.end()) tracked_.erase(it);  // a reused id starts afresh
         if (ui && ui->claimed(e.id)) return;
         bool stick_free = std::none_of(tracked_.begin(), tracked_.end(), [](const Tracked& t) { return t.role == Role::Joystick; });
-        if (stick_free && joystick_zone.contains(e.position)) {
+        if (stick_free && on_screen(joystick_zone).contains(e.position)) {
             tracked_.push_back({e.id, Role::Joystick, e.position});
             set_joystick(e.position);
-        } else if (look_zone.contains(e.position)) {
+        } else if (on_screen(look_zone).contains(e.position)) {
             tracked_.push_back({e.id, Role::Look, e.position});
         }
         return;

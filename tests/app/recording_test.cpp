@@ -32,10 +32,10 @@ TEST(Recording, AWindowSessionReplaysHeadlessToTheSameEnd) {
     run("rm -rf " + dir + " && mkdir -p " + dir, code);
     // ACCEPT sits at [752, 536, 300, 96] in a 1280x720 window; the player clicks it, then types.
     std::string player =
-        "for i in $(seq 100); do w=$(xdotool search --name Strikepoint 2>/dev/null | head -1); [ -n \"$w\" ] && break; "
-        "sleep 0.1; done; sleep 1; xdotool mousemove --window $w 900 584 click 1; sleep 0.5; xdotool key --window $w "
-        "Escape; sleep 0.3; xdotool type --window $w Rook";
-    std::string game = std::string(SP_STRIKEPOINT_BINARY) + " --size 1280x720 --frames 400 --data-dir " + dir +
+        "for i in $(seq 200); do w=$(xdotool search --onlyvisible --name Strikepoint 2>/dev/null | head -1); "
+        "[ -n \"$w\" ] && break; sleep 0.1; done; sleep 2; xdotool mousemove --window $w 900 584 click 1; sleep 0.5; "
+        "xdotool key --window $w Escape; sleep 0.3; xdotool type --window $w Rook";
+    std::string game = std::string(SP_STRIKEPOINT_BINARY) + " --size 1280x720 --frames 900 --data-dir " + dir +
                        "/data --record " + file;
     run("(" + player + ") & " + game + "; wait", code);
     ASSERT_EQ(code, 0);

@@ -32,16 +32,18 @@ TEST(SafeArea, CanvasesAvoidStripsAndCardsStepAsideFromLargeBanners) {
     EXPECT_FALSE(rect_of(card).overlaps(rectangle));  // centred at 340..940: already clear
     EXPECT_EQ(rect_of(card).x, 340);
 
+    // A 4:3 tablet: 1280 wide and 960 high, so the card is centred at 340..940, 300..700.
     struct Case {
         const char* what;
-        float screen_w;
         Rect banner;
         Rect expected;
     };
-    for (Case c : {Case{"tablet: right past it", 960, rectangle, Rect{316, 180, 600, 400}},
-                   Case{"nothing fits: least covered, shortest move", 960, Rect{0, 470, 400, 250}, Rect{180, 90, 600, 400}}}) {
+    for (Case c : {Case{"tablet: right past it", Rect{0, 400, 500, 560}, Rect{516, 300, 600, 400}},
+                   Case{"tablet: up past it", Rect{0, 520, 1280, 440}, Rect{340, 104, 600, 400}},
+                   Case{"nothing fits: least covered, shortest move", Rect{0, 90, 800, 820}, Rect{680, 300, 600, 400}}}) {
         SCOPED_TRACE(c.what);
-        set_ui_screen_aspect(c.screen_w / 720.0f);
+        set_ui_screen_aspect(4.0f / 3.0f);
+        EXPECT_EQ(ui_screen(), (Rect{0, 0, 1280, 960}));
         set_ui_safe_area(90, 50, &c.banner, 1);
         EXPECT_EQ(rect_of(card), c.expected);
     }
