@@ -400,7 +400,8 @@ void build_panels(World& w, GameController& gc) {
     button(w, "ResetSensitivityBtn", pause, Anchor::TopRight, 24, 124, 110, 64, "RESET", gc, "ResetSensitivity");
     choice_row(w, pause, gc, "Music", "Music", 208, "MusicOn", "MusicOff",
                [&w] { return keys::read(w.store(), keys::isMusicOff) == 0; });
-    choice_row(w, pause, gc, "Vib", "Vibration", 288, "VibOn", "VibOff", nullptr);
+    choice_row(w, pause, gc, "Vib", "Vibration", 288, "VibOn", "VibOff",
+               [&w] { return keys::read(w.store(), keys::isVibrationOff) == 0; });
     Button& quit = Ui{w}.button("QuitBtn", pause, Anchor::TopLeft, 210, 364, 252, 64, "QUIT GAME");
     button_row(w, pause, gc, {{"HomeBtn", "HOME", "Menu"}, {"ResumeBtn", "RESUME", "resumeGame", true, 200},
                               {"RestartBtn", "RESTART", "Restart"}});

@@ -4,6 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "app/host.h"
+#include "app/session/runner.h"
+#include "engine/core/object.h"
+#include "engine/core/statics.h"
+#include "engine/core/world.h"
+#include "engine/ui/choice_pair.h"
 #include "tests/support/session_script.h"
 
 namespace sp::testing {
@@ -21,6 +29,30 @@ bool quit_asked(const json& snap) {
     for (const json& line : snap["log"])
         if (line.get<std::string>().find("quit requested") != std::string::npos) return true;
     return false;
+}
+
+// The pause panel's rows light the stored choice: vibration switched off in the menu reads OFF in
+// play too, and music likewise.
+TEST(HudSession, ThePausePanelLightsTheStoredChoices) {
+    for (int off : {0, 1}) {
+        SCOPED_TRACE(off);
+        Statics::instance().reset_all();
+        app::Options options;
+        options.memory_store = true;
+        auto world = app::make_world(options);
+        std::ostringstream out, err;
+        session::Runner runner(*world, out, err, 1.0f / 60.0f);
+        std::istringstream in("{\"do\":\"set\",\"key\":\"isVibrationOff\",\"int\":" + std::to_string(off) +
+                              "}\n{\"do\":\"set\",\"key\":\"isMusicOff\",\"int\":" + std::to_string(off) + "}\n" +
+                              kLevelOneStarted + "{\"do\":\"press\",\"name\":\"PauseBtn\"}\n{\"do\":\"frames\",\"n\":2}\n");
+        ASSERT_EQ(runner.run(in), 0) << err.str();
+        for (const char* row : {"VibChoice", "MusicChoice"}) {
+            Object* o = world->find_any(row);
+            ASSERT_TRUE(o && o->get<ChoicePair>()) << row;
+            EXPECT_TRUE(o->shown()) << row;
+            EXPECT_EQ(o->get<ChoicePair>()->is_on(), off == 0) << row;
+        }
+    }
 }
 
 TEST(HudSession, QuitGameOnThePausePanelAsksFirst) {
