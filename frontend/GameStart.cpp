@@ -1,4 +1,5 @@
 #include "frontend/GameStart.h"
+#include "frontend/loadmenu.h"
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -46,7 +47,9 @@ void GameStart::on_start() {
 void GameStart::VideoClosed() {
     show(loading, true);
     if (AdManager* m = AdManager::Instance(world())) m->ShowSequence(0);
-    schedule(SP_OP_NAME(GameStart, Level), 3.0f);
+    schedule(SP_OP_NAME(GameStart, Level), kMenuDelay);
+    // The asset bar runs at its own slower pace; it is full a moment before the menu replaces it.
+    if (loadmenu* bar = world().find_component<loadmenu>()) bar->FinishBy(kMenuDelay - kFullBarShown);
 }
 
 void GameStart::Level() { change_scene(world(), scenes::Menu.index, "GameStart"); }

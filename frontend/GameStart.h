@@ -18,6 +18,10 @@ public:
     static constexpr int kTargetFrameRate = 300;
     static constexpr int kSmallDeviceMb = 800;  // below this, textures drop their largest levels
     static constexpr int kSmallDeviceTextureLimit = 3;
+    // The loading screen shows this long before the menu replaces it; its bar is full for the
+    // last part of it.
+    static constexpr float kMenuDelay = 3.0f;
+    static constexpr float kFullBarShown = 0.25f;
 
     Ref<Object> loading;
     // The launch has been reported in this process.

@@ -1,5 +1,6 @@
 #include "frontend/loadmenu.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/core/world.h"
@@ -17,6 +18,8 @@ constexpr std::array<Window, 3> kPauses = {{{0.35f, 0.36f}, {0.65f, 0.66f}, {0.9
 
 void loadmenu::on_start() { start_routine(LoadingProgress(world().random().range(8.0f, 10.0f))); }
 
+void loadmenu::FinishBy(float seconds) { finish_at_ = world().time().time + std::max(0.0f, seconds); }
+
 Routine loadmenu::LoadingProgress(float maxLoadingTime) {
     LoadingBarView view{loadingBar, Loadingpercent};
     // One pause per window however many frames land inside it, so the bar keeps the same
@@ -24,7 +27,20 @@ Routine loadmenu::LoadingProgress(float maxLoadingTime) {
     std::array<bool, kPauses.size()> paused{};
     float t = 0.0f;
     while (t < maxLoadingTime) {
-        t += world().time().delta;
+        float dt = world().time().delta;
+        t += dt;
+        if (finish_at_ >= 0.0) {
+            // Closing the rest of the way evenly over the time left.
+            float fill_now = std::min(1.0f, t / maxLoadingTime);
+            double left = finish_at_ - world().time().time;
+            float share = left > dt ? static_cast<float>(dt / left) : 1.0f;
+            float fill = fill_now + (1.0f - fill_now) * share;
+            t = fill * maxLoadingTime;
+            view.set_fill(fill);
+            view.set_label(fill, kLabelPrefix);
+            co_await end_of_frame();
+            continue;
+        }
         float fill = t / maxLoadingTime;
         view.set_fill(fill);
         for (std::size_t i = 0; i < kPauses.size(); ++i) {

@@ -22,6 +22,12 @@ public:
 
     void on_start() override;
     Routine LoadingProgress(float maxLoadingTime);
+    // The menu comes in `seconds`: the bar runs on to 100% by then, with no more pauses, so it
+    // is never cut off part-way.
+    void FinishBy(float seconds);
+
+private:
+    double finish_at_ = -1.0;  // the game time by which the bar must be full; below 0: its own pace
 };
 
 }  // namespace sp::game

@@ -287,6 +287,33 @@ TEST(GameStart, NothingLeavesTheStartUpSceneWhileAQuestionIsOpen) {
     EXPECT_EQ(s->scene_index(), 1);
 }
 
+// The asset bar is full, and says so, before the menu replaces the loading screen, on the first
+// launch's road and on a returning player's.
+TEST(GameStart, TheAssetBarIsFullBeforeTheMenuComes) {
+    for (bool returning : {false, true}) {
+        SCOPED_TRACE(returning);
+        StartupWorld s([&](Store& store) {
+            if (!returning) return;
+            store.set_int("GDPRPenal", 1);
+            store.set_int("ProfileConfirm", 1);
+        });
+        if (!returning) {
+            s.press("AcceptBtn");
+            s.press("ConfirmBtn");
+        }
+        float fill = -1.0f;
+        std::string text;
+        for (int i = 0; i < 60 * 20 && s->scene_index() == 0; ++i) {
+            if (Object* bar = s->find("loadingBar")) fill = bar->get<Image>()->fill_amount;
+            if (Object* label = s->find("Loadingpercent")) text = label->get<Label>()->text;
+            s.frames(1);
+        }
+        ASSERT_EQ(s->scene_index(), 1);
+        EXPECT_FLOAT_EQ(fill, 1.0f);
+        EXPECT_EQ(text, "Loading Game Assets 100%");
+    }
+}
+
 TEST(GameStart, TheSoundAndMusicPlayersPlayFromTheStartUpSceneOnAndStayOne) {
     StartupWorld s;
     game::MusicController* music = game::MusicController::Music.get();
