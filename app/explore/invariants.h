@@ -29,8 +29,8 @@ struct Control {
     enum class Kind { Button, Slider, Field, Scroll } kind;
 };
 
-// The controls on screen, front to back drawn last first; `covered` gets each shown,
-// interactable control whose centre another widget takes (with what takes it).
+// The controls on screen in draw order: those a tap reaches, and a line for each shown,
+// interactable control that a banner or another widget keeps taps from, or that lies off screen.
 struct ScreenControls {
     std::vector<Control> pressable;
     std::vector<std::string> covered;

@@ -174,20 +174,29 @@ TEST(ExplorerWalks, WalksThatFoundFaultsRunClean) {
     }
 }
 
-// The real game, walked as a player would, from a fresh data folder: three seeds of 2,000 steps.
+// The real game, walked as a player would, from a fresh data folder: three seeds of 2,000 steps,
+// on a 16:9 screen, a wide phone and a 4:3 tablet.
 TEST(ExplorerWalks, ThreeSeedsOfTheGameBreakNoRule) {
-    for (std::uint64_t seed : {11u, 12u, 13u}) {
+    struct Walk {
+        std::uint64_t seed;
+        int width, height;
+    };
+    for (Walk w : {Walk{11, 1280, 720}, Walk{12, 2400, 1080}, Walk{13, 1024, 768}}) {
+        std::uint64_t seed = w.seed;
         SCOPED_TRACE(seed);
         Statics::instance().reset_all();
         explore::ExploreOptions o;
         o.steps = 2000;
         o.seed = seed;
+        o.width = w.width;
+        o.height = w.height;
         o.script_path = ::testing::TempDir() + "/sp_explore_" + std::to_string(seed) + ".jsonl";
         std::ostringstream out, err;
         EXPECT_EQ(explore::explore(o, out, err), 0) << out.str() << err.str();
         EXPECT_NE(out.str().find("explored 2000 steps: "), std::string::npos) << out.str();
         EXPECT_NE(out.str().find(" 0 faults"), std::string::npos) << out.str();
     }
+    set_ui_window_size({1280, 720});
 }
 
 }  // namespace
