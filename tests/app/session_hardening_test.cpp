@@ -152,6 +152,10 @@ TEST(CommandLine, BadCountsAndPathsGiveAClearError) {
         {"--headless --level 4294967297", "--level needs a whole number from 1 to 18, not '4294967297'"},
         {"--headless --script " + dir.path.string(), "cannot read script '" + dir.path.string() + "': it is a directory"},
         {"--headless --content-dir " + (dir / "missing").string(), "--content-dir '" + (dir / "missing").string() + "' is not a directory"},
+        // A long argument is quoted in part, so the message stays readable.
+        {"--headless --" + std::string(300, 'x'), "unknown option '--" + std::string(78, 'x') + "... (302 bytes)'\n"},
+        {"--headless --seed " + std::string(200, '7'),
+         "--seed needs a whole number from 0 to 18446744073709551615, not '" + std::string(80, '7') + "... (200 bytes)'\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
