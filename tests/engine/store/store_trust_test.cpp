@@ -298,6 +298,25 @@ TEST_F(StoreTrust, TheJournalNeverFollowsALink) {
     }
 }
 
+// Another user's file where the journal goes could be one the player was made to write into.
+TEST_F(StoreTrust, AJournalOfAnotherUsersIsSetAsideNotUsed) {
+    leave_pending_writes();
+    const std::string theirs = read_file(journal);
+    if (chown(journal.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "only root can give a file to another user";
+    auto store = SqliteStore::open(file);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->get_int("TotalGoldValue"), 1000) << "none of its records applied";
+    auto errors = take_log("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("belongs to another user"), std::string::npos) << errors[0];
+    auto aside = set_aside_beside(journal);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(read_file(aside[0]), theirs);
+    struct stat st {};
+    ASSERT_EQ(stat(journal.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, geteuid()) << "a journal of its own took its place";
+}
+
 TEST_F(StoreTrust, TheAnalyticsLogNeverFollowsALink) {
     const fs::path victim = dir / "notes.txt", log_path = dir / "analytics.jsonl";
     write_file(victim, "notes\n");
