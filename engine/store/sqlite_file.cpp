@@ -247,7 +247,14 @@ Opened open_checked(const fs::path& file) {
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail(db, Verdict::Unusable, sqlite3_errmsg(db));
 
+    // The switch needs the file to itself: a second store opening it at the same moment (still
+    // reading in the old mode) makes it return the old mode at once, without waiting. It is asked
+    // again for as long as the busy wait would have waited.
     auto mode = query_one(db, "PRAGMA journal_mode = WAL");
+    for (int tries = 0; tries < 200 && mode.text != "wal" && !is_unreadable(mode.rc); ++tries) {
+        sqlite3_sleep(10);
+        mode = query_one(db, "PRAGMA journal_mode = WAL");
+    }
     if (is_unreadable(mode.rc)) return fail(db, Verdict::Bad, sqlite3_errstr(mode.rc));
     if (mode.rc != SQLITE_OK || mode.text != "wal")
         return fail(db, Verdict::Unusable, "cannot keep a write-ahead log beside it");
