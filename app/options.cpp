@@ -33,7 +33,7 @@ Options parse_options(int argc, char** argv) {
             if (used != v.size() || !std::isfinite(d)) throw std::invalid_argument(v);
             return d;
         } catch (const std::exception&) {
-            throw std::invalid_argument(flag + " needs a number, not '" + escape_control(v) + "'");
+            throw std::invalid_argument(flag + " needs a number, not '" + escape_control(shorten_for_echo(v)) + "'");
         }
     };
     // Read at full width and checked whole, so 1e12 or 4294967297 never wraps into range.
@@ -43,7 +43,7 @@ Options parse_options(int argc, char** argv) {
         auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
         if (ec != std::errc() || end != v.data() + v.size() || n < lo || n > hi)
             throw std::invalid_argument(flag + " needs a whole number from " + std::to_string(lo) + " to " +
-                                        std::to_string(hi) + ", not '" + escape_control(v) + "'");
+                                        std::to_string(hi) + ", not '" + escape_control(shorten_for_echo(v)) + "'");
         return n;
     };
     for (int i = 1; i < argc; ++i) {
@@ -73,7 +73,8 @@ Options parse_options(int argc, char** argv) {
             if (std::find(known.begin(), known.end(), rule) == known.end()) {
                 std::string names;
                 for (const auto& n : known) names += (names.empty() ? "" : ", ") + n;
-                throw std::invalid_argument("--skip-rule needs one of " + names + ", not '" + escape_control(rule) + "'");
+                throw std::invalid_argument("--skip-rule needs one of " + names + ", not '" +
+                                            escape_control(shorten_for_echo(rule)) + "'");
             }
             o.skip_rules.insert(rule);
         }
@@ -91,13 +92,13 @@ Options parse_options(int argc, char** argv) {
             }
             if (!ok || w < 320 || h < 240 || w > 8192 || h > 8192)
                 throw std::invalid_argument("--size needs WIDTHxHEIGHT between 320x240 and 8192x8192, not '" +
-                                            escape_control(v) + "'");
+                                            escape_control(shorten_for_echo(v)) + "'");
             o.width = w;
             o.height = h;
         }
         else if (a == "--show-fps") o.show_fps = true;
         else if (a == "--help" || a == "-h") o.help = true;
-        else throw std::invalid_argument("unknown option '" + escape_control(a) + "'");
+        else throw std::invalid_argument("unknown option '" + escape_control(shorten_for_echo(a)) + "'");
     }
     return o;
 }

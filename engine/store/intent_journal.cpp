@@ -19,7 +19,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::uint32_t kMagic = 0x4A495053;  // "SPIJ"
-constexpr std::uint32_t kVersion = 1;
+// Version 2 names the store file the journal belongs to; a version 1 journal names none and is
+// still read, so the writes a run of an older game left are not lost.
+constexpr std::uint32_t kVersion = 2;
+constexpr std::uint32_t kVersionWithoutStore = 1;
 // The header sits in a page of its own, twice over in separate sectors: a header torn by a power
 // loss leaves the other copy.
 constexpr std::size_t kHeaderBytes = 4096;
@@ -73,15 +76,28 @@ struct IntentJournal::Header {
     std::uint32_t ring_bytes;
     std::uint64_t done_seq;
     std::uint64_t done_pos;
-    std::uint64_t check;  // of the fields above
+    std::uint64_t store_id;  // absent from a version 1 header, whose check sits here
+    std::uint64_t check;     // of the fields before it
 
-    std::uint64_t checksum() const { return check_of(this, offsetof(Header, check)); }
+    // Where this version's check sits, and so how much it covers.
+    std::size_t check_offset() const {
+        return version == kVersionWithoutStore ? offsetof(Header, store_id) : offsetof(Header, check);
+    }
+    std::uint64_t stored_check() const {
+        std::uint64_t c;
+        std::memcpy(&c, reinterpret_cast<const unsigned char*>(this) + check_offset(), sizeof c);
+        return c;
+    }
+    std::uint64_t checksum() const { return check_of(this, check_offset()); }
+    // The store file it belongs to; 0 for one written before journals named theirs.
+    std::uint64_t store() const { return version == kVersionWithoutStore ? 0 : store_id; }
     // Every field as this code writes it: records start on whole words (appends store words, and
     // one off the grid would run past the ring's end), a journal's first epoch is 1 and its first
     // header generation 1, and a mark never runs ahead of the records numbered before it.
     bool sound() const {
-        return magic == kMagic && version == kVersion && ring_bytes == kRingBytes && check == checksum() &&
-               done_pos % 8 == 0 && epoch != 0 && generation != 0 && done_seq <= done_pos / 8;
+        return magic == kMagic && (version == kVersion || version == kVersionWithoutStore) &&
+               ring_bytes == kRingBytes && stored_check() == checksum() && done_pos % 8 == 0 && epoch != 0 &&
+               generation != 0 && done_seq <= done_pos / 8;
     }
 };
 
@@ -168,6 +184,7 @@ bool IntentJournal::load_header(bool created, std::string& why) {
         generation_ = best->generation;
         header_epoch_ = epoch_ = best->epoch;
         done_seq_ = best->done_seq;
+        store_id_ = best->store();
         done_.store(best->done_pos);
         head_.store(best->done_pos);
         next_seq_ = done_seq_ + 1;
@@ -192,8 +209,9 @@ std::atomic_ref<std::uint64_t> IntentJournal::header_state(std::size_t copy) {
 }
 
 void IntentJournal::write_header(std::uint64_t done_pos) {
+    static_assert(sizeof(Header) <= kStateOffset, "a copy's mark sits past its header");
     ++generation_;
-    Header h{kMagic, kVersion, generation_, epoch_, static_cast<std::uint32_t>(kRingBytes), done_seq_, done_pos, 0};
+    Header h{kMagic, kVersion, generation_, epoch_, static_cast<std::uint32_t>(kRingBytes), done_seq_, done_pos, store_id_, 0};
     h.check = h.checksum();
     const std::size_t copy = generation_ % 2;
     // Marked first and last, each one word: a kill can stop between the two but never split either.

@@ -8,6 +8,8 @@
 //
 // After a crash the records past the header's mark are replayed in order while they are whole and
 // numbered one after another; a record torn by the crash fails its checksum and ends the replay.
+// The header names the store file the records were written for, so they are never replayed into
+// another one (a file restored from a backup, or a new file where the old one was deleted).
 
 #include <atomic>
 #include <cstdint>
@@ -58,6 +60,12 @@ public:
     IntentJournal(const IntentJournal&) = delete;
     IntentJournal& operator=(const IntentJournal&) = delete;
 
+    // The identity of the store file the header says the records were written for; 0 when it names
+    // none (a journal from before journals named their file, or one just made).
+    std::uint64_t store_id() const { return store_id_; }
+    // The store file this journal belongs to from now on; the next header written says so.
+    void belongs_to(std::uint64_t store_id) { store_id_ = store_id; }
+
     // At open, before anything is appended: hands over, in order, the records past the header's mark.
     std::size_t replay(const std::function<void(const Change&)>& take);
     // Once the replayed records are in the store file: marks them done and moves to a new epoch, so a
@@ -106,6 +114,7 @@ private:
     std::uint64_t generation_ = 0;
     std::uint32_t header_epoch_ = 1;
     std::uint64_t done_seq_ = 0;
+    std::uint64_t store_id_ = 0;
     // Records written from now on carry this epoch.
     std::uint32_t epoch_ = 1;
     std::uint64_t next_seq_ = 1;

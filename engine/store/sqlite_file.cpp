@@ -10,7 +10,10 @@
 #include <cmath>
 #include <ctime>
 #include <optional>
+#include <random>
 #include <vector>
+
+#include <sys/random.h>
 
 namespace sp::store_file {
 namespace {
@@ -19,7 +22,8 @@ namespace fs = std::filesystem;
 
 // Marks a file as ours, so another program's SQLite file is never mistaken for a store.
 constexpr int kApplicationId = 0x53505046;
-constexpr int kSchemaVersion = 1;
+// 2: the file names itself (store_identity), so a journal written for another file is told apart.
+constexpr int kSchemaVersion = 2;
 
 constexpr const char* kCreateSchema = R"sql(
     CREATE TABLE prefs (
@@ -28,6 +32,9 @@ constexpr const char* kCreateSchema = R"sql(
         value
     ) WITHOUT ROWID;
 )sql";
+// One row: a random number drawn when the file was made (or first opened by a game that names
+// its files), which the journal beside it repeats in its header.
+constexpr const char* kCreateIdentity = "CREATE TABLE IF NOT EXISTS store_identity (id INTEGER NOT NULL);";
 
 std::optional<StoreType> type_from_text(const unsigned char* text) {
     if (!text) return std::nullopt;
@@ -113,6 +120,7 @@ SchemaCheck check_schema(sqlite3* db) {
     bool table = false;
     for (auto& row : objects.rows) {
         if (row[0] == "table" && row[1] == "prefs") table = true;
+        else if (row[0] == "table" && row[1] == "store_identity") continue;
         else if (row[0] == "index" && row[1].rfind("sqlite_autoindex_prefs_", 0) == 0) continue;
         else return {SQLITE_OK, "it holds a " + row[0] + " named '" + row[1] + "'"};
     }
@@ -125,12 +133,60 @@ SchemaCheck check_schema(sqlite3* db) {
         ok = columns.rows[i][0] == expected[i][0] && same_word(columns.rows[i][1], expected[i][1]) &&
              columns.rows[i][2] == expected[i][2];
     if (!ok) return {SQLITE_OK, "the prefs table does not have the columns key (text, primary key), type (text) and value"};
+    // Absent from a file made before files named themselves; it is added at open.
+    auto identity = query_rows(db, "SELECT name, type, pk FROM pragma_table_info('store_identity') ORDER BY cid");
+    if (identity.rc != SQLITE_OK) return {identity.rc, sqlite3_errstr(identity.rc)};
+    if (!identity.rows.empty() &&
+        (identity.rows.size() != 1 || identity.rows[0][0] != "id" || !same_word(identity.rows[0][1], "INTEGER")))
+        return {SQLITE_OK, "the store_identity table does not have the one column id (integer)"};
     return {};
 }
 
 Opened fail(sqlite3* db, Verdict verdict, std::string reason) {
     sqlite3_close(db);
     return Opened{verdict, nullptr, std::move(reason)};
+}
+
+// Never 0, which stands for "names no file".
+std::uint64_t new_identity() {
+    std::uint64_t id = 0;
+    while (id == 0) {
+        if (getrandom(&id, sizeof id, 0) != static_cast<ssize_t>(sizeof id)) {
+            std::random_device device;
+            id = (std::uint64_t{device()} << 32) ^ device();
+        }
+    }
+    return id;
+}
+
+// The file's identity, 0 when it has none (or not exactly one readable row).
+std::uint64_t read_identity(sqlite3* db) {
+    auto rows = query_rows(db, "SELECT id, typeof(id) FROM store_identity");
+    if (rows.rc != SQLITE_OK || rows.rows.size() != 1 || rows.rows[0][1] != "integer") return 0;
+    return static_cast<std::uint64_t>(std::stoll(rows.rows[0][0]));
+}
+
+std::string identity_sql(std::uint64_t id) {
+    return std::string(kCreateIdentity) + " DELETE FROM store_identity; INSERT INTO store_identity (id) VALUES (" +
+           std::to_string(static_cast<std::int64_t>(id)) + ");";
+}
+
+// Gives a file made before files named themselves an identity, in one transaction that looks
+// again first. 0 when it cannot be written (the journal beside it then names no file either).
+std::uint64_t ensure_identity(sqlite3* db) {
+    if (std::uint64_t id = read_identity(db)) return id;
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return 0;
+    std::uint64_t id = read_identity(db);
+    if (id == 0) {
+        id = new_identity();
+        const std::string sql = identity_sql(id) + " PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) id = 0;
+    }
+    if (id == 0 || sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return 0;
+    }
+    return id;
 }
 
 std::string timestamp() {
@@ -182,7 +238,8 @@ Opened open_checked(const fs::path& file) {
         if (schema.rc != SQLITE_OK) return fail(db, Verdict::Unusable, sqlite3_errmsg(db));
         if (!schema.problem.empty()) return fail(db, Verdict::Bad, "not a preference store (" + schema.problem + ")");
     } else {
-        std::string init = std::string(kCreateSchema) + "PRAGMA application_id = " + std::to_string(kApplicationId) +
+        std::string init = std::string(kCreateSchema) + identity_sql(new_identity()) +
+                           " PRAGMA application_id = " + std::to_string(kApplicationId) +
                            "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
         if (sqlite3_exec(db, init.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
             return fail(db, Verdict::Unusable, sqlite3_errmsg(db));
@@ -190,7 +247,14 @@ Opened open_checked(const fs::path& file) {
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail(db, Verdict::Unusable, sqlite3_errmsg(db));
 
+    // The switch needs the file to itself: a second store opening it at the same moment (still
+    // reading in the old mode) makes it return the old mode at once, without waiting. It is asked
+    // again for as long as the busy wait would have waited.
     auto mode = query_one(db, "PRAGMA journal_mode = WAL");
+    for (int tries = 0; tries < 200 && mode.text != "wal" && !is_unreadable(mode.rc); ++tries) {
+        sqlite3_sleep(10);
+        mode = query_one(db, "PRAGMA journal_mode = WAL");
+    }
     if (is_unreadable(mode.rc)) return fail(db, Verdict::Bad, sqlite3_errstr(mode.rc));
     if (mode.rc != SQLITE_OK || mode.text != "wal")
         return fail(db, Verdict::Unusable, "cannot keep a write-ahead log beside it");
@@ -202,7 +266,7 @@ Opened open_checked(const fs::path& file) {
     if (sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail(db, Verdict::Unusable, sqlite3_errmsg(db));
     sqlite3_wal_autocheckpoint(db, 0);
-    return Opened{Verdict::Ready, db, ""};
+    return Opened{Verdict::Ready, db, "", ensure_identity(db)};
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -18,10 +19,13 @@ struct Opened {
     Verdict verdict = Verdict::Unusable;
     sqlite3* db = nullptr;
     std::string reason;
+    // The file's own identity, which the journal beside it must repeat; 0 when it has none.
+    std::uint64_t store_id = 0;
 };
 
 // Opens `file` (creating it) in WAL mode and makes sure it is a store of ours: a fresh file gets the
-// schema; a file that is damaged or holds something else is Bad.
+// schema and an identity; a file that is damaged or holds something else is Bad; a sound file made
+// before files had an identity is given one.
 Opened open_checked(const std::filesystem::path& file);
 // Every row of a store that cannot be opened for writing (a read-only file or folder), so what the
 // player has is still shown; false when nothing can be read.

@@ -26,6 +26,8 @@ constexpr std::chrono::milliseconds kDrainWait{10000};
 
 struct SqliteStore::Impl {
     fs::path file;
+    // The file's identity, which its journal must name (0: the file has none).
+    std::uint64_t store_id = 0;
     Options options;
     sqlite3* db;
     ValueTable values;
@@ -74,6 +76,14 @@ void SqliteStore::Impl::open_journal() {
     IntentJournal::Refusal refusal;
     const fs::path path = IntentJournal::path_for(file);
     journal = IntentJournal::open(path, why, refusal);
+    // Records written for another store file (this one restored from a backup, or made anew where
+    // the old one was deleted) would overwrite what this file holds. A journal that names no file
+    // comes from an older game, whose journal could only be this file's: it is replayed once.
+    if (journal && journal->store_id() != 0 && journal->store_id() != store_id) {
+        journal.reset();
+        refusal = IntentJournal::Refusal::Untrusted;
+        why = "it was written for another store file";
+    }
     if (!journal && refusal == IntentJournal::Refusal::Untrusted) {
         // Its records can be neither replayed in order nor left where a later run would put them
         // back over newer writes: kept aside, for whoever wants to look, and said so.
@@ -94,6 +104,8 @@ void SqliteStore::Impl::open_journal() {
                   file.string(), why);
         return;
     }
+    // Every header written from now on names this file.
+    journal->belongs_to(store_id);
     std::optional<std::size_t> replayed = replay();
     if (!replayed || *replayed > 0) return;
     // A write that changes nothing tells whether this file takes writes at all (a replay just
@@ -194,6 +206,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file, const Optio
         return nullptr;
     }
     auto impl = std::make_unique<Impl>(opened.db, file, options);
+    impl->store_id = opened.store_id;
     std::string why;
     if (!impl->direct.ok() || !store_file::load(opened.db, impl->values, why)) {
         log::error("store: cannot read the store in '{}': {}", file.string(),

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "engine/store/data_dir.h"
 #include "engine/store/store.h"
@@ -152,6 +155,10 @@ TEST(CommandLine, BadCountsAndPathsGiveAClearError) {
         {"--headless --level 4294967297", "--level needs a whole number from 1 to 18, not '4294967297'"},
         {"--headless --script " + dir.path.string(), "cannot read script '" + dir.path.string() + "': it is a directory"},
         {"--headless --content-dir " + (dir / "missing").string(), "--content-dir '" + (dir / "missing").string() + "' is not a directory"},
+        // A long argument is quoted in part, so the message stays readable.
+        {"--headless --" + std::string(300, 'x'), "unknown option '--" + std::string(78, 'x') + "... (302 bytes)'\n"},
+        {"--headless --seed " + std::string(200, '7'),
+         "--seed needs a whole number from 0 to 18446744073709551615, not '" + std::string(80, '7') + "... (200 bytes)'\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -233,6 +240,81 @@ TEST(CommandLine, AWriteThatCannotBeSavedFailsTheScript) {
               std::string::npos)
         << output;
     EXPECT_EQ(output.find("\"TotalGoldValue\":7200"), std::string::npos) << "the run stops at the failed write";
+}
+
+// The game's binary in a child that first runs `prepare` (to drop root's rights, or to limit what
+// it may write), with its exit code and everything it printed.
+Ran run_binary_as(const std::function<bool()>& prepare, const std::vector<std::string>& args) {
+    int pipe_fds[2];
+    Ran r;
+    if (pipe(pipe_fds) != 0) return r;
+    pid_t child = fork();
+    if (child < 0) return r;
+    if (child == 0) {
+        if (!prepare()) _exit(100);
+        dup2(pipe_fds[1], 1);
+        dup2(pipe_fds[1], 2);
+        close(pipe_fds[0]);
+        std::vector<char*> argv{const_cast<char*>(SP_STRIKEPOINT_BINARY)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(SP_STRIKEPOINT_BINARY, argv.data());
+        _exit(101);
+    }
+    close(pipe_fds[1]);
+    char buf[4096];
+    for (ssize_t n; (n = read(pipe_fds[0], buf, sizeof buf)) > 0;) r.output.append(buf, static_cast<std::size_t>(n));
+    close(pipe_fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// A store that cannot keep a single write once ran in memory and exited 0: the player learnt of
+// it only by finding the progress gone.
+TEST(CommandLine, AStoreThatCannotKeepWritesFailsTheRun) {
+    struct Case {
+        const char* name;
+        bool stored_before;  // a store with 6100 coins is there, which must still be shown
+        std::function<bool()> prepare;
+    };
+    const Case cases[] = {
+        {"a read-only data folder", true, [] { return geteuid() != 0 || setuid(65534) == 0; }},
+        {"a full disk", false,
+         [] {
+             // No file may grow: as a disk with no room left, for the store and everything else.
+             std::signal(SIGXFSZ, SIG_IGN);
+             const rlimit none{0, 0};
+             return setrlimit(RLIMIT_FSIZE, &none) == 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sp::testing::TempDir dir;
+        const fs::path data = dir / "data";
+        fs::create_directories(data);
+        if (c.stored_before) {
+            sp::testing::write_file(dir / "set.jsonl", "{\"do\":\"set\",\"key\":\"TotalGoldValue\",\"int\":6100}\n");
+            ASSERT_EQ(run_binary("--headless --data-dir " + data.string() + " --script " + (dir / "set.jsonl").string()).code,
+                      0);
+            for (auto& e : fs::directory_iterator(data))
+                fs::permissions(e.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+        }
+        fs::permissions(dir.path, fs::perms::all);
+        sp::testing::write_file(dir / "s.jsonl", "{\"do\":\"snapshot\"}\n");
+        Ran r = run_binary_as(c.prepare, {"--headless", "--data-dir", data.string(), "--script", (dir / "s.jsonl").string()});
+        fs::permissions(data, fs::perms::all);
+        EXPECT_EQ(r.code, 3) << r.output;
+        EXPECT_NE(r.output.find("progress could not be saved: could not open '" + (data / "prefs.db").string() + "'"),
+                  std::string::npos)
+            << r.output;
+        if (c.stored_before) {
+            EXPECT_NE(r.output.find("\"TotalGoldValue\":6100"), std::string::npos) << "what it holds is shown: " << r.output;
+        }
+    }
 }
 
 // A second copy of the game on one data folder would lose and revert the first one's writes.

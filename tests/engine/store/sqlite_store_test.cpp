@@ -170,11 +170,11 @@ void make_damaged_store(const fs::path& file) {
     write_file(file, bytes);
 }
 void make_empty(const fs::path& file) { write_file(file, ""); }
-// One header byte (the format version a reader needs) that SQLite calls an unsupported format.
+// One header byte (the schema format number's low byte) that SQLite calls an unsupported format.
 void make_unsupported_format(const fs::path& file) {
     SqliteStore::open(file).reset();
     std::string bytes = read_file(file);
-    bytes[19] = 9;
+    bytes[47] = 9;
     write_file(file, bytes);
 }
 // Files that carry our mark but lay the store out otherwise; each would open and then misbehave.

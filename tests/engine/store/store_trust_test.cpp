@@ -102,8 +102,8 @@ TEST_F(StoreTrust, AJournalThatCannotBeTrustedIsSetAsideAndSaid) {
         const std::size_t at = newer_copy(bytes);
         const std::uint64_t done_pos = IntentJournal::kRingBytes - 3;
         std::memcpy(bytes.data() + at + 32, &done_pos, 8);
-        const std::uint64_t check = XXH3_64bits(bytes.data() + at, 40);
-        std::memcpy(bytes.data() + at + 40, &check, 8);
+        const std::uint64_t check = XXH3_64bits(bytes.data() + at, 48);
+        std::memcpy(bytes.data() + at + 48, &check, 8);
     };
     const Damage cases[] = {
         {"one flipped byte in the newer header copy",
@@ -177,6 +177,100 @@ TEST_F(StoreTrust, AHeaderCutShortByAKillFallsBackToTheOtherCopy) {
     EXPECT_TRUE(set_aside_beside(journal).empty());
 }
 
+// Records a journal kept for one store file never land in another: a file copied in from elsewhere
+// (a backup of another install) or made anew where the old one was deleted.
+TEST_F(StoreTrust, AnotherStoresJournalIsSetAsideNotReplayed) {
+    struct Beside {
+        const char* name;
+        int coins_kept;  // what the file beside the journal holds
+        std::function<void(const fs::path& elsewhere)> make;
+    };
+    auto remove_file_and_log = [&] {
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix);
+    };
+    const Beside cases[] = {
+        {"a file restored from another install", 400,
+         [&](const fs::path& elsewhere) {
+             remove_file_and_log();
+             fs::copy_file(elsewhere, file);
+         }},
+        {"a new file where the old one was deleted", 5000, [&](const fs::path&) { remove_file_and_log(); }},
+    };
+    for (const Beside& b : cases) {
+        SCOPED_TRACE(b.name);
+        fs::remove_all(dir.path);
+        fs::create_directories(dir.path / "other");
+        const fs::path elsewhere = dir / "other" / "prefs.db";
+        {
+            auto other = SqliteStore::open(elsewhere);
+            ASSERT_TRUE(other);
+            other->set_int("TotalGoldValue", 400);
+        }
+        leave_pending_writes();
+        b.make(elsewhere);
+        const std::string pending = read_file(journal);
+
+        auto store = SqliteStore::open(file);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->get_int("TotalGoldValue", 5000), b.coins_kept) << "no record of the other file's applied";
+        EXPECT_EQ(store->get_int("complete2"), 0);
+        auto errors = take_log("error");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("written for another store file"), std::string::npos) << errors[0];
+        auto aside = set_aside_beside(journal);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(read_file(aside[0]), pending) << "kept as found";
+        store->set_int("TotalGoldValue", 900);
+        store.reset();
+        EXPECT_EQ(SqliteStore::open(file)->get_int("TotalGoldValue"), 900) << "the new journal is this file's own";
+        EXPECT_TRUE(take_log("error").empty());
+    }
+}
+
+// A journal and a file from before journals named their file: the writes a killed run of that
+// game left are replayed once, and from then on both carry the file's identity.
+TEST_F(StoreTrust, AJournalThatNamesNoFileIsReplayedOnce) {
+    leave_pending_writes();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "DROP TABLE store_identity; PRAGMA user_version = 1", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    // Both header copies as the older game wrote them: version 1, checked up to where the file's
+    // identity now sits.
+    std::string bytes = read_file(journal);
+    for (std::size_t at : {std::size_t{0}, std::size_t{512}}) {
+        const std::uint32_t version = 1;
+        std::memcpy(bytes.data() + at + 4, &version, 4);
+        const std::uint64_t check = XXH3_64bits(bytes.data() + at, 40);
+        std::memcpy(bytes.data() + at + 40, &check, 8);
+        std::memset(bytes.data() + at + 48, 0, 8);
+    }
+    write_file(journal, bytes);
+
+    {
+        auto store = SqliteStore::open(file);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->get_int("TotalGoldValue"), 2000);
+        EXPECT_EQ(store->get_int("complete2"), 1);
+        EXPECT_TRUE(take_log("error").empty());
+        EXPECT_TRUE(set_aside_beside(journal).empty());
+        store->set_int("TotalGoldValue", 2500);
+    }
+    // Now named: the same journal beside another file is refused.
+    const std::string named = read_file(journal);
+    std::uint32_t v0, v1;
+    std::memcpy(&v0, named.data() + 4, 4);
+    std::memcpy(&v1, named.data() + 512 + 4, 4);
+    EXPECT_EQ(std::max(v0, v1), 2u);
+    EXPECT_EQ(SqliteStore::open(file)->get_int("TotalGoldValue"), 2500);
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix);
+    EXPECT_EQ(SqliteStore::open(file)->get_int("TotalGoldValue", 5000), 5000);
+    EXPECT_EQ(set_aside_beside(journal).size(), 1u);
+}
+
 TEST_F(StoreTrust, TheJournalNeverFollowsALink) {
     struct Link {
         const char* name;
@@ -202,6 +296,25 @@ TEST_F(StoreTrust, TheJournalNeverFollowsALink) {
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(journal))) << "a journal of its own took its place";
         EXPECT_EQ(SqliteStore::open(file)->get_int("TotalGoldValue"), 6100);
     }
+}
+
+// Another user's file where the journal goes could be one the player was made to write into.
+TEST_F(StoreTrust, AJournalOfAnotherUsersIsSetAsideNotUsed) {
+    leave_pending_writes();
+    const std::string theirs = read_file(journal);
+    if (chown(journal.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "only root can give a file to another user";
+    auto store = SqliteStore::open(file);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->get_int("TotalGoldValue"), 1000) << "none of its records applied";
+    auto errors = take_log("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("belongs to another user"), std::string::npos) << errors[0];
+    auto aside = set_aside_beside(journal);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(read_file(aside[0]), theirs);
+    struct stat st {};
+    ASSERT_EQ(stat(journal.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, geteuid()) << "a journal of its own took its place";
 }
 
 TEST_F(StoreTrust, TheAnalyticsLogNeverFollowsALink) {
