@@ -64,7 +64,8 @@ void F16Behaviour::on_frame() {
 void F16Behaviour::CheckDistance() {
     Object& self = object();
     glm::vec3 a = player_at_own_height();
-    glm::vec3 away = self.position() - a;
+    // Flying away means heading along the line from the player himself to the jet, height and all.
+    glm::vec3 away = self.position() - (playerPos ? playerPos->position() : a);
     if (glm::distance(self.position(), a) > limitDistance && angle_between(self.forward(), away) < 90.0f) {
         self.look_at(a);
         glm::vec3 p = self.position();

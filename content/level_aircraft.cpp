@@ -85,10 +85,15 @@ int missiles_in_flight(const F16Behaviour& jet) {
     return kMissilesPerPass * passes;
 }
 
-// The level's group holds only its enemies; what they use lies beside it.
-Object& beside(Object& group) { return group.parent() ? *group.parent() : group; }
+// What a level's aircraft use (routes, pools) lies in one object inside the level's group, so it
+// is there only while that level is played.
+Object& beside(Object& group) {
+    const std::string name = group.name() + "_Aircraft";
+    if (Object* gear = group.find_child(name)) return *gear;
+    return group.world().create(name, &group);
+}
 
-// The jet's missiles, built with the mission beside its group (a missile flies on after the
+// The jet's missiles, built with the mission in its level's group (a missile flies on after the
 // jet that fired it is gone).
 void give_missile_pool(World& w, Object& group, F16Behaviour& jet) {
     Object& holder = w.create(jet.name() + "_Missiles", &beside(group));
@@ -97,7 +102,7 @@ void give_missile_pool(World& w, Object& group, F16Behaviour& jet) {
     pool.size = missiles_in_flight(jet);
     jet.missilePool = &pool;
 }
-// A helicopter's rockets and their bursts, built with the mission beside its group. A salvo's
+// A helicopter's rockets and their bursts, built with the mission in its level's group. A salvo's
 // rockets strike within half a second of leaving, so one salvo's worth is seldom all out; a
 // burst is gone the frame after it shows.
 void give_rocket_pools(World& w, Object& group, HeliBehaviour& heli) {

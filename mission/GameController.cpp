@@ -99,8 +99,9 @@ void GameController::on_create() {
         keys::write(store, keys::FirstPlay, 1);
     }
     if (mouseLookComponent) mouseLookComponent->sensitivity = keys::read(store, keys::Sensitivity);
-    // The kill tally is written in play; its entry exists from here, so a kill only changes a value.
-    keys::write(store, keys::TotalKilledEnemy, keys::read(store, keys::TotalKilledEnemy));
+    // A mission counts its kills from 0, stored too: a team deathmatch player who falls is handed
+    // the stored count back. The entry exists from here, so a kill only changes a value.
+    keys::write(store, keys::TotalKilledEnemy, 0);
 
     if (MainUI::MultiplayerChosen()) {
         show(MultiplayerModePanel, true);
@@ -252,7 +253,7 @@ void GameController::pauseGame() {
 }
 
 void GameController::resumeGame() {
-    if (player) show(player->crosshairObj, true);
+    if (player && !MatchDecided()) show(player->crosshairObj, true);
     SoundController::ClickIfAny();
     music(&MusicController::MusicResume);
     world().time().scale = 1.0f;

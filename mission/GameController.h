@@ -126,6 +126,8 @@ public:
     // Team deathmatch rules (mission/tdm/tdm_rules.cpp).
     void InitPlayerfromMulti();
     void EnableAgents();
+    // The crosshair a spawn scheduled, unless a result came first.
+    void ShowTeamCrosshair();
     void UpdateTDMScoreCounter();
     void ShowKillStreak();
     void CheckBadges(bool isHeadShot);
@@ -171,6 +173,7 @@ public:
         SP_OP(t, GameController, pauseGame);
         SP_OP(t, GameController, TimeScale0);
         SP_OP(t, GameController, resumeGame);
+        SP_OP(t, GameController, ShowTeamCrosshair);
         SP_OP(t, GameController, TimeScaleZero);
         SP_OP(t, GameController, GameOver);
         SP_OP(t, GameController, ShowInterstitial);

@@ -8,6 +8,7 @@
 #include "framework/body_remover.h"
 #include "framework/soldier_brain.h"
 #include "framework/soldier_registry.h"
+#include "squad/hit_box.h"
 
 namespace sp::squad {
 
@@ -22,6 +23,16 @@ void SquadHealth::ApplyDamage(float damage) {
     ++deathCalls_;
     if (deathStep) deathStep(*this);
     else if (deathCalls_ == 1) fall_down();
+}
+
+HitBox* SquadHealth::chest() const {
+    for (Object* part : object().children())
+        if (HitBox* box = part->get<HitBox>(); box && box->damageMultiplier == 1.0f) return box;
+    return nullptr;
+}
+
+void SquadHealth::TakeHit(const fw::Hit& hit) {
+    if (HitBox* box = chest()) box->TakeHit(hit);
 }
 
 void SquadHealth::fall_down() {

@@ -11,6 +11,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "framework/hit.h"
 
 namespace sp {
 class Image;
@@ -24,7 +25,10 @@ class Animator;
 
 namespace sp::squad {
 
-class SquadHealth : public Component {
+class HitBox;
+
+// A hit on the soldier itself (its root, as a scripted hit names it) lands on its chest.
+class SquadHealth : public Component, public fw::Damageable {
     SP_COMPONENT(SquadHealth)
 public:
     bool isEnemy = true;
@@ -54,6 +58,10 @@ public:
     // animator running, no target, no pending credit. Respawners reuse soldiers this way.
     void revive();
     bool dead() const { return health <= 0.0f; }
+    // The hit box of multiplier 1 right under the soldier: where a shot at its chest lands.
+    HitBox* chest() const;
+    void TakeHit(const fw::Hit& hit) override;
+    fw::HitOrder hit_order() const override { return fw::HitOrder::Character; }
     int deathCalls() const { return deathCalls_; }
 
     static void register_operations(OperationTable& t) { SP_OP(t, SquadHealth, ApplyDamage); }

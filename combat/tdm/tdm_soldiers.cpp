@@ -218,6 +218,8 @@ void tdm_death_step(squad::SquadHealth& h) {
         h.animator->set_enabled(false);
         if (h.isEnemy) h.animator->object().set_tag(tags::DeadEnemy);
     }
+    // A fallen mate is no longer one the enemy squad hunts (its respawn tags it again).
+    if (!h.isEnemy && h.object().compare_tag(tags::Player)) h.object().set_tag(tags::DeadEnemy);
     if (h.gun) h.gun->set_enabled(false);
     h.set_enabled(false);
     // A soldier nobody brings back goes after a while.
@@ -231,6 +233,7 @@ void revive_tdm_soldier(Object& body, const glm::vec3& position, const glm::quat
     if (!h) return;
     h->revive();
     if (h->isEnemy && h->animator) h->animator->object().set_tag(tags::OtherPlayers);
+    if (!h->isEnemy) body.set_tag(tags::Player);
     if (auto* ai = body.get<CustomAI_Enemy>()) ai->Restart();
 }
 
@@ -276,6 +279,12 @@ void tdm_player_shot(squad::HitBox& box, const fw::Hit& hit) {
 namespace sp::game {
 
 void add_tdm_shot_rule(fw::PlayerController& player) {
+    // No friendly fire in a bot match: the player's shots on his own squad land and do nothing.
+    player.hooks.shotRules.push_back([](const fw::Hit& hit) {
+        if (!hit.object || !hit.isPlayer) return false;
+        squad::SquadHealth* h = hit.object->get_in_parent<squad::SquadHealth>();
+        return h && !h->isEnemy;
+    });
     player.hooks.shotRules.push_back(squad::player_shot_hook(tdm_player_shot));
 }
 

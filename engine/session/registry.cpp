@@ -121,6 +121,10 @@ std::vector<Object*> resolve_targets(const CommandContext& c) {
             if (o->tag() == tag) found.push_back(o);
     }
     if (found.empty()) throw ScriptError("no " + what + " in the scene");
+    // A script reaches what a player can meet: hidden objects (another level's, a pool's spares)
+    // are not targets.
+    std::erase_if(found, [](const Object* o) { return !o->shown(); });
+    if (found.empty()) throw ScriptError("no shown " + what + " in the scene");
     bool all = false;
     if (auto it = cmd.find("all"); it != cmd.end()) {
         if (!it->is_boolean()) throw ScriptError("\"all\" must be true or false");

@@ -57,10 +57,12 @@ void TeamDeathmatchDeadState(fw::PlayerController& player) {
 }
 
 void TeamDeathmatchStart(fw::PlayerController& player) {
-    if (!tdm_controller()) return;
+    GameController* gc = tdm_controller();
+    if (!gc) return;
     player.HideCrosshair();
-    player.cancel_scheduled(SP_OP_NAME(fw::PlayerController, ShowCrosshair));
-    player.schedule(SP_OP_NAME(fw::PlayerController, ShowCrosshair), kTeamCrosshairDelay);
+    // Scheduled on the controller, which knows whether a result has come by then.
+    gc->cancel_scheduled(SP_OP_NAME(GameController, ShowTeamCrosshair));
+    gc->schedule(SP_OP_NAME(GameController, ShowTeamCrosshair), kTeamCrosshairDelay);
 }
 
 void install_tdm_player_steps(fw::PlayerController& player) {

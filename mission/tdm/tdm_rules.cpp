@@ -41,6 +41,10 @@ void GameController::EnableAgents() {
     if (!MatchDecided()) show(agents, true);
 }
 
+void GameController::ShowTeamCrosshair() {
+    if (player && !MatchDecided()) player->ShowCrosshair();
+}
+
 void GameController::UpdateTDMScoreCounter() {
     highestKillStreak = std::max(highestKillStreak, playerKillStreak);
     put(playerKillsText, playerKills);

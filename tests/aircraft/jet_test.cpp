@@ -56,6 +56,30 @@ TEST_F(JetTest, TurnsBackInOneFrameOnlyWhenFlyingAwayBeyondTheLimit) {
     EXPECT_LT(angle_between(toward.object().forward(), {0, 0, 1}), 0.01f);
 }
 
+// "Flying away" is measured along the line from the player to the jet, not from the player's
+// point at the jet's height: a jet diving steeply while drifting away is still coming down at him,
+// and one climbing steeply while drifting back is leaving.
+TEST_F(JetTest, FlyingAwayIsMeasuredAlongTheLineFromThePlayer) {
+    struct Case {
+        const char* what;
+        glm::vec3 heading;
+        int passes;
+    };
+    const Case cases[] = {{"diving, drifting away", {0, -1.0f, 0.1f}, 0}, {"climbing, drifting back", {0, 1.0f, -0.1f}, 1}};
+    target = &player({0, 0.9f, 0});
+    std::vector<F16Behaviour*> jets;
+    for (std::size_t i = 0; i < std::size(cases); ++i) jets.push_back(&jet({0, 45, 301}));
+    w.frames(1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        Object& j = jets[i]->object();
+        j.set_position({0, 45, 301});
+        j.look_at(j.position() + cases[i].heading);
+        jets[i]->CheckDistance();
+        EXPECT_EQ(jets[i]->passes(), cases[i].passes);
+    }
+}
+
 TEST_F(JetTest, DivesWithinRangeAndPullsUpAtFortyOrBelow) {
     target = &player({0, 0.9f, 0});
     F16Behaviour& high = jet({0, 45, -99});

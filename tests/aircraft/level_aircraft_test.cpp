@@ -98,10 +98,10 @@ TEST(LevelAircraft, JetsAreDestructibleOnlyWhereTheLevelSaysAndAircraftAttackThe
     ASSERT_NE(heli.get<HeliBehaviour>(), nullptr);
     EXPECT_EQ(heli.get<HeliBehaviour>()->wayPoints.size(), levels[1].aircraft.helicopters[0].waypoints.size());
     EXPECT_FLOAT_EQ(heli.get<EnemyDamage>()->hitpoints, static_cast<float>(levels[1].aircraft.helicopters[0].hitPoints));
-    // Its rockets and their bursts are built with the mission too, beside its group.
+    // Its rockets and their bursts are built with the mission too, for its level (filled when it is played).
     ASSERT_TRUE(heli.get<HeliBehaviour>()->rocketPool);
     ASSERT_TRUE(heli.get<HeliBehaviour>()->blastPool);
-    EXPECT_EQ(heli.get<HeliBehaviour>()->rocketPool->count(), HeliBehaviour::kSalvoRockets);
+    EXPECT_EQ(heli.get<HeliBehaviour>()->rocketPool->size, HeliBehaviour::kSalvoRockets);
     EXPECT_NE(heli.get<HeliBehaviour>()->blastPool->object().parent(), &heli);
 }
 
@@ -144,6 +144,50 @@ TEST(LevelAircraft, ScriptedSessionWinsLevelTwoByDestroyingTheHelicopterLast) {
     const json& won = snaps[3];
     EXPECT_TRUE(won["objects"]["LevelCompletePanel"]["shown"].get<bool>());
     EXPECT_EQ(won["store"]["ints"]["complete3"], 1);
+}
+
+
+// What a level's aircraft use is there only in that level, and a script reaches only what is shown:
+// once level 2's helicopter is down, no other level's helicopter stands in for it.
+TEST(LevelAircraft, AircraftPartsComeWithTheirLevelAndScriptsReachOnlyShownOnes) {
+    sp::testing::MissionWorld m(2);
+    m.step();
+    const auto& levels = content::shipped_campaign().levels;
+    int checked = 0;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const bool played = i == 1;
+        const std::string group = "Enemy" + std::to_string(i);
+        for (std::size_t k = 0; k < levels[i].aircraft.helicopters.size(); ++k) {
+            auto* heli = m.get(group + "_Helicopter" + std::to_string(k)).get<HeliBehaviour>();
+            SCOPED_TRACE(heli->name());
+            if (played) EXPECT_EQ(heli->rocketPool->count(), HeliBehaviour::kSalvoRockets) << "filled before play";
+            EXPECT_EQ(heli->rocketPool->object().shown(), played);
+            EXPECT_EQ(heli->blastPool->object().shown(), played);
+            for (auto& wp : heli->wayPoints) EXPECT_EQ(wp->shown(), played);
+            ++checked;
+        }
+        for (std::size_t k = 0; k < levels[i].aircraft.jets.size(); ++k) {
+            auto* jet = m.get(group + "_Jet" + std::to_string(k)).get<F16Behaviour>();
+            EXPECT_EQ(jet->missilePool->object().shown(), played) << jet->name();
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 5);
+
+    std::string errors;
+    auto snaps = run_session(R"({"do":"mission","level":2}
+{"do":"frames","n":2}
+{"do":"press","name":"StartMissionBtn"}
+{"do":"seconds","s":1}
+{"do":"damage","component":"HeliBehaviour","amount":300}
+{"do":"frames","n":1}
+{"do":"damage","component":"HeliBehaviour","amount":300}
+{"do":"snapshot"}
+)",
+                             &errors);
+    EXPECT_TRUE(snaps.empty());
+    EXPECT_NE(errors.find("no shown component \"HeliBehaviour\""), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("line 5"), std::string::npos) << "the first hit found level 2's helicopter: " << errors;
 }
 
 }  // namespace

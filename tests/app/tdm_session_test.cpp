@@ -97,6 +97,57 @@ TEST(TdmSession, TheStreetPlayedToTheKillTargetWinsOnce) {
     EXPECT_EQ(s.events("Team A got Victory"), 1);
 }
 
+// A match counts its kills from 0 whatever the last mission stored: a player who falls is handed
+// the stored count back, and an old 29 made his first kill a win.
+TEST(TdmSession, AFallBeforeTheFirstKillGivesBackThisMatchsCountNotTheLastOne) {
+    Session s(R"x({"do":"set","key":"TotalKilledEnemy","int":29}
+{"do":"mission","tdm":true,"env":0}
+{"do":"frames","n":2}
+{"do":"press","name":"StartMatchBtn"}
+{"do":"seconds","s":3.5}
+{"do":"hurt_player","amount":200}
+{"do":"hurt_player","amount":10}
+{"do":"frames","n":1}
+{"do":"snapshot"}
+{"do":"damage","object":"SoldierGoodNPC(Clone)","amount":1000}
+{"do":"seconds","s":6}
+{"do":"snapshot"}
+)x");
+    ASSERT_EQ(s.code, 0) << s.err.str();
+    auto snaps = s.snapshots();
+    ASSERT_EQ(snaps.size(), 2u);
+    EXPECT_EQ(snaps[0]["store"]["ints"]["TotalKilledEnemy"], 0);
+    EXPECT_EQ(snaps[0]["tdm"]["killCounter"], 0);
+    EXPECT_EQ(snaps[0]["objects"]["EnemiesLeft"]["text"], "0");
+    EXPECT_EQ(snaps[1]["tdm"]["killCounter"], 1);
+    EXPECT_EQ(snaps[1]["tdm"]["result"], "playing");
+    EXPECT_EQ(s.events("Team A got Victory"), 0);
+}
+
+// Scripted hits on a squad soldier's root land on its chest, from the player or not; the player's
+// own never hurt his squad.
+TEST(TdmSession, HitsOnASquadSoldiersRootReachItsBodyAndThePlayersSpareHisSquad) {
+    struct Case {
+        const char* hit;
+        int playerScore, enemyScore, playerKills;
+    };
+    const Case cases[] = {
+        {R"({"do":"damage","object":"SquadMate","amount":1000,"player":false})", 0, 1, 0},
+        {R"({"do":"damage","object":"SquadMate","amount":1000,"player":true})", 0, 0, 0},
+        {R"({"do":"damage","object":"SquadEnemy0","amount":1000,"player":false})", 1, 0, 0},
+        {R"({"do":"damage","object":"SquadEnemy0","amount":1000,"player":true})", 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hit);
+        Session s(match_script(0, c.hit, 1, 0.5));
+        ASSERT_EQ(s.code, 0) << s.err.str();
+        nlohmann::json tdm = s.last()["tdm"];
+        EXPECT_EQ(tdm["playerScore"], c.playerScore);
+        EXPECT_EQ(tdm["enemyScore"], c.enemyScore);
+        EXPECT_EQ(tdm["playerKills"], c.playerKills);
+    }
+}
+
 TEST(TdmAutopilot, PlaysAWholeMatchToAResultAndReportsIt) {
     Statics::instance().reset_all();
     Options options;

@@ -76,8 +76,9 @@ TEST(MainMenu, EveryButtonRowOpensAndClosesItsPanels) {
         std::vector<std::string> shown, hidden;
         std::string event;  // "" when the row sends none
         std::function<void(MenuWorld&)> more;
+        std::function<void(MenuWorld&)> setup = {};  // before the presses
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {{}, "PlayBtn", {"ModeSelection"}, {"MainMenu", "ExitBtn"}, "Now User is in Modes Selection",
          [](MenuWorld& m) { EXPECT_TRUE(m.ui().Mode); EXPECT_FALSE(m.ui().Main); }},
         {{"PlayBtn"}, "BackFromModesBtn", {"MainMenu", "ExitBtn"}, {"ModeSelection"},
@@ -93,6 +94,8 @@ TEST(MainMenu, EveryButtonRowOpensAndClosesItsPanels) {
              EXPECT_TRUE(m.ui().MultiplayerMode);
              EXPECT_EQ(m.stored("LastLevel"), 1000);
              EXPECT_EQ(m.events_named("lvl_TDM_Selected"), 2);
+             // This moment's full-screen ad waits for the hand-over to the match, off the battlefield pick.
+             for (auto& r : game::AdManager::Instance(*m.world)->requests()) EXPECT_NE(r.sequence, 0);
          }},
         {{"PlayBtn", "ModeBtn"}, "BackFromLevelsBtn", {"ModeSelection"}, {"LevelSelectionP"},
          "Now User is in Modes Selection From Levels Selection", {}},
@@ -117,6 +120,8 @@ TEST(MainMenu, EveryButtonRowOpensAndClosesItsPanels) {
         {{}, "AboutUsBtn", {"MainMenu"}, {}, "Rate Clicked", {}},
         {{"SettingsBtn", "AboutBtn"}, "BackFromAboutUsBtn", {}, {"AboutUs"}, "Now User is in Main Menu From AboutUs", {}},
         {{}, "ExitBtn", {"ExitPanel"}, {}, "Now User is in Exit Selection", {}},
+        {{"SettingsBtn"}, "BackFromRateUSBtn", {"ExitBtn"}, {}, "", {}},
+        {{"PlayBtn"}, "BackFromRateUSBtn", {}, {"ExitBtn"}, "", {}},  // off the main panel
         {{"LoadoutBtn"}, "SNIPER_1", {"Sniper_1", "SNIPER_1_A"}, {"MP5_A", "LMG_2_A"}, "",
          [](MenuWorld& m) {
              // The previews share their buttons' names, so read them through the menu's fields.
@@ -126,13 +131,44 @@ TEST(MainMenu, EveryButtonRowOpensAndClosesItsPanels) {
          }},
         {{}, "Privacy-Policy", {"MainMenu"}, {}, "", {}},
     };
+    // The weapon rows: each shows its own preview and highlight and hides the other five.
+    const char* weaponButtons[] = {"MP5", "AK47_1", "M16_1", "LMG_1", "SNIPER_1", "LMG_2"};
+    for (int k = 0; k < 6; ++k) {
+        cases.push_back({{"LoadoutBtn"}, weaponButtons[k], {}, {}, "", [k](MenuWorld& m) {
+                             game::MainUI& ui = m.ui();
+                             const Ref<Object>* previews[] = {&ui.MP5, &ui.AK47_1, &ui.M16_1, &ui.LMG_1, &ui.Sniper_1, &ui.LMG_2};
+                             const Ref<Object>* marks[] = {&ui.MP5_A,    &ui.AK47_1_A,   &ui.M16_1_A,
+                                                           &ui.LMG_1_A, &ui.SNIPER_1_A, &ui.LMG_2_A};
+                             for (int i = 0; i < 6; ++i) {
+                                 EXPECT_EQ((*previews[i])->shown(), i == k) << "preview " << i;
+                                 EXPECT_EQ((*marks[i])->shown(), i == k) << "highlight " << i;
+                             }
+                         }});
+    }
+    // The promotion rows open their product's store link (set here: a test build ships none).
+    for (int k = 0; k < 2; ++k) {
+        const std::string button = k == 0 ? "DesertConvoy" : "SkyPatrol";
+        const std::string link = "https://promo.test/" + std::to_string(k);
+        cases.push_back({{}, button, {"MainMenu"}, {}, "",
+                         [link](MenuWorld& m) {
+                             ASSERT_FALSE(m.world->device().opened_urls().empty());
+                             EXPECT_EQ(m.world->device().opened_urls().back(), link);
+                         },
+                         [k, button, link](MenuWorld& m) {
+                             EXPECT_EQ(k == 0 ? m.ui().PromoName1 : m.ui().PromoName2, button);
+                             (k == 0 ? m.ui().PromoLink1 : m.ui().PromoLink2) = link;
+                         }});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         MenuWorld m;
+        if (c.setup) c.setup(m);
         for (auto& b : c.before) ASSERT_TRUE(m.press(b)) << b;
         m.step();
         m.clicks();
-        ASSERT_TRUE(m.press(c.button));
+        // A row with no control of its own on the menu (the rate-us card's back) is dispatched by name.
+        if (c.button == "BackFromRateUSBtn") m.ui().ButtonClick(c.button);
+        else ASSERT_TRUE(m.press(c.button));
         m.step();
         for (auto& s : c.shown) EXPECT_TRUE(m.shown(s)) << s;
         for (auto& h : c.hidden) EXPECT_FALSE(m.shown(h)) << h;

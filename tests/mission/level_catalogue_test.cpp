@@ -79,8 +79,9 @@ TEST(LevelCatalogue, EveryLevelActivatesItsGroupStartPointObjectiveAndPanel) {
         EXPECT_EQ(m.text("timer"), r.clock) << "the clock shows its own limit during play";
         EXPECT_EQ(m.events_named("User has Started " + std::to_string(r.level) + " Level"), 1);
         const auto& spec = data.levels[r.level - 1];
-        EXPECT_EQ(m.gc().Enemy[r.level - 1]->children().size(),
-                  spec.enemies.size() + spec.aircraft.helicopters.size() + spec.aircraft.jets.size());
+        const std::size_t aircraft = spec.aircraft.helicopters.size() + spec.aircraft.jets.size();
+        // Its enemies, and one object with what its aircraft use.
+        EXPECT_EQ(m.gc().Enemy[r.level - 1]->children().size(), spec.enemies.size() + aircraft + (aircraft ? 1 : 0));
     }
 }
 

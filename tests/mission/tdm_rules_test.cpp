@@ -6,6 +6,7 @@
 #include <set>
 
 #include "combat/CharacterDamage.h"
+#include "combat/tdm/CustomAI_Enemy.h"
 #include "combat/victory.h"
 #include "framework/player_controller.h"
 #include "framework/weapon_behaviour.h"
@@ -242,6 +243,56 @@ TEST_F(Rules, AfterTheResultNothingScoresAndNoSoldierComesBack) {
     for (std::uint64_t id : soldier_ids(*m.world, false))
         EXPECT_TRUE(soldiersAtResult.count(id)) << "soldier " << id << " was spawned after the result";
     EXPECT_FLOAT_EQ(gc.player->hitPoints, 0.0f) << "no restart once the match is over";
+}
+
+// A restart shortly before the result has the crosshair on its way; it never comes over the result
+// card, nor when play is resumed from a pause on it.
+TEST_F(Rules, TheCrosshairStaysAwayOnceAResultIsSet) {
+    gc.player->ApplyDamage(200);
+    m.run_for(3.05);  // restarted: the crosshair is due 4.25 s later
+    ASSERT_FALSE(gc.player->crosshairObj->shown());
+    gc.playerScore = 40;
+    gc.UpdateTDMScoreCounter();
+    m.run_for(10.0);
+    ASSERT_TRUE(m.shown("CompletionUI"));
+    EXPECT_FALSE(gc.player->crosshairObj->shown());
+    gc.pauseGame();
+    gc.resumeGame();
+    EXPECT_FALSE(gc.player->crosshairObj->shown());
+}
+
+// The player's shots, on any part of a squad mate, do nothing: no wound, no point for the enemy.
+TEST_F(Rules, ThePlayersShotsNeverHurtHisSquad) {
+    Object& mate = m.squad_soldier(false);
+    Object& enemy = m.squad_soldier(true);
+    for (int i = 0; i < 6; ++i) {
+        m.shoot(*mate.find_child("Body"), 40.0f);
+        m.shoot(*mate.find_child("Head"), 40.0f);
+    }
+    EXPECT_FLOAT_EQ(mate.get<squad::SquadHealth>()->health, 100.0f);
+    EXPECT_EQ(gc.enemyScore, 0);
+    m.shoot(*enemy.find_child("Body"), 40.0f);
+    EXPECT_LT(enemy.get<squad::SquadHealth>()->health, 100.0f) << "the enemy still takes them";
+}
+
+// A fallen soldier of either side is no target until it stands up again.
+TEST_F(Rules, FallenSoldiersOfEitherSideAreNotHunted) {
+    Object& hunter = m.squad_soldier(true);
+    Object& mate = m.squad_soldier(false);
+    Object& hunterOfTheEnemy = m.squad_soldier(false);
+    Object& enemy = m.squad_soldier(true, 1);
+    auto* enemySearch = hunter.get<CustomAI_Enemy>();
+    auto* mateSearch = hunterOfTheEnemy.get<CustomAI_Enemy>();
+    ASSERT_EQ(enemySearch->FindClosestPlayerTarget(), &mate) << "the nearest of the player's side";
+    mate.get<squad::SquadHealth>()->ApplyDamage(1000.0f);
+    enemy.get<squad::SquadHealth>()->ApplyDamage(1000.0f);
+    Object* picked = enemySearch->FindClosestPlayerTarget();
+    EXPECT_NE(picked, &mate);
+    Object* other = mateSearch->FindClosestEnemyTarget();
+    EXPECT_TRUE(!other || other->parent() != &enemy) << other->name();
+    m.run_for(3.1);  // both stood up again: targets once more
+    EXPECT_TRUE(mate.compare_tag("Player"));
+    EXPECT_TRUE(enemy.find_child("Animator")->compare_tag("OtherPlayers"));
 }
 
 TEST_F(Rules, BothScoresReachingFortyTogetherIsAWin) {
