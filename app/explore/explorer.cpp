@@ -137,7 +137,10 @@ void Explorer::play_burst() {
         // The scripted shortcut to a win: every soldier the player could reach falls.
         GameController* gc = GameController::instance.get();
         if (gc && gc->isTDM) {
-            run({{"do", "damage"}, {"tag", tags::Enemy}, {"all", true}, {"amount", 1000}});
+            // Scripted hits reach shown soldiers only; between respawns there may be none.
+            bool any = false;
+            world().for_each_with_tag(tags::Enemy, [&](Object&) { any = true; });
+            if (any) run({{"do", "damage"}, {"tag", tags::Enemy}, {"all", true}, {"amount", 1000}});
         } else {
             std::vector<std::string> names;
             world().for_each_component<game::CharacterDamage>([&](game::CharacterDamage& d) {
