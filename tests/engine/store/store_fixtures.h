@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/store/sqlite_store.h"
 
 namespace sp::testing {
 
@@ -41,6 +42,14 @@ inline std::vector<std::string> take_log(const std::string& level) {
     for (auto& line : log::take_lines())
         if (line.rfind(level + ": ", 0) == 0) out.push_back(line);
     return out;
+}
+
+// A store whose background writer waits until the test lets it run: what is in the journal and
+// not yet in the file can be looked at.
+inline SqliteStore::Options held() {
+    SqliteStore::Options o;
+    o.hold_background_writer = true;
+    return o;
 }
 
 }  // namespace sp::testing

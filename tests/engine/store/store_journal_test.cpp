@@ -17,16 +17,12 @@ namespace sp {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::held;
 using testing::read_file;
 using testing::take_log;
 using testing::TempDir;
 using testing::write_file;
 
-SqliteStore::Options held() {
-    SqliteStore::Options o;
-    o.hold_background_writer = true;
-    return o;
-}
 
 struct StoreJournal : ::testing::Test {
     TempDir dir;

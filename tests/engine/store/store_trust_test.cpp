@@ -24,16 +24,12 @@ namespace sp {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::held;
 using testing::read_file;
 using testing::take_log;
 using testing::TempDir;
 using testing::write_file;
 
-SqliteStore::Options held() {
-    SqliteStore::Options o;
-    o.hold_background_writer = true;
-    return o;
-}
 
 // Runs `body` in a child process and gives its exit code (-1 when it died).
 int in_child(const std::function<int()>& body) {
