@@ -535,6 +535,7 @@ void PhysicsWorld::rebuild_body_shape(BodySlot& b) {
     }
     rb.setDamping(std::clamp(body.drag_, 0.0f, 1.0f), std::clamp(body.angular_drag_, 0.0f, 1.0f));
     rb.setAngularFactor(body.freeze_rotation_ ? 0.0f : 1.0f);
+    rb.setSleepingThresholds(body.sleep_linear_, body.sleep_angular_);
     if (body.gravity_) rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
     else rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     rb.setCenterOfMassTransform(to_bt(p + r * b.com, r));
