@@ -545,7 +545,6 @@ void PhysicsWorld::rebuild_body_shape(BodySlot& b) {
     bt_->world.addRigidBody(&rb, b.group, b.mask);
     if (!body.gravity_) rb.setGravity(btVector3(0, 0, 0));
     if (body.kinematic_) rb.forceActivationState(DISABLE_DEACTIVATION);
-    else if (b.vehicle || !b.wheels.empty()) rb.forceActivationState(DISABLE_DEACTIVATION);
     else { rb.forceActivationState(ACTIVE_TAG); rb.activate(true); }
     joints_dirty_ = true;
     vehicles_dirty_ = true;
