@@ -3,6 +3,8 @@
 //                            frame's time, heap allocations per frame, multiple of real time
 //   Frame/TeamDeathmatch/E   a team deathmatch frame in environment E with both squads fighting
 //                            and the autopilot playing: the same figures
+//   Frame/Crowd              level 16's arena with 24, 48 and 96 soldiers hunting the player:
+//                            the median frame of each and how it grows with the soldier count
 //   Frame/KillVsOrdinary     level 18 on the on-disk store: a frame in which a soldier dies
 //                            against an ordinary frame (medians and their ratio)
 //   Load/MissionFirst        the mission scene load with no navigation mesh built yet (first_ms:
@@ -26,7 +28,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "app/autopilot/autopilot.h"
@@ -35,8 +40,11 @@
 #include "app/host.h"
 #include "combat/CharacterDamage.h"
 #include "engine/core/log.h"
+#include "engine/core/paths.h"
 #include "engine/core/statics.h"
 #include "engine/nav/nav_mesh_cache.h"
+#include "framework/player_controller.h"
+#include "framework/soldier_brain.h"
 #include "mission/mission_start.h"
 #include "tests/support/alloc_counter.h"
 
@@ -140,6 +148,77 @@ void Frame_TeamDeathmatch(benchmark::State& state) {
     time_frames(state, w, app::match_over, [env] { return match_in_play(env); });
 }
 BENCHMARK(Frame_TeamDeathmatch)->Arg(0)->Arg(1)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// A content folder whose level 16 has `n` soldiers: its own ten again and again, each copy on a
+// widening ring around the post it copies. The rest of the content is the game's own.
+std::filesystem::path crowd_content(const std::filesystem::path& shipped, int n) {
+    const auto dir = std::filesystem::temp_directory_path() / ("sp_bench_crowd_" + std::to_string(getpid()) + "_" + std::to_string(n));
+    std::filesystem::create_directories(dir);
+    for (const auto& f : std::filesystem::directory_iterator(shipped))
+        if (f.is_regular_file()) std::filesystem::copy_file(f.path(), dir / f.path().filename(), std::filesystem::copy_options::overwrite_existing);
+    nlohmann::json levels = nlohmann::json::parse(std::ifstream(shipped / "levels.json"));
+    nlohmann::json& level16 = levels["levels"][15];
+    const nlohmann::json posts = level16["enemies"];
+    nlohmann::json crowd = nlohmann::json::array();
+    for (int i = 0; i < n; ++i) {
+        nlohmann::json s = posts[i % posts.size()];
+        const int ring = i / static_cast<int>(posts.size());
+        const float angle = 2.4f * static_cast<float>(ring), radius = 1.5f * static_cast<float>(ring);
+        s["position"][0] = s["position"][0].get<float>() + radius * std::cos(angle);
+        s["position"][2] = s["position"][2].get<float>() + radius * std::sin(angle);
+        crowd.push_back(s);
+    }
+    level16["enemies"] = crowd;
+    std::ofstream(dir / "levels.json") << levels.dump();
+    return dir;
+}
+
+// Level 16 started with `n` soldiers, the autopilot off once past the briefing, the player
+// unhurt by anything, every soldier hunting him, and a few seconds played.
+std::unique_ptr<World> crowd_in_play(int n) {
+    const std::filesystem::path shipped = content_dir();
+    const auto dir = crowd_content(shipped, n);
+    set_content_dir(dir);
+    auto w = fresh_world();
+    app::begin_level(*w, 16);
+    set_content_dir(shipped);
+    std::filesystem::remove_all(dir);
+    for (int i = 0; i < 600 && !app::Autopilot::of(*w)->started(); ++i) frame(*w);
+    app::Autopilot::of(*w)->on = false;
+    if (auto* player = w->find_component<fw::PlayerController>(true)) player->maximumHitPoints = player->hitPoints = 1.0e9f;
+    w->for_each_component<fw::SoldierBrain>([](fw::SoldierBrain& b) { b.huntPlayer = true; });
+    for (int i = 0; i < 180; ++i) frame(*w);
+    return w;
+}
+
+// The crowd at three sizes: each one's median frame, and the growth from 48 to 96 soldiers over
+// twice that from 24 to 48 (1 when the cost grows linearly with the soldiers).
+void Frame_Crowd(benchmark::State& state) {
+    std::map<int, double> median;
+    for (auto _ : state) {
+        for (int n : {24, 48, 96}) {
+            state.PauseTiming();
+            auto w = crowd_in_play(n);
+            state.ResumeTiming();
+            std::vector<double> ms;
+            ms.reserve(1200);
+            for (int i = 0; i < 1200 && !app::level_over(); ++i) {
+                const auto t0 = Clock::now();
+                frame(*w);
+                ms.push_back(ms_since(t0));
+            }
+            median[n] = percentile(ms, 0.5);
+            if (ms.size() < 1200) state.SkipWithError("play ended while the crowd was timed");
+            state.PauseTiming();
+            w.reset();
+            state.ResumeTiming();
+        }
+    }
+    for (auto [n, ms] : median) state.counters["median_ms_" + std::to_string(n)] = ms;
+    const double early = median[48] - median[24];
+    state.counters["growth_96_over_48"] = early > 0.0 ? (median[96] - median[48]) / (2.0 * early) : 0.0;
+}
+BENCHMARK(Frame_Crowd)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Level 18 played to its end with the player's own on-disk store (in a scratch folder), as a
 // phone keeps it (/1), or with the store in memory (/0, what the rest of a kill frame costs):
