@@ -90,12 +90,19 @@ void make_spares(std::vector<std::unique_ptr<T>>& live, std::vector<std::unique_
 void install_pair_filters(Bullet& bt, const PhysicsWorld& world);
 
 namespace {
+constexpr float kBroadphaseMargin = 0.2f;
+
 std::unique_ptr<Bullet> make_bullet(const PhysicsWorld& owner, const glm::vec3& gravity) {
     auto bt = std::make_unique<Bullet>();
     install_pair_filters(*bt, owner);
     bt->world.setGravity(to_bt(gravity));
     // Static shapes keep their boxes until we move them ourselves.
     bt->world.setForceUpdateAllAabbs(false);
+    // Broadphase boxes are kept 20 cm wider than their shapes (the library keeps 5), so a box
+    // is moved in the tree, and searched for new pairs, only once its shape leaves that margin:
+    // a walking soldier's limbs every few steps instead of every step. Contacts and queries still
+    // test the shapes themselves.
+    gDbvtMargin = kBroadphaseMargin;
     return bt;
 }
 }  // namespace
