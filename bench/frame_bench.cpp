@@ -97,18 +97,19 @@ template <class Over, class Fresh>
 void time_frames(benchmark::State& state, std::unique_ptr<World>& w, Over over, Fresh fresh) {
     std::vector<double> ms;
     ms.reserve(1 << 16);
-    std::uint64_t allocations = 0, frames = 0, allocating_frames = 0, ending_allocations = 0;
+    std::uint64_t allocations = 0, frames = 0, allocating_frames = 0, ending_allocations = 0, bullet = 0;
     for (auto _ : state) {
         if (over()) {
             state.PauseTiming();
             w = fresh();
             state.ResumeTiming();
         }
-        const std::uint64_t before = testing::allocations();
+        const std::uint64_t before = testing::allocations(), bullet_before = testing::bullet_allocations();
         const auto t0 = Clock::now();
         frame(*w);
         ms.push_back(ms_since(t0));
         const std::uint64_t made = testing::allocations() - before;
+        const std::uint64_t bullet_made = testing::bullet_allocations() - bullet_before;
         // The frame that ends play (a death, a result) is a hand-over to the end screens, not
         // steady play: its allocations are reported on their own.
         if (over()) {
@@ -116,6 +117,7 @@ void time_frames(benchmark::State& state, std::unique_ptr<World>& w, Over over, 
             continue;
         }
         allocations += made;
+        bullet += bullet_made;
         allocating_frames += made > 0;
         ++frames;
     }
@@ -124,6 +126,8 @@ void time_frames(benchmark::State& state, std::unique_ptr<World>& w, Over over, 
     state.counters["x_realtime"] = kFrame * 1000.0 / percentile(ms, 0.5);
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / frames : 0.0;
     state.counters["allocating_frames"] = static_cast<double>(allocating_frames);
+    // Bullet's own allocator, apart (its blocks bypass operator new).
+    state.counters["bullet_allocs_per_frame"] = frames ? static_cast<double>(bullet) / frames : 0.0;
 }
 
 void Frame_Level18Autopilot(benchmark::State& state) {
