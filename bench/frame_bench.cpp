@@ -9,6 +9,7 @@
 //                            against an ordinary frame (medians and their ratio)
 //   Load/MissionFirst        the mission scene load with no navigation mesh built yet (first_ms:
 //                            the first of them, which also makes the sounds when run alone)
+//   Load/MissionFromDiskCache the same load in a process whose mesh an earlier run left on disk
 //   Load/MissionRepeated     the same load once the arena's mesh is built
 //   Load/MissionRestart      reloading the mission while one is being played (teardown + build)
 //   Process/HeadlessStart    starting the binary headless and quitting at once
@@ -292,6 +293,33 @@ void time_fresh_loads(benchmark::State& state, bool without_mesh) {
 void Load_MissionFirst(benchmark::State& state) { time_fresh_loads(state, true); }
 BENCHMARK(Load_MissionFirst)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// A load whose mesh an earlier run left in the cache folder: read from disk, not built.
+void Load_MissionFromDiskCache(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / ("sp_bench_navcache_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    auto fresh_with_disk = [&] {
+        auto w = fresh_world();
+        set_nav_mesh_cache_dir(dir);
+        clear_nav_mesh_cache();
+        return w;
+    };
+    { auto warm = fresh_with_disk(); load_ms(*warm); }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = fresh_with_disk();
+        state.ResumeTiming();
+        ms.push_back(load_ms(*w));
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+    report_times(state, ms);
+    set_nav_mesh_cache_dir({});
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(Load_MissionFromDiskCache)->Iterations(10)->Unit(benchmark::kMillisecond);
+
 void Load_MissionRepeated(benchmark::State& state) {
     { auto warm = fresh_world(); load_ms(*warm); }
     time_fresh_loads(state, false);
@@ -358,9 +386,17 @@ void Process_Level1TimeOver(benchmark::State& state) {
     std::ofstream(script) << "{\"do\":\"mission\",\"level\":1}\n{\"do\":\"frames\",\"n\":2}\n"
                              "{\"do\":\"press\",\"name\":\"StartMissionBtn\"}\n{\"do\":\"seconds\",\"s\":120.1}\n"
                              "{\"do\":\"quit\"}\n";
+    // A returning install: each run starts from a fresh store, with the mesh cache an earlier run
+    // (the untimed first) left in the data folder.
+    auto fresh_store = [&] {
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(dir + "/data", ec))
+            if (e.path().filename() != "cache") std::filesystem::remove_all(e.path());
+    };
+    run_binary({"--headless", "--data-dir", dir + "/data", "--script", script});
     std::vector<double> ms;
     for (auto _ : state) {
-        std::filesystem::remove_all(dir + "/data");
+        fresh_store();
         double t = run_binary({"--headless", "--data-dir", dir + "/data", "--script", script});
         if (t < 0) state.SkipWithError("the binary failed");
         ms.push_back(t);
