@@ -8,6 +8,7 @@
 #include "engine/device/sdl_device.h"
 #include "engine/nav/install.h"
 #include "engine/physics/install.h"
+#include "engine/nav/nav_mesh_cache.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/player_store.h"
 #include "engine/store/store.h"
@@ -25,8 +26,11 @@ std::unique_ptr<World> make_world(const Options& options, bool window) {
     if (options.memory_store) {
         world->set_store(std::make_unique<MemoryStore>());
         world->set_analytics(std::make_unique<Analytics>());
+        set_nav_mesh_cache_dir({});
     } else {
         std::filesystem::path dir = data_dir(options.data_dir);
+        // Built navigation meshes are kept with the player's data, for the next run's first load.
+        set_nav_mesh_cache_dir(dir.empty() ? dir : dir / "cache");
         world->set_store(open_player_store(dir));
         // Analytics stay local: a JSON-lines log beside the store.
         world->set_analytics(std::make_unique<Analytics>(dir.empty() ? "" : (dir / "analytics.jsonl").string()));

@@ -3,10 +3,13 @@
 //                            frame's time, heap allocations per frame, multiple of real time
 //   Frame/TeamDeathmatch/E   a team deathmatch frame in environment E with both squads fighting
 //                            and the autopilot playing: the same figures
+//   Frame/Crowd              level 16's arena with 24, 48 and 96 soldiers hunting the player:
+//                            the median frame of each and how it grows with the soldier count
 //   Frame/KillVsOrdinary     level 18 on the on-disk store: a frame in which a soldier dies
 //                            against an ordinary frame (medians and their ratio)
 //   Load/MissionFirst        the mission scene load with no navigation mesh built yet (first_ms:
 //                            the first of them, which also makes the sounds when run alone)
+//   Load/MissionFromDiskCache the same load in a process whose mesh an earlier run left on disk
 //   Load/MissionRepeated     the same load once the arena's mesh is built
 //   Load/MissionRestart      reloading the mission while one is being played (teardown + build)
 //   Process/HeadlessStart    starting the binary headless and quitting at once
@@ -26,7 +29,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "app/autopilot/autopilot.h"
@@ -35,8 +41,11 @@
 #include "app/host.h"
 #include "combat/CharacterDamage.h"
 #include "engine/core/log.h"
+#include "engine/core/paths.h"
 #include "engine/core/statics.h"
 #include "engine/nav/nav_mesh_cache.h"
+#include "framework/player_controller.h"
+#include "framework/soldier_brain.h"
 #include "mission/mission_start.h"
 #include "tests/support/alloc_counter.h"
 
@@ -89,18 +98,19 @@ template <class Over, class Fresh>
 void time_frames(benchmark::State& state, std::unique_ptr<World>& w, Over over, Fresh fresh) {
     std::vector<double> ms;
     ms.reserve(1 << 16);
-    std::uint64_t allocations = 0, frames = 0, allocating_frames = 0, ending_allocations = 0;
+    std::uint64_t allocations = 0, frames = 0, allocating_frames = 0, ending_allocations = 0, bullet = 0;
     for (auto _ : state) {
         if (over()) {
             state.PauseTiming();
             w = fresh();
             state.ResumeTiming();
         }
-        const std::uint64_t before = testing::allocations();
+        const std::uint64_t before = testing::allocations(), bullet_before = testing::bullet_allocations();
         const auto t0 = Clock::now();
         frame(*w);
         ms.push_back(ms_since(t0));
         const std::uint64_t made = testing::allocations() - before;
+        const std::uint64_t bullet_made = testing::bullet_allocations() - bullet_before;
         // The frame that ends play (a death, a result) is a hand-over to the end screens, not
         // steady play: its allocations are reported on their own.
         if (over()) {
@@ -108,6 +118,7 @@ void time_frames(benchmark::State& state, std::unique_ptr<World>& w, Over over, 
             continue;
         }
         allocations += made;
+        bullet += bullet_made;
         allocating_frames += made > 0;
         ++frames;
     }
@@ -116,6 +127,8 @@ void time_frames(benchmark::State& state, std::unique_ptr<World>& w, Over over, 
     state.counters["x_realtime"] = kFrame * 1000.0 / percentile(ms, 0.5);
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / frames : 0.0;
     state.counters["allocating_frames"] = static_cast<double>(allocating_frames);
+    // Bullet's own allocator, apart (its blocks bypass operator new).
+    state.counters["bullet_allocs_per_frame"] = frames ? static_cast<double>(bullet) / frames : 0.0;
 }
 
 void Frame_Level18Autopilot(benchmark::State& state) {
@@ -140,6 +153,77 @@ void Frame_TeamDeathmatch(benchmark::State& state) {
     time_frames(state, w, app::match_over, [env] { return match_in_play(env); });
 }
 BENCHMARK(Frame_TeamDeathmatch)->Arg(0)->Arg(1)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// A content folder whose level 16 has `n` soldiers: its own ten again and again, each copy on a
+// widening ring around the post it copies. The rest of the content is the game's own.
+std::filesystem::path crowd_content(const std::filesystem::path& shipped, int n) {
+    const auto dir = std::filesystem::temp_directory_path() / ("sp_bench_crowd_" + std::to_string(getpid()) + "_" + std::to_string(n));
+    std::filesystem::create_directories(dir);
+    for (const auto& f : std::filesystem::directory_iterator(shipped))
+        if (f.is_regular_file()) std::filesystem::copy_file(f.path(), dir / f.path().filename(), std::filesystem::copy_options::overwrite_existing);
+    nlohmann::json levels = nlohmann::json::parse(std::ifstream(shipped / "levels.json"));
+    nlohmann::json& level16 = levels["levels"][15];
+    const nlohmann::json posts = level16["enemies"];
+    nlohmann::json crowd = nlohmann::json::array();
+    for (int i = 0; i < n; ++i) {
+        nlohmann::json s = posts[i % posts.size()];
+        const int ring = i / static_cast<int>(posts.size());
+        const float angle = 2.4f * static_cast<float>(ring), radius = 1.5f * static_cast<float>(ring);
+        s["position"][0] = s["position"][0].get<float>() + radius * std::cos(angle);
+        s["position"][2] = s["position"][2].get<float>() + radius * std::sin(angle);
+        crowd.push_back(s);
+    }
+    level16["enemies"] = crowd;
+    std::ofstream(dir / "levels.json") << levels.dump();
+    return dir;
+}
+
+// Level 16 started with `n` soldiers, the autopilot off once past the briefing, the player
+// unhurt by anything, every soldier hunting him, and a few seconds played.
+std::unique_ptr<World> crowd_in_play(int n) {
+    const std::filesystem::path shipped = content_dir();
+    const auto dir = crowd_content(shipped, n);
+    set_content_dir(dir);
+    auto w = fresh_world();
+    app::begin_level(*w, 16);
+    set_content_dir(shipped);
+    std::filesystem::remove_all(dir);
+    for (int i = 0; i < 600 && !app::Autopilot::of(*w)->started(); ++i) frame(*w);
+    app::Autopilot::of(*w)->on = false;
+    if (auto* player = w->find_component<fw::PlayerController>(true)) player->maximumHitPoints = player->hitPoints = 1.0e9f;
+    w->for_each_component<fw::SoldierBrain>([](fw::SoldierBrain& b) { b.huntPlayer = true; });
+    for (int i = 0; i < 180; ++i) frame(*w);
+    return w;
+}
+
+// The crowd at three sizes: each one's median frame, and the growth from 48 to 96 soldiers over
+// twice that from 24 to 48 (1 when the cost grows linearly with the soldiers).
+void Frame_Crowd(benchmark::State& state) {
+    std::map<int, double> median;
+    for (auto _ : state) {
+        for (int n : {24, 48, 96}) {
+            state.PauseTiming();
+            auto w = crowd_in_play(n);
+            state.ResumeTiming();
+            std::vector<double> ms;
+            ms.reserve(1200);
+            for (int i = 0; i < 1200 && !app::level_over(); ++i) {
+                const auto t0 = Clock::now();
+                frame(*w);
+                ms.push_back(ms_since(t0));
+            }
+            median[n] = percentile(ms, 0.5);
+            if (ms.size() < 1200) state.SkipWithError("play ended while the crowd was timed");
+            state.PauseTiming();
+            w.reset();
+            state.ResumeTiming();
+        }
+    }
+    for (auto [n, ms] : median) state.counters["median_ms_" + std::to_string(n)] = ms;
+    const double early = median[48] - median[24];
+    state.counters["growth_96_over_48"] = early > 0.0 ? (median[96] - median[48]) / (2.0 * early) : 0.0;
+}
+BENCHMARK(Frame_Crowd)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Level 18 played to its end with the player's own on-disk store (in a scratch folder), as a
 // phone keeps it (/1), or with the store in memory (/0, what the rest of a kill frame costs):
@@ -209,6 +293,33 @@ void time_fresh_loads(benchmark::State& state, bool without_mesh) {
 void Load_MissionFirst(benchmark::State& state) { time_fresh_loads(state, true); }
 BENCHMARK(Load_MissionFirst)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// A load whose mesh an earlier run left in the cache folder: read from disk, not built.
+void Load_MissionFromDiskCache(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / ("sp_bench_navcache_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    auto fresh_with_disk = [&] {
+        auto w = fresh_world();
+        set_nav_mesh_cache_dir(dir);
+        clear_nav_mesh_cache();
+        return w;
+    };
+    { auto warm = fresh_with_disk(); load_ms(*warm); }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = fresh_with_disk();
+        state.ResumeTiming();
+        ms.push_back(load_ms(*w));
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+    report_times(state, ms);
+    set_nav_mesh_cache_dir({});
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(Load_MissionFromDiskCache)->Iterations(10)->Unit(benchmark::kMillisecond);
+
 void Load_MissionRepeated(benchmark::State& state) {
     { auto warm = fresh_world(); load_ms(*warm); }
     time_fresh_loads(state, false);
@@ -275,9 +386,17 @@ void Process_Level1TimeOver(benchmark::State& state) {
     std::ofstream(script) << "{\"do\":\"mission\",\"level\":1}\n{\"do\":\"frames\",\"n\":2}\n"
                              "{\"do\":\"press\",\"name\":\"StartMissionBtn\"}\n{\"do\":\"seconds\",\"s\":120.1}\n"
                              "{\"do\":\"quit\"}\n";
+    // A returning install: each run starts from a fresh store, with the mesh cache an earlier run
+    // (the untimed first) left in the data folder.
+    auto fresh_store = [&] {
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(dir + "/data", ec))
+            if (e.path().filename() != "cache") std::filesystem::remove_all(e.path());
+    };
+    run_binary({"--headless", "--data-dir", dir + "/data", "--script", script});
     std::vector<double> ms;
     for (auto _ : state) {
-        std::filesystem::remove_all(dir + "/data");
+        fresh_store();
         double t = run_binary({"--headless", "--data-dir", dir + "/data", "--script", script});
         if (t < 0) state.SkipWithError("the binary failed");
         ms.push_back(t);

@@ -98,6 +98,9 @@ void dress(World& world, Object& part, const char* name, MeshKind mesh, glm::vec
     o.add<MeshRenderer>().set(mesh, color);
 }
 
+constexpr float kCorpseSleepLinear = 1.6f;
+constexpr float kCorpseSleepAngular = 2.5f;
+
 // `look` empty: a corpse, every part darkened.
 Object& make_part(World& world, Object& parent, const PartSpec& p, const SoldierLook* look, bool dynamic) {
     Object& o = world.create(p.name, &parent);
@@ -114,6 +117,9 @@ Object& make_part(World& world, Object& parent, const PartSpec& p, const Soldier
     else o.add<BoxCollider>(glm::vec3(1.0f));
     auto& body = o.add<RigidBody>(p.mass);
     body.set_kinematic(!dynamic);
+    // A settled corpse's limbs keep trembling against their joints (up to about 1.2 rad/s);
+    // above that it sleeps instead of being simulated for as long as it lies there.
+    body.set_sleep_speeds(kCorpseSleepLinear, kCorpseSleepAngular);
     return o;
 }
 

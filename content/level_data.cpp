@@ -153,7 +153,15 @@ CampaignData load_campaign(const std::string& path) {
 }
 
 const CampaignData& shipped_campaign() {
-    static const CampaignData data = load_campaign(content_path("levels.json").string());
+    // Read once per content folder: a process that switches folders (a benchmark's own level)
+    // reads the new one's levels.
+    static std::filesystem::path read_from;
+    static CampaignData data;
+    const std::filesystem::path path = content_path("levels.json");
+    if (path != read_from) {
+        data = load_campaign(path.string());
+        read_from = path;
+    }
     return data;
 }
 

@@ -60,7 +60,7 @@ const std::vector<std::string>& soldier_weapons();
 // `file` is only used in messages.
 CampaignData parse_campaign(const nlohmann::json& data, const std::string& file);
 CampaignData load_campaign(const std::string& path);
-// content/levels.json as shipped.
+// levels.json of the content folder, read once per folder.
 const CampaignData& shipped_campaign();
 
 // A solid box standing on the ground (scenery, layer 0): the centre given is its footprint's

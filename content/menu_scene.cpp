@@ -10,7 +10,6 @@
 #include "content/profile_badge.h"
 #include "content/sound_players.h"
 #include "content/ui_builder.h"
-#include "engine/audio/clip_library.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/graphics/camera.h"
@@ -564,8 +563,6 @@ void build_exit_and_loading(const Ui& ui, MainUI& m, Object& root) {
 void build_menu(World& w) {
     if (!Sprites::instance().has("Weapon0")) register_generated_sprites();
     build_sound_players(w);
-    // Made at the load, not in the first frame, when the menu is the run's first scene.
-    ClipLibrary::standard().warm({"menu_music"});
     w.create("Prefs").add<Prefs>();
     link_ad_rewards(w.create("AdManager").add<AdManager>());
 

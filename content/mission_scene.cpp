@@ -478,14 +478,10 @@ void build_mission(World& w) {
     register_sprites();
     // Made with the mission, not by the first shot or blast in the middle of play.
     Effects::of(w);
-    // The sounds of a fight (and the music, when this is the run's first scene), made during the
-    // load rather than in the frame that first mixes each, on worker threads while the scene and
-    // its navigation are built; the end screens' fanfares wait for their own frames.
-    ClipWarmup sounds = ClipLibrary::standard().warm_in_background(
-        {"menu_music", "jet_whoosh", "explosion", "player_death", "rotor_loop", "warning", "shot_sniper", "rocket_launch",
-         "enemy_death", "reload", "head_shot", "shot_rifle", "shot_lmg", "shot_enemy", "shot_pistol", "pickup",
-         "player_hit", "shot_smg", "footstep"});
-    if (AudioSystem* audio = w.system<AudioSystem>()) audio->finish_with_the_load(std::move(sounds));
+    // A mission can play every sound there is (the fight's, the end screens' fanfares, the
+    // music): each one not made yet is made during the load, on worker threads while the scene
+    // and its navigation are built.
+    if (AudioSystem* audio = w.system<AudioSystem>()) audio->prepare_clips(ClipLibrary::standard().unmade());
     // Reloads, deaths and launches start routines in play; their frames are ready beforehand.
     // Two full squads with their guns run more at once than a campaign level: 64 of each size.
     routine_frames::reserve(64, 512);

@@ -1,6 +1,7 @@
 #include "content/sound_players.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "frontend/MusicController.h"
 #include "frontend/SoundController.h"
@@ -24,6 +25,12 @@ void build_sound_players(World& w) {
     auto& mc = music.add<MusicController>();
     mc.MusicClips = {"menu_music"};
     mc.audiosource = &src;
+    // Ready before the scene's first frame, as are its buttons' clicks and fanfares.
+    if (auto* audio = w.system<AudioSystem>()) {
+        std::vector<std::string> clips = mc.MusicClips;
+        clips.insert(clips.end(), sc.SoundClips.begin(), sc.SoundClips.end());
+        audio->prepare_clips(clips);
+    }
 }
 
 }  // namespace sp::content

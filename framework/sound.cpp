@@ -18,7 +18,7 @@ void play_on(Object& o, const std::string& clip, float volumeScale) {
 
 void play_at_point(World& world, const std::string& clip, const glm::vec3& position, float volume,
                    float spatialBlend, float pitch, float minDistance, float maxDistance) {
-    play_at_point(world, ClipLibrary::standard().get(clip), position, volume, spatialBlend, pitch, minDistance,
+    play_at_point(world, ClipLibrary::standard().lookup(clip), position, volume, spatialBlend, pitch, minDistance,
                   maxDistance);
 }
 

@@ -18,6 +18,12 @@ struct AudioClip {
     int sample_rate = kAudioRate;
     // Set on a generated clip until its samples are made.
     mutable std::function<std::vector<float>()> pending{};
+    // A generated clip's length in samples, known before they are made (0: unknown), so a device
+    // that takes no samples can time the clip without making it.
+    std::size_t declared_length = 0;
+
+    // Its length in samples, making them only when the length was not declared.
+    std::size_t length() const { return pending && declared_length ? declared_length : ready().samples.size(); }
 
     // Makes the samples of a generated clip, once; a start-up that plays nothing makes none.
     const AudioClip& ready() const {

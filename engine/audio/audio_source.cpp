@@ -57,7 +57,7 @@ void AudioSource::play_one_shot(const ClipRef& one_shot_clip, float volume_scale
 }
 
 void AudioSource::play_one_shot(const std::string& clip_name, float volume_scale) {
-    play_one_shot(ClipLibrary::standard().get(clip_name), volume_scale);
+    play_one_shot(ClipLibrary::standard().lookup(clip_name), volume_scale);
 }
 
 void AudioSource::play_clip_at_point(World& world, const ClipRef& clip, const glm::vec3& position, float volume,

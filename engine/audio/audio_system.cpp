@@ -106,6 +106,16 @@ AudioListener* AudioSystem::listener() const {
     return nullptr;
 }
 
+void AudioSystem::prepare_clips(const std::vector<std::string>& names) {
+    if (!device_->wants_samples()) return;
+    warming_.push_back(ClipLibrary::standard().warm_in_background(names));
+}
+
+void AudioSystem::on_scene_loaded(World&) {
+    for (ClipWarmup& w : warming_) w.finish();
+    warming_.clear();
+}
+
 void AudioSystem::after_frame(World& world) {
     pending_frames_ += static_cast<double>(world.time().unscaled_delta) * device_->sample_rate();
     int frames = static_cast<int>(std::floor(pending_frames_));
@@ -158,10 +168,10 @@ void AudioSystem::mix(int frames) {
         v.last = target;
         v.fresh = false;
         double step = mixer::step_for(pitch, v.clip->sample_rate, device_->sample_rate());
-        // Samples are made at the first mix, not at play: a scene that starts its music and quits
-        // before a frame (a headless start) synthesises nothing.
-        v.done = !mixer::mix_voice(v.clip->ready().samples, v.position, step, loop, from, target,
-                                   wanted ? block_.data() : nullptr, frames);
+        // Samples are made at the first mix that wants them: a device that takes none (headless)
+        // times each voice by its clip's declared length and synthesises nothing.
+        v.done = wanted ? !mixer::mix_voice(v.clip->ready().samples, v.position, step, loop, from, target, block_.data(), frames)
+                        : !mixer::advance_voice(v.clip->length(), v.position, step, loop, frames);
     }
     std::erase_if(voices_, [](const Voice& v) { return v.done; });
     if (!wanted) return;

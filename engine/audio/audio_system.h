@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -53,8 +54,12 @@ public:
 
     // Sounds a scene build started making on worker threads: the load waits for them as it
     // ends, after the navigation mesh is built, so the two overlap.
-    void finish_with_the_load(ClipWarmup warmup) { warming_ = std::move(warmup); }
-    void on_scene_loaded(World&) override { warming_.finish(); }
+    void finish_with_the_load(ClipWarmup warmup) { warming_.push_back(std::move(warmup)); }
+    // The standard clips a scene will play, made that way before its first frame, so no frame
+    // (a victory's fanfare included) makes one. A device that takes no samples needs none:
+    // nothing is made.
+    void prepare_clips(const std::vector<std::string>& names);
+    void on_scene_loaded(World&) override;
     void after_frame(World& world) override;
 
 private:
@@ -83,7 +88,7 @@ private:
     std::vector<Ref<AudioListener>> listeners_;
     std::vector<float> block_;
     double pending_frames_ = 0.0;
-    ClipWarmup warming_;
+    std::vector<ClipWarmup> warming_;
 };
 
 }  // namespace sp

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <system_error>
 #include <thread>
 
@@ -54,9 +55,10 @@ void ClipLibrary::add(AudioClip clip) {
     clips_[name] = std::make_shared<const AudioClip>(std::move(clip));
 }
 
-void ClipLibrary::add_generated(const std::string& name, std::function<AudioClip()> make) {
+void ClipLibrary::add_generated(const std::string& name, std::function<AudioClip()> make, double seconds) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
+    clip->declared_length = seconds > 0.0 ? static_cast<std::size_t>(std::llround(seconds * clip->sample_rate)) : 0;
     clip->pending = [name, make = std::move(make)] {
         AudioClip made = make();
         if (made.name != name) log::error("audio: clip '{}' was generated as '{}'", name, made.name);
@@ -88,10 +90,24 @@ ClipRef ClipLibrary::get(const std::string& name) const {
 void ClipLibrary::warm(std::initializer_list<const char*> names) const { warm_in_background(names).finish(); }
 
 ClipWarmup ClipLibrary::warm_in_background(std::initializer_list<const char*> names) const {
+    return warm_in_background(std::vector<std::string>(names.begin(), names.end()));
+}
+
+std::vector<std::string> ClipLibrary::unmade() const {
+    std::vector<std::pair<std::size_t, std::string>> waiting;
+    for (auto& [name, clip] : clips_)
+        if (clip->pending) waiting.emplace_back(clip->declared_length, name);
+    std::stable_sort(waiting.begin(), waiting.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    std::vector<std::string> out;
+    for (auto& [length, name] : waiting) out.push_back(name);
+    return out;
+}
+
+ClipWarmup ClipLibrary::warm_in_background(const std::vector<std::string>& names) const {
     ClipWarmup warmup;
     warmup.work_ = std::make_unique<ClipWarmup::Work>();
     ClipWarmup::Work& work = *warmup.work_;
-    for (const char* name : names)
+    for (const std::string& name : names)
         if (auto it = clips_.find(name); it != clips_.end() && it->second->pending)
             work.jobs.push_back({it->second, it->second->pending, {}});
     // A few workers are plenty: the longest clip takes about as long as all the others together.

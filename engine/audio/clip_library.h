@@ -37,19 +37,23 @@ public:
 
     // Replaces a clip of the same name.
     void add(AudioClip clip);
-    // A clip whose samples are made on first use.
-    void add_generated(const std::string& name, std::function<AudioClip()> make);
+    // A clip whose samples are made on first use; `seconds` is the length they will have, when
+    // known (0: unknown, so timing the clip makes it).
+    void add_generated(const std::string& name, std::function<AudioClip()> make, double seconds = 0.0);
     // Empty when there is no clip of that name. The samples are made.
     ClipRef find(const std::string& name) const;
     // As find, but an unknown name is logged: it is a wiring mistake in scene data.
     ClipRef get(const std::string& name) const;
-    // As get, leaving a generated clip's samples for its first play.
+    // As get, leaving a generated clip's samples for the first mix that wants them.
     ClipRef lookup(const std::string& name) const;
     // Makes the samples of these clips now (unknown names are skipped), so a scene that will
     // play them pays at its load instead of in the frame of each first play.
     void warm(std::initializer_list<const char*> names) const;
     // The same on worker threads, while the caller goes on; the longest clips should come first.
     ClipWarmup warm_in_background(std::initializer_list<const char*> names) const;
+    ClipWarmup warm_in_background(const std::vector<std::string>& names) const;
+    // Every clip whose samples are not made yet, the longest first.
+    std::vector<std::string> unmade() const;
     std::vector<std::string> names() const;
     std::size_t size() const { return clips_.size(); }
 

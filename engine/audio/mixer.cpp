@@ -10,18 +10,22 @@ double step_for(float pitch, int clip_rate, int output_rate) {
     return static_cast<double>(p) * clip_rate / output_rate;
 }
 
+bool advance_voice(std::size_t length, double& position, double step, bool loop, int frames) {
+    if (length == 0) return false;
+    const double n = static_cast<double>(length);
+    position += step * frames;
+    if (loop) {
+        position = std::fmod(position, n);
+        return true;
+    }
+    return position < n;
+}
+
 bool mix_voice(std::span<const float> clip, double& position, double step, bool loop, Gains from, Gains to,
                float* out, int frames) {
     const double n = static_cast<double>(clip.size());
     if (clip.empty()) return false;
-    if (!out) {
-        position += step * frames;
-        if (loop) {
-            position = std::fmod(position, n);
-            return true;
-        }
-        return position < n;
-    }
+    if (!out) return advance_voice(clip.size(), position, step, loop, frames);
     const float inv = frames > 0 ? 1.0f / static_cast<float>(frames) : 0.0f;
     for (int k = 0; k < frames; ++k) {
         if (position >= n) {

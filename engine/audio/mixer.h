@@ -25,6 +25,9 @@ double step_for(float pitch, int clip_rate, int output_rate);
 // it would have while mixing. Returns whether the voice has more to play.
 bool mix_voice(std::span<const float> clip, double& position, double step, bool loop, Gains from, Gains to,
                float* out, int frames);
+// Only advances a voice of a clip `length` samples long, as mix_voice does with `out` null: a
+// device that takes no samples needs no more than the length.
+bool advance_voice(std::size_t length, double& position, double step, bool loop, int frames);
 
 // Hard limit to [-1, 1]: several loud voices at once must not wrap around in the device format.
 void clamp_output(std::span<float> out);

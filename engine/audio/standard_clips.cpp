@@ -264,20 +264,26 @@ AudioClip menu_music() {
     return finish("menu_music", std::move(b), 0.5f);
 }
 
-// Each maker's name is its clip's name.
-#define SP_CLIP(name) std::pair<const char*, AudioClip (*)()>{#name, name}
+// Each maker's name is its clip's name; the length is the one its samples come out at.
+struct Maker {
+    const char* name;
+    AudioClip (*make)();
+    double seconds;
+};
+#define SP_CLIP(name, seconds) Maker{#name, name, seconds}
 constexpr std::array kMakers{
-    SP_CLIP(click), SP_CLIP(counter_tick), SP_CLIP(explosion), SP_CLIP(rocket_launch), SP_CLIP(rotor_loop),
-    SP_CLIP(jet_whoosh), SP_CLIP(victory), SP_CLIP(victory_great_job), SP_CLIP(purchase_success),
-    SP_CLIP(purchase_failure), SP_CLIP(head_shot), SP_CLIP(enemy_death), SP_CLIP(player_death),
-    SP_CLIP(player_hit), SP_CLIP(footstep), SP_CLIP(reload), SP_CLIP(pickup), SP_CLIP(warning),
-    SP_CLIP(menu_music)};
+    SP_CLIP(click, 0.03), SP_CLIP(counter_tick, 0.035), SP_CLIP(explosion, 1.8), SP_CLIP(rocket_launch, 0.8),
+    SP_CLIP(rotor_loop, 1.0),  // its 1.05 s less the crossfade folded into the start
+    SP_CLIP(jet_whoosh, 2.6), SP_CLIP(victory, 1.5), SP_CLIP(victory_great_job, 1.3), SP_CLIP(purchase_success, 0.6),
+    SP_CLIP(purchase_failure, 0.5), SP_CLIP(head_shot, 0.45), SP_CLIP(enemy_death, 0.6), SP_CLIP(player_death, 1.1),
+    SP_CLIP(player_hit, 0.25), SP_CLIP(footstep, 0.14), SP_CLIP(reload, 0.5), SP_CLIP(pickup, 0.25),
+    SP_CLIP(warning, 1.0), SP_CLIP(menu_music, 9.6)};
 #undef SP_CLIP
 
 ClipLibrary recipes() {
     ClipLibrary lib;
-    for (const auto& r : kShots) lib.add_generated(r.name, [&r] { return shot(r); });
-    for (auto [name, make] : kMakers) lib.add_generated(name, make);
+    for (const auto& r : kShots) lib.add_generated(r.name, [&r] { return shot(r); }, r.length);
+    for (const Maker& m : kMakers) lib.add_generated(m.name, m.make, m.seconds);
     return lib;
 }
 
@@ -286,7 +292,7 @@ ClipLibrary recipes() {
 ClipLibrary ClipLibrary::generate() {
     ClipLibrary lib;
     for (const auto& r : kShots) lib.add(shot(r));
-    for (auto [name, make] : kMakers) lib.add(make());
+    for (const Maker& m : kMakers) lib.add(m.make());
     return lib;
 }
 

@@ -1,9 +1,18 @@
 #include "engine/nav/nav_mesh_cache.h"
 
+#include <DetourNavMesh.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <deque>
+#include <fmt/format.h>
+#include <fstream>
 #include <functional>
+#include <random>
 #include <string_view>
+#include <system_error>
+
+#include "engine/core/log.h"
 
 namespace sp {
 
@@ -56,22 +65,142 @@ bool same(const Entry& e, std::size_t hash, const NavGeometry& g, const NavBuild
            std::memcmp(e.geometry.corners.data(), g.corners.data(), g.corners.size() * sizeof(glm::vec3)) == 0;
 }
 
+// ---------------------------------------------------------------- on disk
+
+std::filesystem::path& disk_dir() {
+    static std::filesystem::path dir;
+    return dir;
+}
+
+int& builds() {
+    static int n = 0;
+    return n;
+}
+
+// 64-bit FNV-1a: stable from run to run and build to build, unlike std::hash.
+struct Fnv {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    void add(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 0x100000001b3ull;
+    }
+    template <class T>
+    void add(const T& v) { add(&v, sizeof v); }
+};
+
+// Bumped whenever the builder's output for the same input changes.
+constexpr std::uint32_t kFormat = 1;
+constexpr char kMagic[8] = {'S', 'P', 'N', 'A', 'V', 'M', 'S', 'H'};
+
+struct FileHeader {
+    char magic[8];
+    std::uint32_t format;
+    std::uint32_t detour_version;
+    std::uint64_t key;
+    std::uint64_t size;
+    std::uint64_t checksum;
+};
+
+std::uint64_t checksum_of(const std::vector<unsigned char>& data) {
+    Fnv f;
+    f.add(data.data(), data.size());
+    return f.h;
+}
+
+// The mesh data filed under `key`, or empty: no file (quietly), or one that does not read back
+// whole (with a warning; it is rebuilt and replaced).
+std::vector<unsigned char> read_cached(const std::filesystem::path& file, std::uint64_t key) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};
+    FileHeader h{};
+    std::vector<unsigned char> data;
+    bool whole = false;
+    if (in.read(reinterpret_cast<char*>(&h), sizeof h) && std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 &&
+        h.format == kFormat && h.detour_version == DT_NAVMESH_VERSION && h.key == key && h.size > 0 &&
+        h.size < (std::uint64_t{1} << 30)) {
+        data.resize(static_cast<std::size_t>(h.size));
+        whole = in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size())) &&
+                in.peek() == std::ifstream::traits_type::eof() && checksum_of(data) == h.checksum;
+    }
+    if (whole) return data;
+    log::warn("navigation: the cached mesh '{}' is damaged or out of date; building it again", file.string());
+    return {};
+}
+
+void write_cached(const std::filesystem::path& dir, std::uint64_t key, const std::vector<unsigned char>& data) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::filesystem::path file = nav_mesh_cache_file(dir, key);
+    // A name of its own, so runs writing the same mesh at once never share a half-written file.
+    std::random_device rd;
+    const std::filesystem::path temp = file.string() + fmt::format(".{}-{:08x}.tmp", getpid(), rd());
+    FileHeader h{};
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    h.format = kFormat;
+    h.detour_version = DT_NAVMESH_VERSION;
+    h.key = key;
+    h.size = data.size();
+    h.checksum = checksum_of(data);
+    bool written = false;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        written = out && out.write(reinterpret_cast<const char*>(&h), sizeof h) &&
+                  out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size())) &&
+                  out.flush();
+    }
+    if (written) std::filesystem::rename(temp, file, ec);
+    if (!written || ec) {
+        std::filesystem::remove(temp, ec);
+        log::warn("navigation: cannot keep the built mesh in '{}'; the next run builds it again", dir.string());
+    }
+}
+
 }  // namespace
+
+void set_nav_mesh_cache_dir(const std::filesystem::path& dir) { disk_dir() = dir; }
+std::filesystem::path nav_mesh_cache_dir() { return disk_dir(); }
+
+std::uint64_t nav_mesh_key(const NavGeometry& g, const NavBuildSettings& s) {
+    Fnv f;
+    const std::uint64_t corners = g.corners.size();
+    f.add(corners);
+    f.add(g.corners.data(), g.corners.size() * sizeof(glm::vec3));
+    for (bool w : g.walkable) f.add(static_cast<unsigned char>(w));
+    float fields[6];
+    f.add(settings_fields(s, fields), sizeof fields);
+    const std::int32_t grid = s.max_grid;
+    f.add(grid);
+    return f.h;
+}
+
+std::filesystem::path nav_mesh_cache_file(const std::filesystem::path& dir, std::uint64_t key) {
+    return dir / fmt::format("navmesh-{:016x}.bin", key);
+}
 
 NavMeshPtr cached_nav_mesh(const NavGeometry& geometry, const NavBuildSettings& settings, std::string& error) {
     const std::size_t hash = hash_of(geometry, settings);
     auto& entries = kept();
     for (const Entry& e : entries)
         if (same(e, hash, geometry, settings)) return load_nav_mesh(e.data, error);
-    std::vector<unsigned char> data = build_nav_mesh_data(geometry, settings, error);
-    if (data.empty()) return nullptr;
-    NavMeshPtr mesh = load_nav_mesh(data, error);
-    if (!mesh) return nullptr;
+    const std::filesystem::path dir = disk_dir();
+    const std::uint64_t key = dir.empty() ? 0 : nav_mesh_key(geometry, settings);
+    std::vector<unsigned char> data;
+    if (!dir.empty()) data = read_cached(nav_mesh_cache_file(dir, key), key);
+    NavMeshPtr mesh = data.empty() ? nullptr : load_nav_mesh(data, error);
+    if (!mesh) {
+        data = build_nav_mesh_data(geometry, settings, error);
+        ++builds();
+        if (data.empty()) return nullptr;
+        mesh = load_nav_mesh(data, error);
+        if (!mesh) return nullptr;
+        if (!dir.empty()) write_cached(dir, key, data);
+    }
     if (entries.size() >= kKept) entries.pop_front();
     entries.push_back(Entry{hash, geometry, settings, std::move(data)});
     return mesh;
 }
 
 void clear_nav_mesh_cache() { kept().clear(); }
+int nav_mesh_builds() { return builds(); }
 
 }  // namespace sp

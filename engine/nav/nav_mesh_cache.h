@@ -1,7 +1,13 @@
 #pragma once
-// Navigation meshes already built in this process, keyed by their input. Every level is played
-// in the same arena, so a mission load after the first reuses the first load's build.
+// Navigation meshes already built, keyed by their input: kept in the process (every level is
+// played in the same arena, so a mission load after the first reuses the first load's build) and,
+// once a folder is given, on disk, so a process's first load reads the mesh an earlier run built.
+// A mesh on disk is a file named after its input's key, written whole under a temporary name and
+// renamed into place, so runs side by side never read half a file; a changed input has another
+// key (a rebuild), and a file that does not read back whole is ignored with a warning.
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "engine/nav/nav_mesh_builder.h"
@@ -12,7 +18,18 @@ namespace sp {
 // fresh build (kept for next time). Null, with the reason in `error`, as build_nav_mesh.
 NavMeshPtr cached_nav_mesh(const NavGeometry& geometry, const NavBuildSettings& settings, std::string& error);
 
-// Forgets every kept build (benchmarks time a first load with it).
+// Where built meshes are kept on disk (created on the first write); empty keeps them in the
+// process only.
+void set_nav_mesh_cache_dir(const std::filesystem::path& dir);
+std::filesystem::path nav_mesh_cache_dir();
+// The key an input is filed under: the same for the same geometry and settings, run after run.
+std::uint64_t nav_mesh_key(const NavGeometry& geometry, const NavBuildSettings& settings);
+// The file that holds the mesh of this key in `dir`.
+std::filesystem::path nav_mesh_cache_file(const std::filesystem::path& dir, std::uint64_t key);
+
+// Forgets every build kept in the process (benchmarks time a first load with it); files stay.
 void clear_nav_mesh_cache();
+// Meshes this process has built rather than found (tests see a cache hit by it).
+int nav_mesh_builds();
 
 }  // namespace sp

@@ -50,6 +50,18 @@ NavGeometry collect_geometry(World& world) {
     return g;
 }
 
+// The avoidance every agent uses: the library's weights, with velocities sampled in 5 directions
+// on 2 rings and refined three times (33 samples an agent a frame rather than 75), enough to
+// steer soldiers round each other.
+constexpr unsigned char kAvoidanceType = 3;
+void set_avoidance(dtCrowd& crowd) {
+    dtObstacleAvoidanceParams p = *crowd.getObstacleAvoidanceParams(kAvoidanceType);
+    p.adaptiveDivs = 5;
+    p.adaptiveRings = 2;
+    p.adaptiveDepth = 3;
+    crowd.setObstacleAvoidanceParams(kAvoidanceType, &p);
+}
+
 dtCrowdAgentParams agent_params(const NavAgent& a) {
     dtCrowdAgentParams p{};
     p.radius = a.radius();
@@ -61,7 +73,7 @@ dtCrowdAgentParams agent_params(const NavAgent& a) {
     p.separationWeight = 2.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                     DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    p.obstacleAvoidanceType = 3;
+    p.obstacleAvoidanceType = kAvoidanceType;
     p.queryFilterType = 0;
     return p;
 }
@@ -105,6 +117,7 @@ bool NavWorld::build(World& world) {
         clear();
         return false;
     }
+    set_avoidance(*crowd_);
     for (auto* a : agents_) place(*a);
     return true;
 }

@@ -90,12 +90,19 @@ void make_spares(std::vector<std::unique_ptr<T>>& live, std::vector<std::unique_
 void install_pair_filters(Bullet& bt, const PhysicsWorld& world);
 
 namespace {
+constexpr float kBroadphaseMargin = 0.2f;
+
 std::unique_ptr<Bullet> make_bullet(const PhysicsWorld& owner, const glm::vec3& gravity) {
     auto bt = std::make_unique<Bullet>();
     install_pair_filters(*bt, owner);
     bt->world.setGravity(to_bt(gravity));
     // Static shapes keep their boxes until we move them ourselves.
     bt->world.setForceUpdateAllAabbs(false);
+    // Broadphase boxes are kept 20 cm wider than their shapes (the library keeps 5), so a box
+    // is moved in the tree, and searched for new pairs, only once its shape leaves that margin:
+    // a walking soldier's limbs every few steps instead of every step. Contacts and queries still
+    // test the shapes themselves.
+    gDbvtMargin = kBroadphaseMargin;
     return bt;
 }
 }  // namespace
@@ -535,6 +542,7 @@ void PhysicsWorld::rebuild_body_shape(BodySlot& b) {
     }
     rb.setDamping(std::clamp(body.drag_, 0.0f, 1.0f), std::clamp(body.angular_drag_, 0.0f, 1.0f));
     rb.setAngularFactor(body.freeze_rotation_ ? 0.0f : 1.0f);
+    rb.setSleepingThresholds(body.sleep_linear_, body.sleep_angular_);
     if (body.gravity_) rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
     else rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     rb.setCenterOfMassTransform(to_bt(p + r * b.com, r));
@@ -544,7 +552,6 @@ void PhysicsWorld::rebuild_body_shape(BodySlot& b) {
     bt_->world.addRigidBody(&rb, b.group, b.mask);
     if (!body.gravity_) rb.setGravity(btVector3(0, 0, 0));
     if (body.kinematic_) rb.forceActivationState(DISABLE_DEACTIVATION);
-    else if (b.vehicle || !b.wheels.empty()) rb.forceActivationState(DISABLE_DEACTIVATION);
     else { rb.forceActivationState(ACTIVE_TAG); rb.activate(true); }
     joints_dirty_ = true;
     vehicles_dirty_ = true;

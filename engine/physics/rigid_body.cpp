@@ -1,5 +1,7 @@
 #include "engine/physics/rigid_body.h"
 
+#include <algorithm>
+
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_internal.h"
@@ -43,6 +45,11 @@ void RigidBody::set_use_gravity(bool on) { gravity_ = on; apply(); }
 void RigidBody::set_freeze_rotation(bool on) { freeze_rotation_ = on; apply(); }
 void RigidBody::set_drag(float d) { drag_ = d; apply(); }
 void RigidBody::set_angular_drag(float d) { angular_drag_ = d; apply(); }
+void RigidBody::set_sleep_speeds(float linear, float angular) {
+    sleep_linear_ = std::max(linear, 0.0f);
+    sleep_angular_ = std::max(angular, 0.0f);
+    if (auto* rb = live(physics_, slot_)) rb->setSleepingThresholds(sleep_linear_, sleep_angular_);
+}
 void RigidBody::set_center_of_mass(const glm::vec3& local) { com_ = local; apply(); }
 void RigidBody::reset_center_of_mass() { com_.reset(); apply(); }
 

@@ -51,6 +51,12 @@ public:
     void add_torque(const glm::vec3& t, ForceMode mode = ForceMode::Force);
     bool is_sleeping() const;
     void wake_up();
+    // Below both speeds (m/s, rad/s) for a couple of seconds, the body and whatever rests on it
+    // with it fall asleep until something wakes them. A ragdoll's limbs tremble against their
+    // joints well above the default, so corpses raise it.
+    float sleep_linear_speed() const { return sleep_linear_; }
+    float sleep_angular_speed() const { return sleep_angular_; }
+    void set_sleep_speeds(float linear, float angular);
 
     void on_enable() override;
     void on_disable() override;
@@ -67,6 +73,8 @@ private:
     bool freeze_rotation_ = false;
     float drag_ = 0.0f;
     float angular_drag_ = 0.05f;
+    float sleep_linear_ = 0.8f;
+    float sleep_angular_ = 1.0f;
     std::optional<glm::vec3> com_;
     // Kept while the body is not in a world, so settings made before it joins still hold.
     glm::vec3 velocity_{0.0f};

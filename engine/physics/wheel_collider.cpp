@@ -49,6 +49,16 @@ private:
     int mask_;
 };
 
+// A vehicle whose chassis sleeps casts no wheel rays: a parked car rests like any other body and
+// wakes as one (a hit, a push, a driver's input).
+class RestingVehicle : public btRaycastVehicle {
+public:
+    using btRaycastVehicle::btRaycastVehicle;
+    void updateAction(btCollisionWorld* world, btScalar step) override {
+        if (getRigidBody()->isActive()) btRaycastVehicle::updateAction(world, step);
+    }
+};
+
 }  // namespace
 
 WheelCollider::~WheelCollider() {
@@ -113,7 +123,7 @@ void PhysicsWorld::build_vehicles() {
         if (b.wheels.empty()) continue;
         b.raycaster = std::make_unique<WheelRaycaster>(bt_->world, *b.rb, b.mask);
         btRaycastVehicle::btVehicleTuning tuning;
-        b.vehicle = std::make_unique<btRaycastVehicle>(tuning, b.rb.get(), b.raycaster.get());
+        b.vehicle = std::make_unique<RestingVehicle>(tuning, b.rb.get(), b.raycaster.get());
         b.vehicle->setCoordinateSystem(0, 1, 2);
         const Object& car = b.body->object();
         const glm::quat inv = glm::inverse(car.rotation());
@@ -129,7 +139,7 @@ void PhysicsWorld::build_vehicles() {
             w.body_ = b.body;
         }
         bt_->world.addAction(b.vehicle.get());
-        b.rb->forceActivationState(DISABLE_DEACTIVATION);
+        b.rb->activate(true);
     }
     vehicles_dirty_ = false;
 }
@@ -138,6 +148,15 @@ void PhysicsWorld::drive_vehicles(float dt) {
     for (auto& bp : bodies_) {
         BodySlot& b = *bp;
         if (!b.vehicle) continue;
+        // Throttle or a turn of the wheel starts a parked car; a brake alone keeps it resting.
+        bool driven = false;
+        for (std::size_t i = 0; i < b.wheels.size(); ++i) {
+            const WheelCollider& w = *b.wheels[i];
+            driven |= w.motor_torque != 0.0f ||
+                      glm::radians(w.steer_angle) != b.vehicle->getSteeringValue(static_cast<int>(i));
+        }
+        if (driven) b.rb->activate(true);
+        else if (!b.rb->isActive()) continue;
         for (std::size_t i = 0; i < b.wheels.size(); ++i) {
             WheelCollider& w = *b.wheels[i];
             int k = static_cast<int>(i);
@@ -158,6 +177,11 @@ void PhysicsWorld::read_vehicles(float dt) {
     for (auto& bp : bodies_) {
         BodySlot& b = *bp;
         if (!b.vehicle) continue;
+        if (!b.rb->isActive()) {
+            // Resting: the wheels stay where they stood, and still.
+            for (auto* w : b.wheels) w->rpm_ = 0.0f;
+            continue;
+        }
         const glm::quat car = to_glm(b.rb->getWorldTransform().getRotation());
         for (std::size_t i = 0; i < b.wheels.size(); ++i) {
             WheelCollider& w = *b.wheels[i];

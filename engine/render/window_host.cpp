@@ -27,6 +27,7 @@ struct WindowHost::Impl {
     SceneRenderer scene;
     UiRenderer ui;
     bool drew = false;
+    int events = 0;  // handled by the last pump
     bool text_input = false;
     bool relative_mouse = false;
     int cursor_shown = -1;
@@ -174,11 +175,17 @@ bool WindowHost::pump(World& world) {
     m.input.set_window_size(size);
     m.input.begin_frame(in);
     SDL_Event e;
-    while (SDL_PollEvent(&e)) m.input.handle(e, in);
+    m.events = 0;
+    while (SDL_PollEvent(&e)) {
+        m.input.handle(e, in);
+        ++m.events;
+    }
     m.input.end_frame(in);
     if (m.input.fullscreen_toggled()) set_fullscreen(!fullscreen());
     return !m.input.quit_requested();
 }
+
+int WindowHost::events_last_pump() const { return impl_->events; }
 
 void WindowHost::draw(const World& world) {
     Impl& m = *impl_;
@@ -233,6 +240,13 @@ int target_fps(const World& world) {
         return 60;
     }
 }
+// A paused game with nobody touching it redraws only when something is shown, hidden, made or
+// destroyed (a panel, a close button), and every couple of seconds besides (a countdown's text):
+// under software GL, or on a phone's battery, drawing costs far more than the update, which keeps
+// its full rate so sound and taps are served as ever.
+constexpr double kStillRedrawSeconds = 2.0;
+constexpr double kQuietSeconds = 0.25;  // after the last input, before the game counts as still
+
 bool quit_requested(const World& world) {
     try {
         return world.device().quit_requested();
@@ -249,8 +263,12 @@ int run_window_loop(World& world, const WindowOptions& options) {
     Uint64 last = SDL_GetPerformanceCounter();
     int frames = 0;
     bool first = true;
+    double last_input = 0.0, last_draw = -kStillRedrawSeconds;
+    std::uint64_t drawn_structure = 0;
     while (host.pump(world)) {
         Uint64 start = SDL_GetPerformanceCounter();
+        const double now = static_cast<double>(start) / freq;
+        if (host.events_last_pump() > 0) last_input = now;
         float dt = options.fixed_frame_seconds > 0.0f ? options.fixed_frame_seconds
                  : first ? 1.0f / static_cast<float>(target_fps(world))
                          : std::clamp(static_cast<float>((start - last) / freq), 1e-4f, 0.1f);  // a stall is not a leap
@@ -258,7 +276,14 @@ int run_window_loop(World& world, const WindowOptions& options) {
         last = start;
         if (options.before_frame) options.before_frame(world, dt);
         world.update(dt);
-        host.draw(world);
+        const bool still = world.time().scale == 0.0f && now - last_input > kQuietSeconds &&
+                           world.structure_version() == drawn_structure;
+        const bool last = options.frames > 0 && frames + 1 >= options.frames;
+        if (!still || last || now - last_draw >= kStillRedrawSeconds) {
+            host.draw(world);
+            last_draw = now;
+            drawn_structure = world.structure_version();
+        }
         world.end_frame();
         ++frames;
         if (options.frames > 0 && frames >= options.frames) break;

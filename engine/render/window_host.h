@@ -55,6 +55,8 @@ public:
     // Starts the world's input frame and feeds it this frame's events. False once the window was
     // asked to close.
     bool pump(World& world);
+    // Events the last pump handled (input, window changes).
+    int events_last_pump() const;
     // Draws the world (3D from the main camera, then the UI) and shows it.
     void draw(const World& world);
     // The last drawn frame as a PNG; false (logged) when nothing was drawn or the file failed.

@@ -24,6 +24,11 @@ void Badges::set_badge(int index, bool on) {
     show(badges[index], on);
 }
 
+void Badges::on_create() {
+    // The streak's delayed call gets its name now, so the first streak in play builds nothing.
+    static_cast<void>(SP_OP_NAME(Badges, CallCoroutineWithDelay));
+}
+
 int Badges::RandomNumberGenerator(int, int) {
     (void)showNewBadges;
     int n;

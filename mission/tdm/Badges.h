@@ -31,6 +31,7 @@ public:
     // Its arguments are ignored: a praise badge from 1 to 8, never the one drawn last.
     int RandomNumberGenerator(int min, int max);
     void CallCoroutineWithDelay();
+    void on_create() override;
 
     static void register_operations(OperationTable& t) {
         SP_OP(t, Badges, ShowBadges);

@@ -33,22 +33,29 @@ AdScreen AdKits::screen() const {
 }
 
 void AdKits::screen(AdScreen& s) const {
-    s.panels.clear();
-    s.banners.clear();
+    // Asked every frame: entries are filled in place, so their strings keep their room.
+    std::size_t panels = 0, banners = 0;
     for (auto& p : hub_.panels()) {
-        AdPanelView v;
+        if (panels == s.panels.size()) s.panels.emplace_back();
+        AdPanelView& v = s.panels[panels++];
         v.id = p.id;
         v.network = p.network;
         v.kind = p.kind;
-        v.source = p.source;
+        v.source.assign(p.source);
         v.countdown = std::max(0.0f, p.length - p.elapsed);
         v.close_available = p.kind == PanelKind::Rewarded || p.elapsed + 1e-6f >= p.length;
-        s.panels.push_back(v);
     }
     primary_.for_each_live_banner([&](const Banner& b) {
-        if (b.on_screen())
-            s.banners.push_back({b.unit(), b.position(), b.size(), banner_rect(hub_.screen, b.size(), b.position())});
+        if (!b.on_screen()) return;
+        if (banners == s.banners.size()) s.banners.emplace_back();
+        BannerOnScreen& v = s.banners[banners++];
+        v.unit.assign(b.unit());
+        v.position = b.position();
+        v.size = b.size();
+        v.rect = banner_rect(hub_.screen, b.size(), b.position());
     });
+    s.panels.resize(panels);
+    s.banners.resize(banners);
 }
 
 const Panel* AdKits::top_of(std::optional<PanelKind> kind) const {

@@ -1,6 +1,7 @@
 #include "services/adkit/ad_overlay.h"
 
 #include <algorithm>
+#include <string_view>
 #include <cmath>
 #include <string>
 
@@ -15,6 +16,7 @@ namespace {
 constexpr int kOverlayOrder = 1000;  // above every scene's canvases: an ad takes the taps
 // Banners up to this high (the standard, leaderboard and adaptive sizes) are edge strips.
 constexpr float kStripBannerHeight = 120.0f;
+constexpr std::string_view kBannerPrefix = "Ad  ";
 
 Object& node(World& w, const std::string& name, Object& parent, Anchor a, float x, float y, float width, float height) {
     Object& o = w.create(name, &parent);
@@ -96,7 +98,13 @@ void AdOverlay::sync() {
         layout->anchor_min = layout->anchor_max = {0.0f, 0.0f};
         layout->offset_min = {static_cast<float>(r.x), static_cast<float>(r.y)};
         layout->offset_max = {static_cast<float>(r.x + r.w), static_cast<float>(r.y + r.h)};
-        b->children().front()->get<Label>()->text = "Ad  " + s.banners[i].unit;
+        // Written only when the unit changes: the caption stays put while its banner does.
+        std::string& caption = b->children().front()->get<Label>()->text;
+        const std::string& unit = s.banners[i].unit;
+        if (caption.size() != kBannerPrefix.size() + unit.size() || caption.compare(kBannerPrefix.size(), unit.size(), unit) != 0) {
+            caption.assign(kBannerPrefix);
+            caption.append(unit);
+        }
     }
     publish_safe_area(s, screen);
 }

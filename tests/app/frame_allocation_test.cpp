@@ -14,6 +14,7 @@
 #include "app/host.h"
 #include "engine/core/statics.h"
 #include "mission/mission_start.h"
+#include "services/adkit/ad_kits.h"
 #include "tests/support/alloc_counter.h"
 
 namespace sp::app {
@@ -47,20 +48,31 @@ void expect_frames_allocate_nothing(World& w, int n, Over over) {
                                     << " (SP_TRACE_FRAME_ALLOCATIONS=1 prints where)";
 }
 
+std::size_t banners_up(World& w) {
+    auto* ads = w.system<game::adkit::AdKitSystem>();
+    return ads ? ads->kits.screen().banners.size() : 0;
+}
+
 // What appears in this stretch comes from what the mission built at its load: the jets' missiles
 // from their pools, the shot-down jet's wreck (its bodies joining physics in slots made ahead),
-// soldiers' first hits on animators that know the hit trigger.
+// soldiers' first hits on animators that know the hit trigger. The player is a returning one:
+// level 1 was played first, so the top banner it leaves up stays over play.
 void expect_level_frames_allocate_nothing(int level, int frames) {
     Statics::instance().reset_all();
     Options o;
     o.headless = true;
     o.memory_store = true;
     auto w = make_world(o);
+    ASSERT_TRUE(begin_level(*w, 1));
+    for (int i = 0; i < 60 * 200 && !level_over(); ++i) frame(*w);
+    ASSERT_TRUE(level_over());
+    for (int i = 0; i < 60 * 8; ++i) frame(*w);
     ASSERT_TRUE(begin_level(*w, level));
     for (int i = 0; i < 600 && !Autopilot::of(*w)->started(); ++i) frame(*w);
     ASSERT_TRUE(Autopilot::of(*w)->started()) << "the briefing was never passed";
     // A few seconds of play first: buffers grow to their working size.
     for (int i = 0; i < 180; ++i) frame(*w);
+    ASSERT_GT(banners_up(*w), 0u) << "the top banner is up over play";
 
     expect_frames_allocate_nothing(*w, frames, level_over);
 }

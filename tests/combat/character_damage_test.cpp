@@ -244,6 +244,26 @@ TEST_F(CharacterDamageTest, RagdollDeathCountsOnceStopsTheSoldierAndPushesTheStr
     EXPECT_FALSE(scheduled("Victory"));  // one enemy is still up
 }
 
+// A corpse that has come to rest stops being simulated: every limb falls asleep long before the
+// body is removed, though its limbs tremble against their joints as they settle.
+TEST_F(CharacterDamageTest, ASettledRagdollFallsAsleep) {
+    floor();
+    player({0, 0.9f, -20});
+    mission();
+    CharacterDamage& cd = soldier("Soldier", {0, 0, 0}, 80);
+    w.frames(2);
+    RigidBody& chest = *cd.object().find_child("Chest")->get<RigidBody>();
+    cd.ApplyDamage(100, {0, 0, 1}, {0, 1.6f, -20}, nullptr, true, false, &chest, 2.75f);
+    w.seconds(1.0f);
+    std::vector<RigidBody*> limbs;
+    cd.object().get_all_in_children<RigidBody>(limbs);
+    ASSERT_EQ(limbs.size(), 6u);
+    EXPECT_FALSE(chest.is_sleeping());  // still falling
+    w.seconds(9.0f);
+    ASSERT_TRUE(cd.object().shown());
+    for (RigidBody* limb : limbs) EXPECT_TRUE(limb->is_sleeping()) << limb->object().name();
+}
+
 TEST_F(CharacterDamageTest, SingleBodySoldierLeavesItsCorpseAndCountsNoKill) {
     floor();
     player({0, 0.9f, -20});

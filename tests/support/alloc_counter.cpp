@@ -1,5 +1,7 @@
 #include "tests/support/alloc_counter.h"
 
+#include <LinearMath/btAlignedAllocator.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -17,6 +19,7 @@ namespace sp::testing {
 
 namespace {
 thread_local std::uint64_t t_allocations = 0;
+thread_local std::uint64_t t_bullet_allocations = 0;
 thread_local bool t_trace = false;
 #ifndef SP_NO_ALLOC_COUNT
 thread_local bool t_in_trace = false;
@@ -29,6 +32,7 @@ bool counting_allocations() { return true; }
 bool counting_allocations() { return false; }
 #endif
 std::uint64_t allocations() { return t_allocations; }
+std::uint64_t bullet_allocations() { return t_bullet_allocations; }
 void trace_allocations(bool on) { t_trace = on; }
 
 #ifndef SP_NO_ALLOC_COUNT
@@ -46,6 +50,7 @@ void note_allocation(std::size_t size) {
         t_in_trace = false;
     }
 }
+void note_bullet_allocation() { ++t_bullet_allocations; }
 }  // namespace
 #endif
 
@@ -53,6 +58,18 @@ void note_allocation(std::size_t size) {
 
 #ifndef SP_NO_ALLOC_COUNT
 namespace {
+// Bullet aligns its blocks itself on top of these.
+void* bullet_alloc(std::size_t size) {
+    sp::testing::note_bullet_allocation();
+    return std::malloc(size ? size : 1);
+}
+void bullet_free(void* p) { std::free(p); }
+// Installed before main(), so every Bullet block is made and freed through the same pair.
+const bool bullet_counted = [] {
+    btAlignedAllocSetCustom(bullet_alloc, bullet_free);
+    return true;
+}();
+
 void* counted(std::size_t size) {
     sp::testing::note_allocation(size);
     if (void* p = std::malloc(size ? size : 1)) return p;

@@ -47,6 +47,34 @@ struct Audio : ::testing::Test {
     }
 };
 
+// Headless, a played clip is recorded and lasts exactly its length, yet its samples are never made.
+TEST_F(Audio, ADeviceThatTakesNoSamplesTimesClipsWithoutMakingThem) {
+    ClipLibrary lib;
+    int makes = 0;
+    lib.add_generated("chime", [&makes] {
+        ++makes;
+        return AudioClip{"chime", std::vector<float>(kAudioRate / 2, 0.5f)};
+    }, 0.5);
+    auto& speaker = source("Speaker");
+    speaker.clip = lib.lookup("chime");
+    speaker.play();
+    w.seconds(0.45f);
+    EXPECT_TRUE(speaker.is_playing());
+    w.seconds(0.1f);
+    EXPECT_FALSE(speaker.is_playing());
+    EXPECT_EQ(makes, 0);
+    auto played = audio->take_played();
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0]["clip"], "chime");
+
+    // Listening makes them, at the first mix.
+    device->set_capture(true);
+    speaker.play();
+    w.frames(1);
+    EXPECT_EQ(makes, 1);
+    EXPECT_GT(last_frame().first, 0.0f);
+}
+
 TEST_F(Audio, OneShotsAreRecordedWithTheirScaledVolumeForSnapshots) {
     auto& effects = source("SoundController");
     effects.play_one_shot("click");

@@ -49,6 +49,14 @@ TEST(ClipLibrary, GenerationIsRepeatableAndNoTwoSoundsAreTheSame) {
     }
 }
 
+// A device that takes no samples times every clip by the length it declares, so each must be the
+// length its samples come out at.
+TEST(ClipLibrary, EveryStandardClipDeclaresTheLengthItIsMadeAt) {
+    const ClipLibrary made = ClipLibrary::generate();
+    for (const std::string& name : made.names())
+        EXPECT_EQ(ClipLibrary::standard().lookup(name)->declared_length, made.find(name)->samples.size()) << name;
+}
+
 TEST(ClipLibrary, SoundsMadeOnWorkerThreadsAreTheBytesMadeAtOnce) {
     const ClipLibrary& made_at_once = ClipLibrary::standard();
     ClipLibrary lib = ClipLibrary::generate();

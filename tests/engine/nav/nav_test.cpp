@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/nav/install.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_mesh_cache.h"
 #include "engine/nav/nav_surface.h"
 #include "engine/nav/nav_world.h"
 #include "engine/physics/collider.h"
@@ -189,6 +193,88 @@ TEST_F(Nav, SceneLoadBuildsTheMeshAndPlacesAgentsBuiltWithIt) {
     w.seconds(3.0f);
     EXPECT_LT(glm::distance(w->find("walker")->position(), glm::vec3(5, 0, 0)), 0.3f)
         << "the destination given during the build is walked to once the mesh exists";
+}
+
+// A square floor of two walkable triangles facing up, `half` metres each way.
+NavGeometry floor_geometry(float half) {
+    NavGeometry g;
+    g.corners = {{-half, 0, -half}, {half, 0, half}, {half, 0, -half}, {-half, 0, -half}, {-half, 0, half}, {half, 0, half}};
+    g.walkable = {true, true};
+    return g;
+}
+
+struct NavMeshDisk : ::testing::Test {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sp_navcache_" + std::to_string(getpid()));
+    NavBuildSettings settings;
+    void SetUp() override {
+        std::filesystem::remove_all(dir);
+        set_nav_mesh_cache_dir(dir);
+        clear_nav_mesh_cache();
+        log::clear_lines();
+    }
+    void TearDown() override {
+        set_nav_mesh_cache_dir({});
+        clear_nav_mesh_cache();
+        std::filesystem::remove_all(dir);
+    }
+    // A load as a new process makes it: nothing kept in memory. Returns the builds it took.
+    int load(const NavGeometry& g) {
+        clear_nav_mesh_cache();
+        const int before = nav_mesh_builds();
+        std::string error;
+        EXPECT_TRUE(cached_nav_mesh(g, settings, error)) << error;
+        return nav_mesh_builds() - before;
+    }
+    int warnings() {
+        auto lines = log::take_lines();
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](auto& l) { return l.find("damaged") != std::string::npos; }));
+    }
+};
+
+TEST_F(NavMeshDisk, AMeshBuiltOnceIsReadBackByLaterRunsAndAChangedInputBuildsAnew) {
+    const NavGeometry floor = floor_geometry(10);
+    EXPECT_EQ(load(floor), 1);
+    const auto file = nav_mesh_cache_file(dir, nav_mesh_key(floor, settings));
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(load(floor), 0) << "read from its file";
+    EXPECT_EQ(load(floor_geometry(12)), 1) << "other content, another key";
+    EXPECT_EQ(load(floor_geometry(12)), 0);
+    std::size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        ++files;
+        EXPECT_EQ(e.path().extension(), ".bin") << "no temporary file left: " << e.path();
+    }
+    EXPECT_EQ(files, 2u);
+    EXPECT_EQ(warnings(), 0);
+}
+
+TEST_F(NavMeshDisk, ADamagedFileIsIgnoredWithAWarningAndReplaced) {
+    const NavGeometry floor = floor_geometry(10);
+    ASSERT_EQ(load(floor), 1);
+    const auto file = nav_mesh_cache_file(dir, nav_mesh_key(floor, settings));
+    const auto size = std::filesystem::file_size(file);
+    struct Damage {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Damage damages[] = {
+        {"a flipped byte", [&] {
+             std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(static_cast<std::streamoff>(size - 10));
+             f.put('\x5a');
+         }},
+        {"cut short", [&] { std::filesystem::resize_file(file, size / 2); }},
+        {"empty", [&] { std::ofstream(file, std::ios::trunc); }},
+        {"another file's bytes", [&] { std::ofstream(file, std::ios::trunc) << "not a mesh at all"; }},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        d.apply();
+        EXPECT_EQ(load(floor), 1) << "built again";
+        EXPECT_EQ(warnings(), 1);
+        EXPECT_EQ(load(floor), 0) << "the file was replaced whole";
+        EXPECT_EQ(std::filesystem::file_size(file), size);
+    }
 }
 
 }  // namespace

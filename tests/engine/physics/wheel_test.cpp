@@ -51,6 +51,27 @@ TEST_F(Wheels, CarRestsOnItsWheels) {
     EXPECT_GT(car->position().y, 0.5f) << "the body never touched the ground";
 }
 
+// A parked car stops being simulated (no wheel rays) and starts again at the first throttle.
+TEST_F(Wheels, AParkedCarFallsAsleepAndTheThrottleWakesIt) {
+    steps(240);
+    ASSERT_TRUE(rb->is_sleeping());
+    const glm::vec3 parked = car->position();
+    rl->brake_torque = rr->brake_torque = 500.0f;  // a brake alone keeps it parked
+    steps(60);
+    EXPECT_TRUE(rb->is_sleeping());
+    EXPECT_EQ(car->position(), parked);
+    EXPECT_TRUE(fl->is_grounded() && rr->is_grounded());
+    EXPECT_EQ(rr->rpm(), 0.0f);
+
+    rl->brake_torque = rr->brake_torque = 0.0f;
+    drive(1000.0f);
+    steps(60);
+    EXPECT_FALSE(rb->is_sleeping());
+    EXPECT_GT(car->position().z, parked.z + 0.3f);
+    EXPECT_GT(rr->rpm(), 1.0f);
+    EXPECT_NEAR(car->position().y, parked.y, 0.05f) << "still on its springs";
+}
+
 TEST_F(Wheels, MotorTorqueTurnsTheWheelsAndDrivesTheCarForward) {
     drive(1000.0f);
     steps(100);
