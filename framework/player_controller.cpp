@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "framework/damage_flash.h"
+#include "framework/damage_indicator.h"
 #include "framework/player_input.h"
 #include "framework/player_movement.h"
 #include "framework/sound.h"
@@ -60,7 +61,8 @@ void PlayerController::ApplyDamage(float damage, Object* attacker, bool isMeleeA
     hitPoints -= damage;
     if (!showHealthBelowZero && hitPoints < 0.0f) hitPoints = 0.0f;
     lastDamageTime_ = world().time().time;
-    if (damageFlash) damageFlash->OnDamage(damage);
+    if (attacker && damageIndicator) damageIndicator->Hit(attacker->position());
+    else if (damageFlash) damageFlash->OnDamage(damage);
     if (hitPoints < 1.0f) {
         // Every hit that leaves the player below 1 is a death as far as the sound goes; the
         // game's own death step decides what else follows (and ignores repeats itself).

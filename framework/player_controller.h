@@ -23,6 +23,7 @@ class PlayerMovement;
 class WeaponInventory;
 class SoldierRegistry;
 class DamageFlash;
+class DamageIndicator;
 
 struct PlayerHooks {
     // Start steps: run before the player's first frame, and again by RunStartSteps().
@@ -72,6 +73,7 @@ public:
 
     // HUD and scene objects.
     Ref<Object> crosshairObj;
+    bool aimOnEnemy = false;  // the aim ray rests on a live enemy this frame (the HUD reddens the crosshair)
     Ref<Object> victoryEffectImage;
     Ref<Object> victoryEffectText;
     Ref<Object> waveHud, waveHudShadow, warmupHud, warmupHudShadow;
@@ -82,7 +84,8 @@ public:
     Ref<PlayerInput> input;
     Ref<PlayerMovement> movement;
     Ref<WeaponInventory> inventory;
-    Ref<DamageFlash> damageFlash;
+    Ref<DamageFlash> damageFlash;          // hits from nowhere in particular
+    Ref<DamageIndicator> damageIndicator;  // hits with a source: an arc toward it
 
     std::string dieSound = "player_death";
     std::string hurtSound = "player_hit";

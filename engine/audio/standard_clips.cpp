@@ -198,6 +198,18 @@ AudioClip footstep() {
     return finish("footstep", std::move(b), 0.45f);
 }
 
+// A soldier's shout on spotting the player: two barked syllables, a rough voice low-passed so it
+// reads as a man's call rather than a tone.
+AudioClip shout() {
+    Buffer b = silence(0.55);
+    add_tone(b, {.length = 0.22, .f0 = 210, .f1 = 250, .amp = 0.6, .attack = 0.01, .release = 0.05,
+                 .wave = Wave::Saw, .lowpass = 1400});
+    add_tone(b, {.start = 0.26, .length = 0.26, .f0 = 260, .f1 = 180, .amp = 0.7, .attack = 0.01, .release = 0.08,
+                 .wave = Wave::Saw, .lowpass = 1200});
+    add_noise(b, {.length = 0.5, .amp = 0.12, .attack = 0.01, .decay = 0.2, .lowpass = 2500, .seed = 83});
+    return finish("shout", std::move(b), 0.6f);
+}
+
 AudioClip reload() {
     Buffer b = silence(0.5);
     const std::array<std::pair<double, double>, 2> kClacks{{{0.0, 2100.0}, {0.3, 1700.0}}};
@@ -270,7 +282,7 @@ constexpr std::array kMakers{
     SP_CLIP(click), SP_CLIP(counter_tick), SP_CLIP(explosion), SP_CLIP(rocket_launch), SP_CLIP(rotor_loop),
     SP_CLIP(jet_whoosh), SP_CLIP(victory), SP_CLIP(victory_great_job), SP_CLIP(purchase_success),
     SP_CLIP(purchase_failure), SP_CLIP(head_shot), SP_CLIP(enemy_death), SP_CLIP(player_death),
-    SP_CLIP(player_hit), SP_CLIP(footstep), SP_CLIP(reload), SP_CLIP(pickup), SP_CLIP(warning),
+    SP_CLIP(player_hit), SP_CLIP(footstep), SP_CLIP(shout), SP_CLIP(reload), SP_CLIP(pickup), SP_CLIP(warning),
     SP_CLIP(menu_music)};
 #undef SP_CLIP
 
