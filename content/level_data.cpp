@@ -170,8 +170,9 @@ Object& block(World& world, const std::string& name, Object& parent, glm::vec3 c
 namespace {
 constexpr float kPlayerCentreHeight = 0.9f;
 constexpr float kPatrolRadius = 8.0f;
-constexpr float kAimErrorPerMetre = 0.02f;
+constexpr float kAimErrorPerMetre = 0.03f;
 constexpr float kStrafeMax = 4.0f;
+constexpr float kPatrolPause = 6.0f;
 
 // A soldier's place in its group. The framework's soldier is put here once it exists; until
 // then the slot carries the soldier's placement only.
@@ -190,6 +191,7 @@ Object& spawn_soldier(World& world, Object& group, const std::string& name, cons
         brain->patrolRadius = kPatrolRadius;
         brain->aimErrorPerMetre = kAimErrorPerMetre;
         brain->listens = true;
+        brain->patrolPause = kPatrolPause;
         brain->strafeMax = kStrafeMax;
     }
     ground_shadow(world, o, s.position, {0.7f, 0.7f}, 1.8f);

@@ -61,7 +61,9 @@ void PlayerController::ApplyDamage(float damage, Object* attacker, bool isMeleeA
     hitPoints -= damage;
     if (!showHealthBelowZero && hitPoints < 0.0f) hitPoints = 0.0f;
     lastDamageTime_ = world().time().time;
-    if (attacker && damageIndicator) damageIndicator->Hit(attacker->position());
+    std::optional<glm::vec3> from = hitFrom_;
+    if (!from && attacker) from = attacker->position();
+    if (from && damageIndicator) damageIndicator->Hit(*from);
     else if (damageFlash) damageFlash->OnDamage(damage);
     if (hitPoints < 1.0f) {
         // Every hit that leaves the player below 1 is a death as far as the sound goes; the
@@ -72,6 +74,12 @@ void PlayerController::ApplyDamage(float damage, Object* attacker, bool isMeleeA
         play(hurtSound);
     }
     run_dead_state();
+}
+
+void PlayerController::TakeHit(const Hit& hit) {
+    if (hit.attacker || hit.isExplosion) hitFrom_ = hit.attackerPos;
+    ApplyDamage(hit.damage, hit.attacker.get(), hit.isMelee);
+    hitFrom_.reset();
 }
 
 void PlayerController::HealPlayer(float amount) {

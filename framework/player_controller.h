@@ -5,6 +5,7 @@
 // restart and dead state, the shot rule against squad soldiers) live in `hooks`, which the
 // scene set-up fills.
 
+#include <optional>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -97,7 +98,8 @@ public:
     void ApplyDamage(float damage) { ApplyDamage(damage, nullptr, false); }
     // Every hit on the player's own object arrives here.
     HitOrder hit_order() const override { return HitOrder::Player; }
-    void TakeHit(const Hit& hit) override { ApplyDamage(hit.damage, hit.attacker.get(), hit.isMelee); }
+    // A hit that says where it came from (a shot's shooter, a blast's centre) shows that way.
+    void TakeHit(const Hit& hit) override;
     void HealPlayer(float amount);
     // Revives the player (full health) and runs the restart hook; games schedule it after a death.
     void RestartPlayer();
@@ -124,6 +126,7 @@ private:
     std::vector<std::function<void(PlayerController&)>> runningSteps_;
     bool runningStepsBusy_ = false;
     double lastDamageTime_ = -1.0e9;
+    std::optional<glm::vec3> hitFrom_;  // the source of the hit being taken, while TakeHit runs
     float hungerTimer_ = 0.0f, thirstTimer_ = 0.0f;
     int deaths_ = 0;
 };

@@ -96,6 +96,7 @@ void SoldierBrain::Reset() {
     patrolIndex_ = 0;
     patrolWaitUntil_ = 0.0;
     searchUntil_ = -1.0;
+    patrolStartAt_ = 0.0;
     nextStrafe_ = 0.0;
     strafing_ = false;
     stepLeft_ = 0.0f;
@@ -223,6 +224,8 @@ void SoldierBrain::pick_patrol() {
     }
     // A lone point makes a walk there and back.
     if (patrolRoute.size() == 1) patrolRoute.push_back(post);
+    // Soldiers of a group set off one after another, not all on the same frame.
+    patrolStartAt_ = world().time().time + rnd.range(0.0f, patrolPause);
 }
 
 Routine SoldierBrain::think() {
@@ -485,8 +488,15 @@ void SoldierBrain::move() {
                                                   : patrolPoints[patrolIndex_ % patrolPoints.size()]->position();
             glm::vec3 flat = goal - object().position();
             flat.y = 0.0f;
+            const bool own_beat = patrolPoints.empty();
+            if (own_beat && now < patrolStartAt_) {
+                halt();
+                break;
+            }
             if (glm::length(flat) < 1.0f) {
-                if (patrolWaitUntil_ <= 0.0) patrolWaitUntil_ = now + patrolPause;
+                // On his own beat he lingers a varied while at each point, looking round.
+                if (patrolWaitUntil_ <= 0.0)
+                    patrolWaitUntil_ = now + (own_beat ? world().random().range(0.75f, 1.25f) : 1.0f) * patrolPause;
                 halt();
                 if (now >= patrolWaitUntil_) {
                     patrolWaitUntil_ = 0.0;

@@ -182,6 +182,7 @@ private:
     std::vector<SoldierBrain*> others_;  // the search's scratch list, kept between searches
     bool patrolPicked_ = false;
     double searchUntil_ = -1.0;
+    double patrolStartAt_ = 0.0;
     double nextStrafe_ = 0.0;
     bool strafing_ = false;
     float strafeSide_ = 1.0f;

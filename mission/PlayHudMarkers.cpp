@@ -1,5 +1,7 @@
 #include "mission/PlayHudMarkers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/world.h"
@@ -57,8 +59,14 @@ void EnemyMarkers::on_frame() {
     if (!cam || !cam->object().shown()) n = 0;
     const double now = world().time().time;
     const glm::vec3 eye = cam ? cam->object().position() : glm::vec3(0.0f);
+    if (n == 0) {
+        for (Slot& s : slots_) show(s, false);
+        return;
+    }
     const Rect view = ui_safe_screen();
     const Rect parent = rect_of(object());
+    // One view-projection for every soldier this frame.
+    const glm::mat4 vp = cam->projection(view.w / std::max(1.0f, view.h)) * cam->view();
     int checks = 0;
     for (int i = 0; i < kMarkers; ++i) {
         Slot& s = slots_[i];
@@ -79,11 +87,13 @@ void EnemyMarkers::on_frame() {
             show(s, false);
             continue;
         }
-        auto at = cam->world_to_screen(head, {view.w, view.h});
-        if (!at || at->x < 0.0f || at->y < 0.0f || at->x > view.w || at->y > view.h) {
+        glm::vec4 clip = vp * glm::vec4(head, 1.0f);
+        glm::vec2 ndc = clip.w > 0.0f ? glm::vec2(clip) / clip.w : glm::vec2(2.0f);
+        if (std::abs(ndc.x) > 1.0f || std::abs(ndc.y) > 1.0f) {
             show(s, false);
             continue;
         }
+        const glm::vec2 at{(ndc.x * 0.5f + 0.5f) * view.w, (0.5f - ndc.y * 0.5f) * view.h};
         if (now - s.checkedAt >= recheckTime && checks < checksPerFrame) {
             s.clear = sight_clear(*b);
             s.checkedAt = now;
@@ -94,8 +104,8 @@ void EnemyMarkers::on_frame() {
             continue;
         }
         if (auto* layout = s.marker ? s.marker->get<RectLayout>() : nullptr)
-            layout->place(Anchor::TopLeft, view.x + at->x - parent.x - kMarkerSize * 0.5f,
-                          view.y + at->y - parent.y - kMarkerSize, kMarkerSize, kMarkerSize);
+            layout->place(Anchor::TopLeft, view.x + at.x - parent.x - kMarkerSize * 0.5f,
+                          view.y + at.y - parent.y - kMarkerSize, kMarkerSize, kMarkerSize);
         show(s, true);
     }
 }

@@ -30,8 +30,8 @@ public:
     Ref<Camera> camera;
     float minDistance = 40.0f;
     float headHeight = 2.15f;   // above the feet, where the marker sits
-    float recheckTime = 0.2f;   // seconds between two sight checks of one soldier
-    int checksPerFrame = 3;
+    float recheckTime = 0.25f;  // seconds between two sight checks of one soldier
+    int checksPerFrame = 1;
 
     int shown() const;
 

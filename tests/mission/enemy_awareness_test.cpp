@@ -10,6 +10,7 @@
 #include "combat/CharacterDamage.h"
 #include "combat/NPCAttack.h"
 #include "combat/soldier_body.h"
+#include "framework/blast.h"
 #include "framework/damage_indicator.h"
 #include "framework/soldier_brain.h"
 #include "framework/weapon_behaviour.h"
@@ -234,6 +235,29 @@ TEST(DamageIndicator, AHitShowsAnArcPointingAtTheAttackerThatFades) {
         EXPECT_LT(std::abs(std::remainder(angle - c.angle, 360.0f)), 10.0f) << "attacker at " << c.angle;
         m.step(72);
         EXPECT_EQ(indicator.get<fw::DamageIndicator>()->live(), 0) << "faded";
+    }
+}
+
+// A rocket's or a missile's blast beside the player points the arc at where it burst.
+TEST(DamageIndicator, ABlastPointsTheArcAtItsCentre) {
+    Level1 m;
+    glm::vec3 feet{-70, 0, -85};
+    m.stand(feet, feet + glm::vec3(0, 0, 10));
+    fw::Blast blast;
+    blast.center = feet + glm::vec3(-3.0f, 0.5f, -0.5f);  // on his left, a little behind
+    blast.radius = 6.0f;
+    blast.damage = 30.0f;
+    float hp = m.gc().player->hitPoints;
+    fw::detonate(*m.world, blast);
+    ASSERT_LT(m.gc().player->hitPoints, hp);
+    auto& indicator = *m.get("DamageIndicator").get<fw::DamageIndicator>();
+    ASSERT_EQ(indicator.live(), 1);
+    float expected = indicator.bearing(blast.center);
+    EXPECT_LT(expected, -90.0f);
+    for (Object* arc : m.get("DamageIndicator").children()) {
+        if (arc->get<Image>()->enabled_flag) {
+            EXPECT_NEAR(*arc->get<Image>()->rotation, expected, 1.0f);
+        }
     }
 }
 
