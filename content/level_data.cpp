@@ -11,6 +11,7 @@
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/nav/nav_surface.h"
 #include "engine/physics/collider.h"
+#include "framework/soldier_brain.h"
 #include "engine/core/paths.h"
 #include "mission/level_table.h"
 #include "names/layers.h"
@@ -176,6 +177,10 @@ Object& block(World& world, const std::string& name, Object& parent, glm::vec3 c
 
 namespace {
 constexpr float kPlayerCentreHeight = 0.9f;
+constexpr float kPatrolRadius = 8.0f;
+constexpr float kAimErrorPerMetre = 0.03f;
+constexpr float kStrafeMax = 4.0f;
+constexpr float kPatrolPause = 6.0f;
 
 // A soldier's place in its group. The framework's soldier is put here once it exists; until
 // then the slot carries the soldier's placement only.
@@ -187,6 +192,16 @@ Object& spawn_soldier(World& world, Object& group, const std::string& name, cons
     auto& body = o.add<MeshRenderer>().set(MeshKind::Soldier, palette::Khaki);
     body.accent = palette::Armband;
     game::equip_campaign_soldier(world, o, {static_cast<float>(s.hitPoints), s.weapon, 2, {}});
+    if (auto* brain = o.get<fw::SoldierBrain>()) {
+        // A campaign soldier walks a short beat round his post rather than standing as a statue,
+        // and misjudges a far player a little, so a fight at range is survivable.
+        // He hears shots and warnings, and steps aside between bursts.
+        brain->patrolRadius = kPatrolRadius;
+        brain->aimErrorPerMetre = kAimErrorPerMetre;
+        brain->listens = true;
+        brain->patrolPause = kPatrolPause;
+        brain->strafeMax = kStrafeMax;
+    }
     ground_shadow(world, o, s.position, {0.7f, 0.7f}, 1.8f);
     return o;
 }

@@ -26,6 +26,8 @@
 #include "engine/ui/sprites.h"
 #include "engine/ui/touch_controls.h"
 #include "engine/ui/widgets.h"
+#include "engine/graphics/camera.h"
+#include "framework/damage_indicator.h"
 #include "framework/player_builder.h"
 #include "framework/player_controller.h"
 #include "framework/soldier_registry.h"
@@ -46,6 +48,7 @@
 #include "mission/completion/LevelCompletion.h"
 #include "mission/completion/ScoreCounterForCompleteLevel.h"
 #include "mission/PlayHud.h"
+#include "mission/PlayHudMarkers.h"
 #include "mission/PlayerSteps.h"
 #include "mission/TextBlinker.h"
 #include "mission/level_table.h"
@@ -238,11 +241,21 @@ void build_hud(World& w, GameController& gc, Player& p) {
     // In team deathmatch the first figure is the kill target and the second the team's kills
     // towards it (the player's own kills sit in that mode's top bar).
     const bool tdm = MainUI::MultiplayerChosen();
+    // Read as one figure, kills of total ("3 / 12"), each number still in its own label.
     Object& counters = node(w, "obj0", hud, Anchor::TopRight, 24, 24, 260, 80);
-    gc.TotalEnemies = &label(w, "TotalEnemies", counters, Anchor::TopRight, 0, 0, 120, 40, "0", kLabel);
-    label(w, "TotalEnemiesCaption", counters, Anchor::TopRight, 120, 0, 140, 40, tdm ? "Kill target" : "Enemies", kSmall);
-    gc.EnemiesLeft = &label(w, "EnemiesLeft", counters, Anchor::TopRight, 0, 40, 120, 40, "0", kLabel, palette::Red);
-    label(w, "EnemiesLeftCaption", counters, Anchor::TopRight, 120, 40, 140, 40, tdm ? "Team kills" : "Kills", kSmall);
+    Label& kills = label(w, "EnemiesLeft", counters, Anchor::TopLeft, 0, 0, 112, 44, "0", kTitle, palette::Red);
+    kills.align = TextAlign::Right;
+    gc.EnemiesLeft = &kills;
+    label(w, "KillsOfTotal", counters, Anchor::TopLeft, 112, 0, 36, 44, "/", kTitle);
+    Label& total = label(w, "TotalEnemies", counters, Anchor::TopLeft, 148, 0, 112, 44, "0", kTitle);
+    total.align = TextAlign::Left;
+    gc.TotalEnemies = &total;
+    Label& kills_caption = label(w, "EnemiesLeftCaption", counters, Anchor::TopLeft, 0, 46, 126, 30,
+                                 tdm ? "Team kills" : "Kills", kSmall);
+    kills_caption.align = TextAlign::Right;
+    Label& total_caption = label(w, "TotalEnemiesCaption", counters, Anchor::TopLeft, 134, 46, 126, 30,
+                                 tdm ? "Kill target" : "Enemies", kSmall);
+    total_caption.align = TextAlign::Left;
 
     Object& pause_group = node(w, "obj1", hud, Anchor::TopLeft, 24, 24, 88, 88);
     Button& pause_btn = button(w, "PauseBtn", pause_group, Anchor::TopLeft, 0, 0, 88, 88, "", gc, "pauseGame");
@@ -306,6 +319,9 @@ void build_hud(World& w, GameController& gc, Player& p) {
 
     // No pick-ups lie in this arena, so there is no pick-up hint to show.
 
+    // Under the crosshair: the far soldiers' markers, and the arcs that show where hits came from.
+    build_enemy_markers(w, hud, fw::SoldierRegistry::of(w), p.look->object().get<Camera>());
+    p.controller->damageIndicator = &fw::build_damage_indicator(w, hud, p.look->object());
     Image& cross = image(w, "crosshairObj", hud, Anchor::Center, 0, 0, 48, 48, palette::Text, "Crosshair");
     cross.raycast_target = false;
     p.controller->crosshairObj = &cross.object();
@@ -324,6 +340,7 @@ void build_hud(World& w, GameController& gc, Player& p) {
     play_hud.weaponSprites = {"Weapon0", "Weapon1", "Weapon2", "Weapon3", "Weapon4", "Weapon5", "WeaponPistol",
                               "WeaponGrenade"};
     play_hud.hitMarker = &marker.object();
+    play_hud.crosshair = &cross;
     play_hud.killText = &kill;
     Image& vic_img = image(w, "victoryEffectImage", hud_canvas, Anchor::Center, 0, -40, 520, 120, palette::with_alpha(palette::Green, 0.5f));
     vic_img.object().set_active(false);

@@ -6,10 +6,14 @@
 namespace sp::fw {
 
 void LeanCollider::ApplyDamage(float damage) {
-    PlayerController* p = object().get_in_parent<PlayerController>();
-    if (!p) return;
     Hit hit;
     hit.damage = damage;
+    pass_on(hit);
+}
+
+void LeanCollider::pass_on(Hit hit) {
+    PlayerController* p = object().get_in_parent<PlayerController>();
+    if (!p) return;
     hit.object = &p->object();
     deliver_hit(p->object(), hit);
 }

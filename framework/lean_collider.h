@@ -13,9 +13,13 @@ public:
     HitOrder hit_order() const override { return HitOrder::Player; }
     // Shots only: a blast reaches the player through the player's own object, once.
     void TakeHit(const Hit& hit) override {
-        if (!hit.isExplosion) ApplyDamage(hit.damage);
+        if (!hit.isExplosion) pass_on(hit);
     }
     static void register_operations(OperationTable& t) { SP_OP(t, LeanCollider, ApplyDamage); }
+
+private:
+    // The hit goes on to the player as it came, so he still knows who fired it.
+    void pass_on(Hit hit);
 };
 
 }  // namespace sp::fw

@@ -9,6 +9,7 @@
 #include "engine/ui/widgets.h"
 #include "framework/camera_rig.h"
 #include "framework/damage_flash.h"
+#include "framework/damage_indicator.h"
 #include "framework/impact_effects.h"
 #include "framework/lean_collider.h"
 #include "framework/player_controller.h"
@@ -103,6 +104,7 @@ PlayerController& build_player(World& world, const PlayerSetup& setup) {
         dot.color = palette::with_alpha(palette::Text, 0.9f);
         dot.raycast_target = false;
         controller.crosshairObj = &cross;
+        controller.damageIndicator = &build_damage_indicator(world, hud, cam);
     }
     world.end_build();
     return controller;

@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "framework/damage_flash.h"
+#include "framework/damage_indicator.h"
 #include "framework/player_input.h"
 #include "framework/player_movement.h"
 #include "framework/sound.h"
@@ -60,7 +61,10 @@ void PlayerController::ApplyDamage(float damage, Object* attacker, bool isMeleeA
     hitPoints -= damage;
     if (!showHealthBelowZero && hitPoints < 0.0f) hitPoints = 0.0f;
     lastDamageTime_ = world().time().time;
-    if (damageFlash) damageFlash->OnDamage(damage);
+    std::optional<glm::vec3> from = hitFrom_;
+    if (!from && attacker) from = attacker->position();
+    if (from && damageIndicator) damageIndicator->Hit(*from);
+    else if (damageFlash) damageFlash->OnDamage(damage);
     if (hitPoints < 1.0f) {
         // Every hit that leaves the player below 1 is a death as far as the sound goes; the
         // game's own death step decides what else follows (and ignores repeats itself).
@@ -70,6 +74,12 @@ void PlayerController::ApplyDamage(float damage, Object* attacker, bool isMeleeA
         play(hurtSound);
     }
     run_dead_state();
+}
+
+void PlayerController::TakeHit(const Hit& hit) {
+    if (hit.attacker || hit.isExplosion) hitFrom_ = hit.attackerPos;
+    ApplyDamage(hit.damage, hit.attacker.get(), hit.isMelee);
+    hitFrom_.reset();
 }
 
 void PlayerController::HealPlayer(float amount) {

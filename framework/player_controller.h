@@ -5,6 +5,7 @@
 // restart and dead state, the shot rule against squad soldiers) live in `hooks`, which the
 // scene set-up fills.
 
+#include <optional>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,6 +24,7 @@ class PlayerMovement;
 class WeaponInventory;
 class SoldierRegistry;
 class DamageFlash;
+class DamageIndicator;
 
 struct PlayerHooks {
     // Start steps: run before the player's first frame, and again by RunStartSteps().
@@ -72,6 +74,7 @@ public:
 
     // HUD and scene objects.
     Ref<Object> crosshairObj;
+    bool aimOnEnemy = false;  // the aim ray rests on a live enemy this frame (the HUD reddens the crosshair)
     Ref<Object> victoryEffectImage;
     Ref<Object> victoryEffectText;
     Ref<Object> waveHud, waveHudShadow, warmupHud, warmupHudShadow;
@@ -82,7 +85,8 @@ public:
     Ref<PlayerInput> input;
     Ref<PlayerMovement> movement;
     Ref<WeaponInventory> inventory;
-    Ref<DamageFlash> damageFlash;
+    Ref<DamageFlash> damageFlash;          // hits from nowhere in particular
+    Ref<DamageIndicator> damageIndicator;  // hits with a source: an arc toward it
 
     std::string dieSound = "player_death";
     std::string hurtSound = "player_hit";
@@ -94,7 +98,8 @@ public:
     void ApplyDamage(float damage) { ApplyDamage(damage, nullptr, false); }
     // Every hit on the player's own object arrives here.
     HitOrder hit_order() const override { return HitOrder::Player; }
-    void TakeHit(const Hit& hit) override { ApplyDamage(hit.damage, hit.attacker.get(), hit.isMelee); }
+    // A hit that says where it came from (a shot's shooter, a blast's centre) shows that way.
+    void TakeHit(const Hit& hit) override;
     void HealPlayer(float amount);
     // Revives the player (full health) and runs the restart hook; games schedule it after a death.
     void RestartPlayer();
@@ -121,6 +126,7 @@ private:
     std::vector<std::function<void(PlayerController&)>> runningSteps_;
     bool runningStepsBusy_ = false;
     double lastDamageTime_ = -1.0e9;
+    std::optional<glm::vec3> hitFrom_;  // the source of the hit being taken, while TakeHit runs
     float hungerTimer_ = 0.0f, thirstTimer_ = 0.0f;
     int deaths_ = 0;
 };

@@ -118,6 +118,15 @@ json snapshot(World& w) {
                             {"target", b->target ? json(b->target->name()) : json(nullptr)},
                             {"fireCalls", b->fireCalls},
                             {"position", {pos.x, pos.y, pos.z}}});
+        json& entry = soldiers.back();
+        glm::vec3 f = b->object().forward();
+        entry["yaw"] = glm::degrees(std::atan2(f.x, f.z));
+        if (!b->patrolRoute.empty()) {
+            entry["post"] = {b->post.x, b->post.y, b->post.z};
+            json route = json::array();
+            for (const glm::vec3& p : b->patrolRoute) route.push_back({p.x, p.y, p.z});
+            entry["patrol"] = route;
+        }
     }
     out["soldiers"] = soldiers;
     return out;

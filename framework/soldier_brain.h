@@ -1,13 +1,15 @@
 #pragma once
-// The brain of a computer-controlled soldier. It idles, patrols or keeps near a point; spots a
-// foe (the player, or a soldier of another faction) within range with a clear line of sight;
-// chases it on the navigation mesh; and, in range and in sight, calls Fire on the soldier's
-// gunfire component on its own rhythm. Game code reads and writes its target, flags and fields
-// (retaliation, target search), and stops it at death.
+// The brain of a computer-controlled soldier. It idles, patrols or keeps near a point; hears
+// shots and warnings and goes to search where they came from; spots a foe (the player, or a
+// soldier of another faction) within range with a clear line of sight, shouts and warns his
+// group; chases it on the navigation mesh; and, in range and in sight, calls Fire on the
+// soldier's gunfire component on its own rhythm, stepping aside between bursts. Game code reads
+// and writes its target, flags and fields (retaliation, target search), and stops it at death.
 
 #include <optional>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics_types.h"
@@ -29,7 +31,7 @@ class PlayerController;
 // The player's own side; soldiers of any other faction fight the player.
 inline constexpr int kPlayerFaction = 1;
 
-enum class BrainState { Idle, Patrol, Follow, Chase, Attack };
+enum class BrainState { Idle, Patrol, Follow, Chase, Attack, Search };
 const char* brain_state_name(BrainState s);
 
 class SoldierBrain : public Component {
@@ -80,6 +82,36 @@ public:
 
     std::vector<Ref<Object>> patrolPoints;
     float patrolPause = 2.0f;
+    // Above 0 (and with no patrol points given): at its first frame the soldier picks its own
+    // patrol of two to four points on the navigation mesh, this far from its post, seeded.
+    float patrolRadius = 0.0f;
+    float patrolRadiusMin = 4.0f;
+    std::vector<glm::vec3> patrolRoute;  // the points it picked
+    glm::vec3 post{0.0f};                // where it stood at its first frame
+
+    // Hearing and warning: a search of `searchTime` seconds toward a heard shot or a comrade's
+    // warning, which carries to soldiers of the same group (same parent) within `warnRadius`.
+    bool listens = false;  // reacts to shots and warnings at all
+    float warnRadius = 25.0f;
+    float searchTime = 12.0f;
+    glm::vec3 searchPoint{0.0f};
+
+    // Pacing in a fight: between bursts it steps this far aside (toward cover when there is some);
+    // 0: it stands its ground.
+    float strafeMin = 2.0f;
+    float strafeMax = 0.0f;
+    float strafeIntervalMin = 1.4f;
+    float strafeIntervalMax = 2.6f;
+
+    // The brain's own aim error: where it believes a seen player stands is off by up to this
+    // share of the distance (horizontally; a third of it vertically), drawn afresh each look.
+    float aimErrorPerMetre = 0.0f;
+
+    // Sounds: footsteps heard by a player within this distance, a shout on spotting him.
+    float footstepRange = 15.0f;
+    float stepInterval = 0.5f;  // walking; running steps come faster
+    int footsteps = 0;          // played, for the scene's tests
+    int shouts = 0;
     // Where to stay when there is nothing to fight (squad followers write it).
     std::optional<glm::vec3> followPoint;
     float followSlack = 3.0f;
@@ -100,6 +132,11 @@ public:
     // so the soldier turns and hunts it even beyond its sight. A soldier already fighting a foe
     // it can see keeps that one.
     void Alert(Object& foe, float foeEyeHeight);
+    // A shot heard from `from`, or a comrade's warning that a foe is at `from`: a soldier not
+    // already fighting a foe he sees turns there and goes to search.
+    void Hear(const glm::vec3& from);
+    // Passes `foeAt` to the soldiers of this one's group within `warnRadius`.
+    void WarnGroup(const glm::vec3& foeAt);
     // Stops its timed routines (thinking and shooting); the soldier stands still.
     void StopRoutines();
     void ClearTarget();
@@ -112,6 +149,7 @@ public:
         SP_OP(t, SoldierBrain, ClearTarget);
     }
     void on_create() override;
+    void on_start() override;
     void on_enable() override;
     void on_disable() override;
     void on_destroy() override;
@@ -131,12 +169,28 @@ private:
     bool facing(const glm::vec3& point, float degrees) const;
     void walk_to(const glm::vec3& p, float speed);
     void halt();
+    void pick_patrol();
+    void strafe(const glm::vec3& foe);
+    void turn_toward(const glm::vec3& point, float dt);
+    void step_sounds(float dt);
+    void on_spotted();
 
     Ref<Object> knownTarget_;
     std::size_t patrolIndex_ = 0;
     double patrolWaitUntil_ = 0.0;
     bool routinesRunning_ = false;
     std::vector<SoldierBrain*> others_;  // the search's scratch list, kept between searches
+    bool patrolPicked_ = false;
+    double searchUntil_ = -1.0;
+    double patrolStartAt_ = 0.0;
+    double nextStrafe_ = 0.0;
+    bool strafing_ = false;
+    float strafeSide_ = 1.0f;
+    float stepLeft_ = 0.0f;
+    double searchStart_ = 0.0;
+    glm::vec3 strafeGoal_{0.0f};
+    ClipRef stepClip_;
+    ClipRef shoutClip_;
     // What fights change and Reset restores, as the soldier was built.
     float builtEyeHeight_ = 0.45f;
     bool builtHuntPlayer_ = false;

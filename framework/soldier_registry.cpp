@@ -32,6 +32,16 @@ void SoldierRegistry::Live(std::vector<SoldierBrain*>& out) {
     for (auto& r : Npcs) out.push_back(r.get());
 }
 
+void SoldierRegistry::ShotFired(const glm::vec3& from, float radius, int shooterFaction) {
+    const float r2 = radius * radius;
+    for (const Ref<SoldierBrain>& r : Npcs) {
+        SoldierBrain* b = r.get();
+        if (!b || b->factionNum == shooterFaction) continue;
+        glm::vec3 d = b->object().position() - from;
+        if (glm::dot(d, d) <= r2) b->Hear(from);
+    }
+}
+
 SoldierRegistry* SoldierRegistry::of(const World& world) {
     if (Object* m = world.find_any("NPC Manager"))
         if (auto* r = m->get<SoldierRegistry>()) return r;

@@ -29,6 +29,9 @@ public:
     // Live, registered soldiers (destroyed ones are dropped on the way).
     std::vector<SoldierBrain*> Live();
     void Live(std::vector<SoldierBrain*>& out);
+    // A shot fired at `from`: every live soldier not of `shooterFaction` within `radius` hears it,
+    // through walls as well.
+    void ShotFired(const glm::vec3& from, float radius, int shooterFaction);
 
     // The scene's registry: the one on "NPC Manager", else the first shown one.
     static SoldierRegistry* of(const World& world);

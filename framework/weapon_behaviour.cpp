@@ -15,6 +15,8 @@
 #include "framework/player_controller.h"
 #include "framework/player_input.h"
 #include "framework/player_hit.h"
+#include "framework/soldier_brain.h"
+#include "framework/soldier_registry.h"
 #include "framework/sound.h"
 #include "framework/thrown_grenade.h"
 
@@ -140,6 +142,17 @@ void WeaponBehaviour::fire_shot() {
         look->AddRecoil(w.random().range(-side, side), stats.recoil);
     }
     play_on(object(), stats.sound);
+    be_heard(origin);
+}
+
+void WeaponBehaviour::be_heard(const glm::vec3& origin) {
+    if (stats.hearingRadius <= 0.0f) return;
+    if (!soldiersLooked_) {
+        soldiersLooked_ = true;
+        PlayerController* p = player();
+        soldiers_ = p && p->npcRegistry ? p->npcRegistry.get() : SoldierRegistry::of(world());
+    }
+    if (SoldierRegistry* r = soldiers_.get()) r->ShotFired(origin, stats.hearingRadius, kPlayerFaction);
 }
 
 void WeaponBehaviour::throw_grenade() {

@@ -19,6 +19,7 @@ namespace sp::fw {
 class PlayerController;
 class PlayerInput;
 class LookControl;
+class SoldierRegistry;
 
 class WeaponBehaviour : public Component {
     SP_COMPONENT(WeaponBehaviour)
@@ -81,8 +82,11 @@ private:
     // Shared by shots and melee blows: push, effects and damage of one struck collider.
     void strike(const RaycastHit& h, float damage, const glm::vec3& dir, const glm::vec3& origin, bool melee);
     Object* eye() const;
+    void be_heard(const glm::vec3& origin);
 
     LookControl* look_ = nullptr;
+    Ref<SoldierRegistry> soldiers_;  // who hears the shots, looked up at the first one
+    bool soldiersLooked_ = false;
     Ref<Component> lookHolder_;
     double nextShotTime_ = -1.0e9;  // long ago: the first shot sets the rhythm
     std::optional<Hit> lastHit_;

@@ -76,7 +76,8 @@ private:
 const std::set<std::string> kFields = {"index",  "name",       "kind",      "damage", "fireRate",
                                        "range",  "magazine",   "spareAmmo", "spread", "recoil",
                                        "reloadTime", "force", "zoom", "sound", "blastRadius",
-                                       "fuseTime", "price", "displayName", "className", "statsText"};
+                                       "fuseTime", "price", "displayName", "className", "statsText",
+                                       "hearing_radius"};
 }  // namespace
 
 const WeaponStats& WeaponTable::at(int index) const {
@@ -159,6 +160,7 @@ WeaponTable WeaponTable::parse(const std::string& text, const std::string& file)
         r.number("reloadTime", w.reloadTime, 0.0f, 60.0f, false);
         r.number("force", w.force, 0.0f, 10000.0f, false, false);
         r.number("zoom", w.zoom, 1.0f, 100.0f, false, false);
+        r.number("hearing_radius", w.hearingRadius, 0.0f, 1000.0f, false, false);
         r.text("sound", w.sound, false);
         // The shop sells the first six and shows their own texts.
         const bool shop = index < kShopWeaponCount;

@@ -25,6 +25,7 @@ struct WeaponStats {
     float reloadTime = 1.5f;     // seconds
     float force = 3.0f;          // push given to a struck rigid body
     float zoom = 1.0f;           // magnification while aiming; 1: none
+    float hearingRadius = 35.0f; // metres within which soldiers hear a shot of it
     std::string sound = "shot_rifle";
     float blastRadius = 0.0f;    // grenades only
     float fuseTime = 0.0f;       // grenades only

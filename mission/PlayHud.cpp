@@ -29,6 +29,12 @@ void PlayHud::on_frame() {
     show_weapon(weapon);
     watch_hits(weapon);
     watch_kills();
+    show_aim();
+}
+
+void PlayHud::show_aim() {
+    if (!crosshair) return;
+    crosshair->color = player && player->aimOnEnemy ? enemyCrosshairColor : crosshairColor;
 }
 
 int health_shown(float hitPoints) {

@@ -33,6 +33,9 @@ public:
     Ref<Image> weaponPicture;
     std::vector<std::string> weaponSprites;  // by weapon index
     Ref<Object> hitMarker;
+    Ref<Image> crosshair;  // turns `enemyCrosshairColor` while the aim rests on an enemy
+    Color crosshairColor = palette::Text;
+    Color enemyCrosshairColor = palette::Red;
     Ref<Label> killText;
     float hitMarkerTime = 0.25f;
     float killTextTime = 1.6f;
@@ -48,6 +51,7 @@ private:
     void show_weapon(fw::WeaponBehaviour* weapon);
     void watch_hits(fw::WeaponBehaviour* weapon);
     void watch_kills();
+    void show_aim();
 
     Ref<fw::WeaponBehaviour> weapon_;
     int shownLoaded_ = -1, shownSpare_ = -1, shownHealth_ = -1;

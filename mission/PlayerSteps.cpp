@@ -50,6 +50,7 @@ void AimAndAutofire(fw::PlayerController& player) {
     World& world = player.world();
     Camera* cam = main_camera(world);
     PhysicsWorld* physics = PhysicsWorld::of(world);
+    player.aimOnEnemy = false;
     if (!cam || !physics) return;
     float range = 100.0f;
     if (fw::WeaponBehaviour* w = fw::WeaponBehaviour::current.get()) range = w->stats.range;
@@ -60,6 +61,9 @@ void AimAndAutofire(fw::PlayerController& player) {
     auto aimed_soldier = [&](Object& o) {
         return on_layer(*hit->collider, Layer::Soldiers) && !o.compare_tag(tags::DeadEnemyLowerCase) && live_soldier(o);
     };
+    // Whatever autofire does, the player sees when his aim rests on a live enemy.
+    player.aimOnEnemy = hit && aimed_soldier(*hit->object) && !(SoldierProbe::holdFire && SoldierProbe::holdFire(*hit->object)) &&
+                        !hit->object->compare_tag(tags::OtherPlayers);
     if (!AutofireEnabler::autofire) {
         if (hit && aimed_soldier(*hit->object)) show_bar(*hit->object);
         return;

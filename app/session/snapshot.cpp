@@ -37,6 +37,7 @@ nlohmann::json describe_object(const Object& o) {
         j["sprite"] = i->sprite;
         j["fill"] = rounded(i->fill_amount);
         j["enabled"] = i->enabled_flag;
+        if (i->rotation) j["angle"] = rounded(*i->rotation);
     }
     if (auto* b = o.get<Button>()) j["interactable"] = b->interactable;
     if (auto* s = o.get<Slider>()) {

@@ -198,6 +198,18 @@ AudioClip footstep() {
     return finish("footstep", std::move(b), 0.45f);
 }
 
+// A soldier's shout on spotting the player: two barked syllables, a rough voice low-passed so it
+// reads as a man's call rather than a tone.
+AudioClip shout() {
+    Buffer b = silence(0.55);
+    add_tone(b, {.length = 0.22, .f0 = 210, .f1 = 250, .amp = 0.6, .attack = 0.01, .release = 0.05,
+                 .wave = Wave::Saw, .lowpass = 1400});
+    add_tone(b, {.start = 0.26, .length = 0.26, .f0 = 260, .f1 = 180, .amp = 0.7, .attack = 0.01, .release = 0.08,
+                 .wave = Wave::Saw, .lowpass = 1200});
+    add_noise(b, {.length = 0.5, .amp = 0.12, .attack = 0.01, .decay = 0.2, .lowpass = 2500, .seed = 83});
+    return finish("shout", std::move(b), 0.6f);
+}
+
 AudioClip reload() {
     Buffer b = silence(0.5);
     const std::array<std::pair<double, double>, 2> kClacks{{{0.0, 2100.0}, {0.3, 1700.0}}};
@@ -276,7 +288,7 @@ constexpr std::array kMakers{
     SP_CLIP(rotor_loop, 1.0),  // its 1.05 s less the crossfade folded into the start
     SP_CLIP(jet_whoosh, 2.6), SP_CLIP(victory, 1.5), SP_CLIP(victory_great_job, 1.3), SP_CLIP(purchase_success, 0.6),
     SP_CLIP(purchase_failure, 0.5), SP_CLIP(head_shot, 0.45), SP_CLIP(enemy_death, 0.6), SP_CLIP(player_death, 1.1),
-    SP_CLIP(player_hit, 0.25), SP_CLIP(footstep, 0.14), SP_CLIP(reload, 0.5), SP_CLIP(pickup, 0.25),
+    SP_CLIP(player_hit, 0.25), SP_CLIP(footstep, 0.14), SP_CLIP(shout, 0.55), SP_CLIP(reload, 0.5), SP_CLIP(pickup, 0.25),
     SP_CLIP(warning, 1.0), SP_CLIP(menu_music, 9.6)};
 #undef SP_CLIP
 

@@ -224,6 +224,23 @@ void hit_marker(PixelCanvas& c) {
     }
 }
 
+// A band along the top of a wide circle, white so the image's colour tints it: the damage
+// indicator's arc, which the HUD turns toward the attacker.
+void damage_arc(PixelCanvas& c) {
+    float s = c.width() / 256.0f;
+    vec2 centre = vec2(128, 330) * s;
+    c.arc(centre, 300 * s, 26 * s, -114, -66, with_alpha(Color::hex(0xffffff), 0.35f));
+    c.arc(centre, 300 * s, 14 * s, -110, -70, Color::hex(0xffffff));
+}
+
+// A small downward chevron over a far soldier's head, white with a dark rim; tinted red.
+void enemy_marker(PixelCanvas& c) {
+    float s = c.width() / 32.0f;
+    Color rim = with_alpha(Color::hex(0x101010), 0.7f);
+    c.polygon({vec2(2, 4) * s, vec2(30, 4) * s, vec2(16, 28) * s}, rim);
+    c.polygon({vec2(6, 7) * s, vec2(26, 7) * s, vec2(16, 24) * s}, Color::hex(0xffffff));
+}
+
 std::vector<vec2> star_points(vec2 centre, float r, float inner) {
     std::vector<vec2> pts;
     for (int k = 0; k < 10; ++k) {
@@ -380,6 +397,8 @@ std::vector<Entry> entries() {
     e.push_back({"JoystickKnob", 128, 128, joystick_knob});
     for (const char* n : {"IconFire", "IconJump", "IconCrouch", "IconReload", "IconSwitch", "IconRun", "IconPause", "IconBack", "ArrowLeft", "ArrowRight"})
         e.push_back({n, 96, 96, [which = std::string(n)](PixelCanvas& c) { icon(c, which); }});
+    e.push_back({"DamageArc", 256, 64, damage_arc});
+    e.push_back({"EnemyMarker", 32, 32, enemy_marker});
     e.push_back({"AutoOn", 96, 96, [](PixelCanvas& c) { autofire(c, true, false); }});
     e.push_back({"AutoOff", 96, 96, [](PixelCanvas& c) { autofire(c, false, false); }});
     e.push_back({"ClickedOn", 96, 96, [](PixelCanvas& c) { autofire(c, true, true); }});

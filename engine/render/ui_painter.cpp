@@ -196,6 +196,15 @@ void UiPainter::image(const Object& o, const Image& img, const Placed& p) {
         return;
     }
     ImTextureID id = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex->id));
+    if (img.rotation && *img.rotation != 0.0f) {
+        // Turned about its centre: the corners go round, the picture with them.
+        glm::vec2 centre = (mn + mx) * 0.5f, half = (mx - mn) * 0.5f;
+        float a = *img.rotation * kPi / 180.0f, c = std::cos(a), s = std::sin(a);
+        auto turn = [&](glm::vec2 q) { return iv(centre + glm::vec2(q.x * c - q.y * s, q.x * s + q.y * c)); };
+        dl_->AddImageQuad(id, turn({-half.x, -half.y}), turn({half.x, -half.y}), turn({half.x, half.y}),
+                          turn({-half.x, half.y}), iv(uv0), ImVec2(uv1.x, uv0.y), iv(uv1), ImVec2(uv0.x, uv1.y), tint);
+        return;
+    }
     if (rounding > 0.0f) dl_->AddImageRounded(id, iv(mn), iv(mx), iv(uv0), iv(uv1), tint, rounding);
     else dl_->AddImage(id, iv(mn), iv(mx), iv(uv0), iv(uv1), tint);
 }

@@ -3,6 +3,7 @@
 // back end draws them and routes pointer input to them through UiSystem.
 
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ public:
     bool enabled_flag = true;
     bool raycast_target = true;
     float corner_radius = 0.0f;
+    // Degrees clockwise about the rectangle's centre; unset for an upright picture.
+    std::optional<float> rotation;
     void set_fill(float f) { fill_amount = f < 0 ? 0 : (f > 1 ? 1 : f); }
     // Resizes the object's layout to the sprite's own size.
     void set_native_size();

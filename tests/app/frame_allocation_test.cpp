@@ -13,6 +13,7 @@
 #include "app/autopilot/autopilot_tdm.h"
 #include "app/host.h"
 #include "engine/core/statics.h"
+#include "framework/player_controller.h"
 #include "mission/mission_start.h"
 #include "services/adkit/ad_kits.h"
 #include "tests/support/alloc_counter.h"
@@ -70,6 +71,9 @@ void expect_level_frames_allocate_nothing(int level, int frames) {
     ASSERT_TRUE(begin_level(*w, level));
     for (int i = 0; i < 600 && !Autopilot::of(*w)->started(); ++i) frame(*w);
     ASSERT_TRUE(Autopilot::of(*w)->started()) << "the briefing was never passed";
+    // What is counted is the frames' allocations, not the fight: the player is made hardy enough
+    // to last the stretch against soldiers who now come together when they hear him.
+    if (auto* player = w->find_component<fw::PlayerController>()) player->maximumHitPoints = player->hitPoints = 1.0e6f;
     // A few seconds of play first: buffers grow to their working size.
     for (int i = 0; i < 180; ++i) frame(*w);
     ASSERT_GT(banners_up(*w), 0u) << "the top banner is up over play";

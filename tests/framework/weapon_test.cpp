@@ -299,6 +299,7 @@ TEST(WeaponTable, BadDataIsReportedByLineOrKeyAndOtherEntriesStillLoad) {
         {[](auto& j) { j["weapons"][1]["fireRate"] = 1e30; }, "weapons[1].fireRate must be above 0 and at most 60"},
         {[](auto& j) { j["weapons"][1]["magazine"] = 4294967297LL; }, "weapons[1].magazine must be a whole number from 1 to 10000"},
         {[](auto& j) { j["weapons"][1]["index"] = 4294967297LL; }, "weapons[1].index must be a whole number from 0 to 7"},
+        {[](auto& j) { j["weapons"][1]["hearing_radius"] = -5; }, "weapons[1].hearing_radius must be"},
     };
     for (const Case& c : cases) {
         nlohmann::json j = good;
@@ -315,6 +316,15 @@ TEST(WeaponTable, BadDataIsReportedByLineOrKeyAndOtherEntriesStillLoad) {
     WeaponTable spoiled = WeaponTable::parse(R"({"weapons":[{"index":6,"name":"Pistol","fireRate":-1}]})", "w.json");
     EXPECT_FLOAT_EQ(spoiled.at(kPistolIndex).fireRate, WeaponTable::fallback().at(kPistolIndex).fireRate)
         << "a bad entry keeps its stand-in values whole";
+}
+
+TEST(WeaponTable, HowFarAShotIsHeardIsEachWeaponsOwnAnd35MetresWhenTheFileIsSilent) {
+    EXPECT_FLOAT_EQ(WeaponTable::standard().at(0).hearingRadius, 35.0f);
+    EXPECT_GT(WeaponTable::standard().at(4).hearingRadius, WeaponTable::standard().at(kPistolIndex).hearingRadius)
+        << "the sniper rifle carries farther than the pistol";
+    WeaponTable t = WeaponTable::parse(R"({"weapons":[{"index":6,"name":"Pistol","damage":20,"fireRate":0.2,"range":70,
+        "magazine":12,"spareAmmo":60}]})", "w.json");
+    EXPECT_FLOAT_EQ(t.at(kPistolIndex).hearingRadius, 35.0f);
 }
 
 }  // namespace

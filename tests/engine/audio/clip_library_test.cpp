@@ -14,7 +14,7 @@ namespace {
 const char* const kGameSounds[] = {
     "click", "victory", "victory_great_job", "purchase_failure", "purchase_success", "counter_tick", "menu_music",
     "shot_pistol", "shot_smg", "shot_rifle", "shot_lmg", "shot_sniper", "shot_enemy", "explosion", "rocket_launch",
-    "rotor_loop", "jet_whoosh", "head_shot", "enemy_death", "player_death", "player_hit", "footstep", "reload",
+    "rotor_loop", "jet_whoosh", "head_shot", "enemy_death", "player_death", "player_hit", "footstep", "shout", "reload",
     "pickup", "warning",
 };
 
