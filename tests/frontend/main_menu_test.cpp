@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "frontend/LevelSelection.h"
+#include "frontend/LoadingAd.h"
+#include "services/adkit/ad_kits.h"
 #include "services/ads/ad_manager.h"
 #include "tests/frontend/menu_world.h"
 
@@ -177,6 +179,42 @@ TEST(MainMenu, EveryButtonRowOpensAndClosesItsPanels) {
         }
         EXPECT_GE(m.clicks(), 1) << "every button clicks";
         if (c.more) c.more(m);
+    }
+}
+
+// The rows that show and hide the rectangle banner, read from what the ad kit puts on screen once
+// the banner has had time to load.
+TEST(MainMenu, RectangleBannerRowsPutItOnScreenAndTakeItOff) {
+    struct Case {
+        std::vector<std::string> before;
+        std::string button;
+        bool up;
+        bool loadingShowsItsOwn = true;  // false: the loading panel's own banner call is switched off
+    };
+    const Case cases[] = {
+        {{}, "SettingsBtn", true},
+        {{"SettingsBtn"}, "BackFromSettingsBtn", false},
+        {{}, "ExitBtn", true},  // dispatched as "Exit"
+        {{"ExitBtn"}, "BackFromRateUSBtn", false},
+        {{"SettingsBtn", "AboutBtn"}, "BackFromAboutUsBtn", false},
+        // The launch asks for the banner itself, not only through the loading panel it shows.
+        {{"PlayBtn", "ModeBtn", "LevelBtn"}, "PlayTheGame", true, false},
+        {{"PlayBtn", "ModeBtn", "LevelBtn"}, "PlayTheGame", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button + (c.loadingShowsItsOwn ? "" : " (loading panel's banner off)"));
+        MenuWorld m;
+        game::AdManager* ads = game::AdManager::Instance(*m.world);
+        ads->aSAdmobRectangleBannerID = "rect";  // a test build ships no unit names
+        if (!c.loadingShowsItsOwn) m.get("Loading").get<game::LoadingAd>()->set_enabled(false);
+        for (auto& b : c.before) ASSERT_TRUE(m.press(b)) << b;
+        m.step(45);
+        if (c.button == "BackFromRateUSBtn") m.ui().ButtonClick(c.button);  // no control of its own here
+        else ASSERT_TRUE(m.press(c.button));
+        m.step(45);  // the kit's banner load takes half a second; the mission loads after three
+        const auto banners = game::adkit::ad_kits(*m.world).screen().banners;
+        const bool up = std::any_of(banners.begin(), banners.end(), [](auto& b) { return b.unit == "rect"; });
+        EXPECT_EQ(up, c.up);
     }
 }
 
