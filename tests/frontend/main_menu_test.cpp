@@ -13,6 +13,22 @@ void unlock_up_to(Store& s, int n) {
     for (int k = 2; k <= n; ++k) s.set_int("complete" + std::to_string(k), 1);
 }
 
+// A store that tells a listener of every read and write before it makes it, so a test can see
+// what else had already happened at that moment.
+class ProbeStore : public MemoryStore {
+public:
+    std::function<void(const std::string& key, bool write)> seen = [](const std::string&, bool) {};
+    int get_int(const std::string& k, int f) override { return seen(k, false), MemoryStore::get_int(k, f); }
+    float get_float(const std::string& k, float f) override { return seen(k, false), MemoryStore::get_float(k, f); }
+    std::string get_string(const std::string& k, const std::string& f) override {
+        return seen(k, false), MemoryStore::get_string(k, f);
+    }
+    bool has_key(const std::string& k) override { return seen(k, false), MemoryStore::has_key(k); }
+    void set_int(const std::string& k, int v) override { seen(k, true), MemoryStore::set_int(k, v); }
+    void set_float(const std::string& k, float v) override { seen(k, true), MemoryStore::set_float(k, v); }
+    void set_string(const std::string& k, const std::string& v) override { seen(k, true), MemoryStore::set_string(k, v); }
+};
+
 TEST(MainMenu, ProgressShowsTheRowOfTheHighestPlayableLevel) {
     struct Row {
         int n;
@@ -224,6 +240,48 @@ TEST(MainMenu, CoinVideoAsksForTheRewardedSequence) {
     EXPECT_EQ(m.world->store().get_string("RewardType", ""), "CoinReward");
     EXPECT_EQ(game::AdManager::Instance(*m.world)->requests().back().sequence, 2);
     EXPECT_EQ(m.events_named("User Requsted for 300 Coins Reward from Main Menu"), 1);
+}
+
+// The coin offer stores what the video pays for before asking for it, and reports the request
+// only once it is made.
+TEST(MainMenu, CoinVideoStoresItsRewardThenAsksThenReports) {
+    MenuWorld m;
+    auto probe = std::make_unique<ProbeStore>();
+    ProbeStore& store = *probe;
+    m.world->set_store(std::move(probe));
+    // The rewarded sequence as shipped (a test build configures none); no video is loaded yet,
+    // so the request loads one, and that load reads the consent from the store.
+    game::AdManager* ads = game::AdManager::Instance(*m.world);
+    ads->adSequences.assign(3, {});
+    ads->adSequences[2].adSequence = {game::AdNetwork::ADMOBREWARDEDVIDEO};
+    ads->adSequences[2].skipFirst = false;
+    ads->aSAdmobRewardedID = "rewarded";
+    const auto& journal = game::adkit::ad_kits(*m.world).journal().calls();
+    const std::size_t before = journal.size();
+    const std::string report = "User Requsted for 300 Coins Reward from Main Menu";
+    struct Access {
+        std::string key;
+        bool write;
+        std::size_t kitCalls;  // ad kit calls made since the press
+        int reported;
+    };
+    std::vector<Access> seen;
+    store.seen = [&](const std::string& key, bool write) {
+        seen.push_back({key, write, journal.size() - before, m.events_named(report)});
+    };
+    ASSERT_TRUE(m.press("OnRewardBtn"));
+    store.seen = [](const std::string&, bool) {};
+
+    auto reward = std::find_if(seen.begin(), seen.end(), [](auto& a) { return a.write && a.key == "RewardType"; });
+    ASSERT_NE(reward, seen.end());
+    EXPECT_EQ(reward->kitCalls, 0u) << "stored before the request";
+    EXPECT_EQ(reward->reported, 0);
+    auto during = std::find_if(seen.begin(), seen.end(), [](auto& a) { return a.kitCalls > 0; });
+    ASSERT_NE(during, seen.end()) << "the request reads the consent for its load";
+    EXPECT_EQ(during->reported, 0) << "reported after the request";
+    EXPECT_EQ(m.events_named(report), 1);
+    EXPECT_EQ(ads->requests().back().sequence, 2);
+    EXPECT_EQ(store.get_string("RewardType", ""), "CoinReward");
 }
 
 TEST(MainMenu, BackKeyOpensTheExitQuestionOnlyOnTheMainPanel) {
