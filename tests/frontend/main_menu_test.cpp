@@ -86,6 +86,71 @@ TEST(MainMenu, GameStartsOnlyPlayableLevels) {
     EXPECT_EQ(m.events_named("lvl_Level5_Selected"), 2) << "logged events reach both channels";
 }
 
+// PLAY in the shop opened from the main panel: the stored level when it is a playable one, level 1
+// when no level is selected, otherwise the highest playable level. Levels 1 to 3 are playable.
+TEST(MainMenu, ShopOnTheMainPanelLaunchesTheStoredLevelOrAPlayableOne) {
+    constexpr int kNothingStored = -99;
+    struct Case {
+        const char* name;
+        int selected;  // LevelSelection.selectedLvlIdx before PLAY
+        int stored;    // "LastLevel"
+        int level;     // stored and selected after PLAY
+    };
+    const Case cases[] = {
+        {"a stored playable level below the highest", 3, 2, 2},
+        {"level 1 stored", 2, 1, 1},
+        {"no selection (0)", 0, 2, 1},
+        {"no selection (-1)", -1, 3, 1},
+        {"after a practice", 1, 100, 3},
+        {"after a team deathmatch", 1, 1000, 3},
+        {"a locked level", 2, 5, 3},
+        {"nothing stored", 2, kNothingStored, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuWorld m([&](Store& s) {
+            unlock_up_to(s, 3);
+            if (c.stored != kNothingStored) s.set_int("LastLevel", c.stored);
+        });
+        ASSERT_TRUE(m.press("LoadoutBtn"));
+        game::LevelSelection::selectedLvlIdx = c.selected;
+        ASSERT_TRUE(m.press("PlayTheGame"));
+        EXPECT_EQ(m.stored("LastLevel"), c.level);
+        EXPECT_EQ(game::LevelSelection::selectedLvlIdx, c.level);
+    }
+    // From the level selection the chosen level goes as it is.
+    MenuWorld m([](Store& s) { unlock_up_to(s, 3); });
+    for (const char* b : {"PlayBtn", "ModeBtn", "Levels1", "LevelBtn", "PlayTheGame"}) ASSERT_TRUE(m.press(b)) << b;
+    EXPECT_EQ(m.stored("LastLevel"), 2);
+    EXPECT_EQ(game::LevelSelection::selectedLvlIdx, 2);
+}
+
+// PRACTICE plays level 1 (stored as 100) whatever was selected before, on every road to it.
+TEST(MainMenu, PracticePlaysLevelOneWhateverWasSelected) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> road;  // presses before PRACTICE
+        int selected;                   // LevelSelection.selectedLvlIdx set before the road
+    };
+    const Case cases[] = {
+        {"fresh", {"PlayBtn"}, -1},
+        {"nothing selected", {"PlayBtn"}, 0},
+        {"level 5 tapped", {"PlayBtn", "ModeBtn", "Levels4", "BackFromLevelsBtn"}, -1},
+        {"after the shop", {"LoadoutBtn", "BackFromLoadoutBtn", "PlayBtn"}, 4},
+        {"after a team deathmatch", {"PlayBtn"}, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuWorld m([](Store& s) { unlock_up_to(s, 5); });
+        game::LevelSelection::selectedLvlIdx = c.selected;
+        for (auto& b : c.road) ASSERT_TRUE(m.press(b)) << b;
+        ASSERT_TRUE(m.press("PlayBtnPractice"));
+        EXPECT_TRUE(m.shown("Loading"));
+        EXPECT_EQ(m.stored("LastLevel"), 100);
+        EXPECT_EQ(game::LevelSelection::selectedLvlIdx, 1);
+    }
+}
+
 // Every row of the button table: the panels it shows and hides, the flags, the events.
 TEST(MainMenu, EveryButtonRowOpensAndClosesItsPanels) {
     struct Case {
