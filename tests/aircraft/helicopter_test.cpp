@@ -264,6 +264,63 @@ TEST_F(RocketTest, GroundBurstLingersAFifthOfASecondAndPassesThroughWalls) {
     EXPECT_FLOAT_EQ(p.hitPoints, 100.0f);
 }
 
+// A pooled rocket flown as the helicopter flies one; the pool has one copy, so every flight is it.
+struct PooledRocketTest : RocketTest {
+    fw::ObjectPool* pool = nullptr;
+    void SetUp() override {
+        w->begin_build();
+        pool = &w->create("Rockets").add<fw::ObjectPool>();
+        pool->templateName = "TestRocket";
+        pool->size = 1;
+        pool->grow = false;
+        w->end_build();
+    }
+    HeliRocketBehaviour& fly(glm::vec3 toward) {
+        Object* r = pool->Take({0, 10, 0});
+        EXPECT_NE(r, nullptr);
+        auto& b = *r->get<HeliRocketBehaviour>();
+        b.launch(nullptr);
+        r->look_at(toward);
+        return b;
+    }
+};
+
+TEST_F(PooledRocketTest, OneThatMeetsNothingGoesBackToItsPoolAfterItsLifetime) {
+    HeliRocketBehaviour& r = fly({0, 100, 50});  // up and away, over no ground
+    const float lifetime = r.lifetime;
+    Ref<Object> rocket(&r.object());
+    w.seconds(lifetime - 0.1f);
+    ASSERT_TRUE(rocket);
+    EXPECT_TRUE(rocket->shown()) << "still flying";
+    EXPECT_EQ(pool->available(), 0);
+    w.seconds(0.15f);
+    ASSERT_TRUE(rocket) << "back in the pool, not destroyed";
+    EXPECT_FALSE(rocket->shown());
+    EXPECT_FALSE(r.struck());
+    EXPECT_EQ(pool->available(), 1);
+    EXPECT_EQ(pool->count(), 1);
+}
+
+TEST_F(PooledRocketTest, AFlightAfterAnEarlyBurstGetsItsWholeLifetime) {
+    ground();
+    HeliRocketBehaviour& r = fly({0, 0, 10});
+    const float lifetime = r.lifetime;
+    Ref<Object> rocket(&r.object());
+    w.seconds(1.0f);
+    ASSERT_TRUE(r.struck());
+    ASSERT_EQ(pool->available(), 1) << "back 0.2 s after its burst";
+    ASSERT_EQ(&fly({0, 100, 50}), &r);
+    // Past the end of the first flight's lifetime, the second flight is still in the air.
+    w.seconds(lifetime - 0.5f);
+    ASSERT_TRUE(rocket);
+    EXPECT_TRUE(rocket->shown());
+    EXPECT_EQ(pool->available(), 0);
+    w.seconds(0.65f);
+    ASSERT_TRUE(rocket);
+    EXPECT_FALSE(rocket->shown());
+    EXPECT_EQ(pool->available(), 1);
+}
+
 TEST_F(RocketTest, StandsStillAndTestsNothingAtTimeScaleZero) {
     ground();
     fw::PlayerController& p = player({0, 0.9f, 0.005f});  // inside the idle ray's reach

@@ -21,6 +21,12 @@ void expect_mission_with_soldiers(const json& s, int level, const std::string& t
     ASSERT_EQ(s["scene"], 2);
     EXPECT_EQ(s["statics"]["LevelSelection.selectedLvlIdx"], level);
     EXPECT_TRUE(shown(s, "Enemy" + std::to_string(level - 1))) << "level " << level << "'s soldiers are up";
+    // And the player stands where that level starts him.
+    const json& at = obj(s, "FPS Player")["position"];
+    const json& start = obj(s, "Position" + std::to_string(level - 1))["position"];
+    ASSERT_TRUE(at.is_array() && start.is_array());
+    EXPECT_NEAR(at[0].get<double>(), start[0].get<double>(), 0.5) << "level " << level << "'s start point";
+    EXPECT_NEAR(at[2].get<double>(), start[2].get<double>(), 0.5) << "level " << level << "'s start point";
 }
 
 TEST(MenuRoads, ContinuePlaysTheLitCardAndATappedCardIsLit) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "frontend/LevelSelection.h"
+#include "frontend/LoadingAd.h"
+#include "services/adkit/ad_kits.h"
 #include "services/ads/ad_manager.h"
 #include "tests/frontend/menu_world.h"
 
@@ -10,6 +12,22 @@ namespace {
 void unlock_up_to(Store& s, int n) {
     for (int k = 2; k <= n; ++k) s.set_int("complete" + std::to_string(k), 1);
 }
+
+// A store that tells a listener of every read and write before it makes it, so a test can see
+// what else had already happened at that moment.
+class ProbeStore : public MemoryStore {
+public:
+    std::function<void(const std::string& key, bool write)> seen = [](const std::string&, bool) {};
+    int get_int(const std::string& k, int f) override { return seen(k, false), MemoryStore::get_int(k, f); }
+    float get_float(const std::string& k, float f) override { return seen(k, false), MemoryStore::get_float(k, f); }
+    std::string get_string(const std::string& k, const std::string& f) override {
+        return seen(k, false), MemoryStore::get_string(k, f);
+    }
+    bool has_key(const std::string& k) override { return seen(k, false), MemoryStore::has_key(k); }
+    void set_int(const std::string& k, int v) override { seen(k, true), MemoryStore::set_int(k, v); }
+    void set_float(const std::string& k, float v) override { seen(k, true), MemoryStore::set_float(k, v); }
+    void set_string(const std::string& k, const std::string& v) override { seen(k, true), MemoryStore::set_string(k, v); }
+};
 
 TEST(MainMenu, ProgressShowsTheRowOfTheHighestPlayableLevel) {
     struct Row {
@@ -66,6 +84,71 @@ TEST(MainMenu, GameStartsOnlyPlayableLevels) {
     m.ui().Game(5);
     EXPECT_EQ(m.stored("LastLevel"), 5);
     EXPECT_EQ(m.events_named("lvl_Level5_Selected"), 2) << "logged events reach both channels";
+}
+
+// PLAY in the shop opened from the main panel: the stored level when it is a playable one, level 1
+// when no level is selected, otherwise the highest playable level. Levels 1 to 3 are playable.
+TEST(MainMenu, ShopOnTheMainPanelLaunchesTheStoredLevelOrAPlayableOne) {
+    constexpr int kNothingStored = -99;
+    struct Case {
+        const char* name;
+        int selected;  // LevelSelection.selectedLvlIdx before PLAY
+        int stored;    // "LastLevel"
+        int level;     // stored and selected after PLAY
+    };
+    const Case cases[] = {
+        {"a stored playable level below the highest", 3, 2, 2},
+        {"level 1 stored", 2, 1, 1},
+        {"no selection (0)", 0, 2, 1},
+        {"no selection (-1)", -1, 3, 1},
+        {"after a practice", 1, 100, 3},
+        {"after a team deathmatch", 1, 1000, 3},
+        {"a locked level", 2, 5, 3},
+        {"nothing stored", 2, kNothingStored, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuWorld m([&](Store& s) {
+            unlock_up_to(s, 3);
+            if (c.stored != kNothingStored) s.set_int("LastLevel", c.stored);
+        });
+        ASSERT_TRUE(m.press("LoadoutBtn"));
+        game::LevelSelection::selectedLvlIdx = c.selected;
+        ASSERT_TRUE(m.press("PlayTheGame"));
+        EXPECT_EQ(m.stored("LastLevel"), c.level);
+        EXPECT_EQ(game::LevelSelection::selectedLvlIdx, c.level);
+    }
+    // From the level selection the chosen level goes as it is.
+    MenuWorld m([](Store& s) { unlock_up_to(s, 3); });
+    for (const char* b : {"PlayBtn", "ModeBtn", "Levels1", "LevelBtn", "PlayTheGame"}) ASSERT_TRUE(m.press(b)) << b;
+    EXPECT_EQ(m.stored("LastLevel"), 2);
+    EXPECT_EQ(game::LevelSelection::selectedLvlIdx, 2);
+}
+
+// PRACTICE plays level 1 (stored as 100) whatever was selected before, on every road to it.
+TEST(MainMenu, PracticePlaysLevelOneWhateverWasSelected) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> road;  // presses before PRACTICE
+        int selected;                   // LevelSelection.selectedLvlIdx set before the road
+    };
+    const Case cases[] = {
+        {"fresh", {"PlayBtn"}, -1},
+        {"nothing selected", {"PlayBtn"}, 0},
+        {"level 5 tapped", {"PlayBtn", "ModeBtn", "Levels4", "BackFromLevelsBtn"}, -1},
+        {"after the shop", {"LoadoutBtn", "BackFromLoadoutBtn", "PlayBtn"}, 4},
+        {"after a team deathmatch", {"PlayBtn"}, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuWorld m([](Store& s) { unlock_up_to(s, 5); });
+        game::LevelSelection::selectedLvlIdx = c.selected;
+        for (auto& b : c.road) ASSERT_TRUE(m.press(b)) << b;
+        ASSERT_TRUE(m.press("PlayBtnPractice"));
+        EXPECT_TRUE(m.shown("Loading"));
+        EXPECT_EQ(m.stored("LastLevel"), 100);
+        EXPECT_EQ(game::LevelSelection::selectedLvlIdx, 1);
+    }
 }
 
 // Every row of the button table: the panels it shows and hides, the flags, the events.
@@ -180,12 +263,90 @@ TEST(MainMenu, EveryButtonRowOpensAndClosesItsPanels) {
     }
 }
 
+// The rows that show and hide the rectangle banner, read from what the ad kit puts on screen once
+// the banner has had time to load.
+TEST(MainMenu, RectangleBannerRowsPutItOnScreenAndTakeItOff) {
+    struct Case {
+        std::vector<std::string> before;
+        std::string button;
+        bool up;
+        bool loadingShowsItsOwn = true;  // false: the loading panel's own banner call is switched off
+    };
+    const Case cases[] = {
+        {{}, "SettingsBtn", true},
+        {{"SettingsBtn"}, "BackFromSettingsBtn", false},
+        {{}, "ExitBtn", true},  // dispatched as "Exit"
+        {{"ExitBtn"}, "BackFromRateUSBtn", false},
+        {{"SettingsBtn", "AboutBtn"}, "BackFromAboutUsBtn", false},
+        // The launch asks for the banner itself, not only through the loading panel it shows.
+        {{"PlayBtn", "ModeBtn", "LevelBtn"}, "PlayTheGame", true, false},
+        {{"PlayBtn", "ModeBtn", "LevelBtn"}, "PlayTheGame", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button + (c.loadingShowsItsOwn ? "" : " (loading panel's banner off)"));
+        MenuWorld m;
+        game::AdManager* ads = game::AdManager::Instance(*m.world);
+        ads->aSAdmobRectangleBannerID = "rect";  // a test build ships no unit names
+        if (!c.loadingShowsItsOwn) m.get("Loading").get<game::LoadingAd>()->set_enabled(false);
+        for (auto& b : c.before) ASSERT_TRUE(m.press(b)) << b;
+        m.step(45);
+        if (c.button == "BackFromRateUSBtn") m.ui().ButtonClick(c.button);  // no control of its own here
+        else ASSERT_TRUE(m.press(c.button));
+        m.step(45);  // the kit's banner load takes half a second; the mission loads after three
+        const auto banners = game::adkit::ad_kits(*m.world).screen().banners;
+        const bool up = std::any_of(banners.begin(), banners.end(), [](auto& b) { return b.unit == "rect"; });
+        EXPECT_EQ(up, c.up);
+    }
+}
+
 TEST(MainMenu, CoinVideoAsksForTheRewardedSequence) {
     MenuWorld m;
     ASSERT_TRUE(m.press("OnRewardBtn"));
     EXPECT_EQ(m.world->store().get_string("RewardType", ""), "CoinReward");
     EXPECT_EQ(game::AdManager::Instance(*m.world)->requests().back().sequence, 2);
     EXPECT_EQ(m.events_named("User Requsted for 300 Coins Reward from Main Menu"), 1);
+}
+
+// The coin offer stores what the video pays for before asking for it, and reports the request
+// only once it is made.
+TEST(MainMenu, CoinVideoStoresItsRewardThenAsksThenReports) {
+    MenuWorld m;
+    auto probe = std::make_unique<ProbeStore>();
+    ProbeStore& store = *probe;
+    m.world->set_store(std::move(probe));
+    // The rewarded sequence as shipped (a test build configures none); no video is loaded yet,
+    // so the request loads one, and that load reads the consent from the store.
+    game::AdManager* ads = game::AdManager::Instance(*m.world);
+    ads->adSequences.assign(3, {});
+    ads->adSequences[2].adSequence = {game::AdNetwork::ADMOBREWARDEDVIDEO};
+    ads->adSequences[2].skipFirst = false;
+    ads->aSAdmobRewardedID = "rewarded";
+    const auto& journal = game::adkit::ad_kits(*m.world).journal().calls();
+    const std::size_t before = journal.size();
+    const std::string report = "User Requsted for 300 Coins Reward from Main Menu";
+    struct Access {
+        std::string key;
+        bool write;
+        std::size_t kitCalls;  // ad kit calls made since the press
+        int reported;
+    };
+    std::vector<Access> seen;
+    store.seen = [&](const std::string& key, bool write) {
+        seen.push_back({key, write, journal.size() - before, m.events_named(report)});
+    };
+    ASSERT_TRUE(m.press("OnRewardBtn"));
+    store.seen = [](const std::string&, bool) {};
+
+    auto reward = std::find_if(seen.begin(), seen.end(), [](auto& a) { return a.write && a.key == "RewardType"; });
+    ASSERT_NE(reward, seen.end());
+    EXPECT_EQ(reward->kitCalls, 0u) << "stored before the request";
+    EXPECT_EQ(reward->reported, 0);
+    auto during = std::find_if(seen.begin(), seen.end(), [](auto& a) { return a.kitCalls > 0; });
+    ASSERT_NE(during, seen.end()) << "the request reads the consent for its load";
+    EXPECT_EQ(during->reported, 0) << "reported after the request";
+    EXPECT_EQ(m.events_named(report), 1);
+    EXPECT_EQ(ads->requests().back().sequence, 2);
+    EXPECT_EQ(store.get_string("RewardType", ""), "CoinReward");
 }
 
 TEST(MainMenu, BackKeyOpensTheExitQuestionOnlyOnTheMainPanel) {

@@ -35,6 +35,35 @@ TEST(WeaponShop, FreshInstallShowsTheOwnedStarterWeapon) {
     for (int i = 1; i < 6; ++i) EXPECT_TRUE(s.m.shown("lockBtn" + std::to_string(i))) << i;
 }
 
+// The weapon carried last is shown again on the next visit: its own card, highlight and model,
+// the sixth weapon included.
+TEST(WeaponShop, TheStoredWeaponComesBackWithItsOwnCardAndModel) {
+    struct Case {
+        const char* stored;
+        int index;
+        const char* name;
+    };
+    const Case cases[] = {{"", 0, "MP5"},      {"0", 0, "MP5"},      {"1", 1, "AK-47"}, {"2", 2, "M16"},
+                          {"3", 3, "LMG- KAC"}, {"4", 4, "Dragnove"}, {"5", 5, "PKM"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("stored \"") + c.stored + "\"");
+        Shop s([&](Store& st) {
+            st.set_int("HasWeaponNumber" + std::to_string(c.index), 1);
+            st.set_int("SelectedWeapon", c.index);
+            st.set_string("PreviousSelectedWeapon", c.stored);
+        });
+        EXPECT_EQ(s.m.text("_1"), c.name);
+        EXPECT_EQ(s.shop().selectedWeapon, &s.shop().weaponsInfo.weapons[c.index]);
+        const char* highlights[] = {"MP5_A", "AK47_1_A", "M16_1_A", "LMG_1_A", "SNIPER_1_A", "LMG_2_A"};
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(s.m.shown(highlights[i]), i == c.index) << highlights[i];
+            EXPECT_EQ(s.shop().Guns[i]->shown(), i == c.index) << "model " << i;
+        }
+        EXPECT_FALSE(s.m.shown("buyButton")) << "an owned weapon";
+        EXPECT_EQ(s.m.stored("SelectedWeapon"), c.index);
+    }
+}
+
 TEST(WeaponShop, ABalanceEqualToThePriceBuysAndSelects) {
     Shop s;
     s.m.world->store().set_int("TotalGoldValue", s.price(2));
