@@ -55,8 +55,10 @@ Explorer::Explorer(World& world, std::uint64_t seed, float dt, std::set<std::str
     (void)installed;
 }
 
-int Explorer::pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
-bool Explorer::chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_) < p; }
+// The game's own generator, not the library's distributions, so a seed walks the same road on
+// every platform the game builds for.
+int Explorer::pick(int lo, int hi) { return rng_.range(lo, hi + 1); }
+bool Explorer::chance(double p) { return rng_.value() < p; }
 
 void Explorer::run(const json& line) {
     std::string text = line.dump();

@@ -9,7 +9,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/session/runner.h"
+#include "engine/core/random.h"
 
 namespace sp {
 class World;
@@ -62,7 +62,7 @@ private:
     void add_life();
     std::ostringstream out_, err_;
     session::Runner runner_;
-    std::mt19937_64 rng_;
+    Random rng_;
     std::uint64_t seed_;
     Walk walk_;
     std::set<std::string> seen_;

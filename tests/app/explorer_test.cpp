@@ -115,16 +115,31 @@ TEST(Explorer, AMissionWithoutSoldiersIsCaught) {
 }
 
 TEST(Explorer, AFailingWalkReplaysToTheSameFailure) {
-    auto world = game_world();
-    world->add_system(std::make_unique<MissionLogsError>());
-    explore::Walk walk = explore::Explorer(*world, 3, 1.0f / 60.0f, {"labels", "cover", "mission"}).walk(5000);
+    // A game whose missions log an error, started again (as a new process would) after a quit.
+    auto planted = [] {
+        auto w = game_world();
+        w->add_system(std::make_unique<MissionLogsError>());
+        return w;
+    };
+    std::unique_ptr<World> world = planted();
+    explore::Explorer explorer(*world, 3, 1.0f / 60.0f, {"labels", "cover", "mission"});
+    explorer.set_relaunch([&]() -> World& {
+        world.reset();
+        world = planted();
+        return *world;
+    });
+    explore::Walk walk = explorer.walk(5000);
     ASSERT_TRUE(walk.fault) << "the walk never reached a mission";
     EXPECT_EQ(*walk.fault, "log: an error was logged: error: planted: a mission logs an error");
 
-    auto replay = game_world();
-    replay->add_system(std::make_unique<MissionLogsError>());
+    std::unique_ptr<World> replay = planted();
     std::ostringstream out, err;
     session::Runner runner(*replay, out, err, 1.0f / 60.0f);
+    runner.set_relaunch([&]() -> World& {
+        replay.reset();
+        replay = planted();
+        return *replay;
+    });
     std::string script;
     for (const auto& line : walk.script) script += line + "\n";
     std::istringstream in(script);
