@@ -120,7 +120,11 @@ void CharacterDamage::check_victory() {
     }
 }
 
-void CharacterDamage::Victory() { run_victory(world()); }
+void CharacterDamage::Victory() {
+    // A classic mission lost since the last kill (the water) stays lost.
+    if (!MainUI::MultiplayerChosen() && GameController::isGameover) return;
+    run_victory(world());
+}
 
 // ------------------------------------------------------------------ lifecycle
 

@@ -46,7 +46,8 @@ VictoryRelay& VictoryRelay::start(World& world, float delay) {
 }
 
 void VictoryRelay::Victory() {
-    run_victory(world());
+    // Only classic missions start a relay; one lost since the last kill stays lost.
+    if (!GameController::isGameover) run_victory(world());
     world().destroy(object());
 }
 

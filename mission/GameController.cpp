@@ -185,7 +185,9 @@ void GameController::on_frame() {
         Image* hint = PickUpText ? PickUpText->get<Image>() : nullptr;
         if (!isGameover && !ObjCheck && !isLevelComplete && hint && hint->enabled_flag)
             schedule(SP_OP_NAME(GameController, FalsePickupText), 3.0f);
-        if (player && player->hitPoints < 1.0f && !isGameover) {
+        // Once the last soldier has fallen in time the level is won; a hit in the two seconds
+        // before the victory screen no longer loses it (it would put both screens up at once).
+        if (player && player->hitPoints < 1.0f && !isGameover && !classicVictoryDecided) {
             isGameover = true;
             if (gameOverText) gameOverText->set_text(drowned ? "YOU DROWNED" : "YOU ARE DEAD");
             show(gameOverEffect, true);

@@ -100,6 +100,33 @@ TEST(LevelVictory, ScriptedSessionWinsLevelOneByDamagingEachEnemy) {
     EXPECT_GT(event_index(screen, "custom", "lvl_1_Completed"), completed);
 }
 
+// The last soldier falls in time, then a hit kills the player before the victory screen: the
+// level stays won and only its screen comes up (the game-over card used to come up with it).
+TEST(LevelVictory, AHitAfterTheLastKillDoesNotLoseTheWonLevel) {
+    std::string errors;
+    auto snaps = run_session(R"({"do":"mission","level":1}
+{"do":"frames","n":2}
+{"do":"press","name":"StartMissionBtn"}
+{"do":"frames","n":2}
+{"do":"damage","object":"Enemy0_Soldier0","amount":500}
+{"do":"damage","object":"Enemy0_Soldier1","amount":500}
+{"do":"damage","object":"Enemy0_Soldier2","amount":500}
+{"do":"seconds","s":1}
+{"do":"hurt_player","amount":1000}
+{"do":"seconds","s":6}
+{"do":"snapshot"}
+)",
+                             &errors);
+    ASSERT_EQ(snaps.size(), 1u) << errors;
+    const json& s = snaps[0];
+    EXPECT_EQ(s["statics"]["GameController.isLevelComplete"], true);
+    EXPECT_EQ(s["statics"]["GameController.isGameover"], false);
+    EXPECT_TRUE(shown(s, "LevelCompletePanel"));
+    EXPECT_FALSE(shown(s, "GameOverPanel"));
+    EXPECT_EQ(s["store"]["ints"]["complete2"], 1);
+
+}
+
 TEST(LevelVictory, CloseHeadShotAddsItsBonusToTheLevelReward) {
     sp::testing::TestWorld tw;
     World& w = *tw;
