@@ -11,10 +11,12 @@
 #include "engine/device/device.h"
 #include "engine/store/store.h"
 #include "engine/ui/widgets.h"
+#include "framework/weapon_stats.h"
 #include "frontend/GunSelectionFromMainMenu.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/Prefs.h"
 #include "frontend/SoundController.h"
+#include "names/levels.h"
 #include "names/store_keys.h"
 #include "services/ads/ad_manager.h"
 #include "services/analytics/events.h"
@@ -32,9 +34,6 @@ SP_STATIC(MainUI, isHomePressed);
 
 namespace {
 
-constexpr int kLevels = 18;
-constexpr int kTdmLastLevel = 1000;
-
 // The ad manager's calls; a menu without one (a test scene) skips them.
 void ads(World& w, void (AdManager::*op)()) {
     if (AdManager* m = AdManager::Instance(w)) (m->*op)();
@@ -45,7 +44,7 @@ void ad_sequence(World& w, int sequence) {
 
 // Level 1 always; a later one once its unlock key is set. Nothing outside the campaign.
 bool playable(World& w, int level) {
-    if (level < 1 || level > kLevels) return false;
+    if (level < 1 || level > kLevelCount) return false;
     return level == 1 || keys::read(w.store(), keys::complete(level)) != 0;
 }
 
@@ -53,19 +52,19 @@ bool playable(World& w, int level) {
 
 ProgressRow progress_row(int n) {
     // The percent texts are the game's own figures, not computed from the bars.
-    static const std::array<const char*, kLevels + 1> percent = {
+    static const std::array<const char*, kLevelCount + 1> percent = {
         "", "04%", "15%", "27%", "39%", "48%", "53%", "60%", "69%", "75%", "80%", "91%",
         "100%", "100%", "100%", "100%", "100%", "100%", "100%"};
     if (n < 1) n = 1;
-    if (n > kLevels) n = kLevels;
+    if (n > kLevelCount) n = kLevelCount;
     std::string levels = std::to_string(n);
     if (n < 10) levels.insert(levels.begin(), '0');
-    levels += "/18";
+    levels += "/" + std::to_string(kLevelCount);
     return {54 * std::min(n, 12), 54 * std::min(n + 1, 13), percent[n], levels};
 }
 
 int highest_playable_level(World& world) {
-    for (int n = kLevels; n >= 2; --n)
+    for (int n = kLevelCount; n >= 2; --n)
         if (keys::read(world.store(), keys::complete(n)) != 0) return n;
     return 1;
 }
@@ -203,7 +202,7 @@ const std::unordered_map<std::string, MainUI::ButtonAction>& MainUI::Buttons() {
              show(m.ModeSelection, false);
              m.MultiplayerMode = true;
              show(m.MultiplayerPanel, true);
-             keys::write(m.world().store(), keys::LastLevel, kTdmLastLevel);
+             keys::write(m.world().store(), keys::LastLevel, kTeamDeathmatch);
              send_logged_event(m.world(), events::kTDMSelected);
              // The battlefield pick and the matching screen stay in view: this moment's ad comes
              // as the panel hands over to the match (Multiplayer).
@@ -338,9 +337,9 @@ const std::unordered_map<std::string, MainUI::ButtonAction>& MainUI::Buttons() {
 }
 
 void MainUI::ShowWeaponPreview(int index) {
-    const std::array<Ref<Object>*, 6> previews = {&MP5, &AK47_1, &M16_1, &LMG_1, &Sniper_1, &LMG_2};
-    const std::array<Ref<Object>*, 6> highlights = {&MP5_A, &AK47_1_A, &M16_1_A, &LMG_1_A, &SNIPER_1_A, &LMG_2_A};
-    for (int i = 0; i < 6; ++i) {
+    const std::array<Ref<Object>*, fw::kShopWeaponCount> previews = {&MP5, &AK47_1, &M16_1, &LMG_1, &Sniper_1, &LMG_2};
+    const std::array<Ref<Object>*, fw::kShopWeaponCount> highlights = {&MP5_A, &AK47_1_A, &M16_1_A, &LMG_1_A, &SNIPER_1_A, &LMG_2_A};
+    for (int i = 0; i < fw::kShopWeaponCount; ++i) {
         show(*previews[i], i == index);
         show(*highlights[i], i == index);
     }
@@ -352,9 +351,9 @@ void MainUI::Launch() {
     show(Weapons, false);
     show(Loading, true);
     if (LoadoutFromMain) {
-        // The last level played, unless that was no campaign level (a team deathmatch stores
-        // 1000, a practice 100): then the highest playable one. Stored with the selection, so
-        // the mission's clock and objective agree with the level.
+        // The last level played, unless that was no campaign level (team deathmatch or practice):
+        // then the highest playable one. Stored with the selection, so the mission's clock and
+        // objective agree with the level.
         const int idx = LevelSelection::selectedLvlIdx;
         int level = 1;
         if (idx != 0 && idx != -1) {
