@@ -9,7 +9,6 @@
 #include "engine/core/world.h"
 #include "engine/store/store.h"
 #include "framework/weapon_stats.h"
-#include "frontend/Prefs.h"
 #include "frontend/SoundController.h"
 #include "names/store_keys.h"
 
@@ -25,7 +24,6 @@ template <class T>
 T* at(std::vector<T>& v, int i) {
     return i >= 0 && i < static_cast<int>(v.size()) ? &v[i] : nullptr;
 }
-int cash(World& w) { return Prefs::instance ? Prefs::instance->CurrentCash() : keys::read(w.store(), keys::TotalGoldValue); }
 }  // namespace
 
 Ref<Object>* GunSelectionFromMainMenu::highlight(int index) {
@@ -34,7 +32,6 @@ Ref<Object>* GunSelectionFromMainMenu::highlight(int index) {
 }
 
 bool GunSelectionFromMainMenu::owned(int index) const {
-    if (Prefs::instance) return Prefs::instance->HasWeapon(index);
     return keys::read(const_cast<World&>(world()).store(), keys::HasWeaponNumber(index)) == 1;
 }
 
@@ -60,7 +57,7 @@ void GunSelectionFromMainMenu::on_start() {
 }
 
 void GunSelectionFromMainMenu::on_frame() {
-    TotalGold = cash(world());
+    TotalGold = keys::read(world().store(), keys::TotalGoldValue);
     if (Totalgold) Totalgold->set_text(std::to_string(TotalGold));
 }
 
@@ -139,8 +136,7 @@ void GunSelectionFromMainMenu::ZeroCheck() {
 
 void GunSelectionFromMainMenu::OneCheck() {
     const int index = SelectedIndex();
-    if (Prefs::instance) Prefs::instance->SetHasWeaponStatus(index, true);
-    else keys::write(world().store(), keys::HasWeaponNumber(index), 1);
+    keys::write(world().store(), keys::HasWeaponNumber(index), 1);
     show(buyButton, false);
     show(weaponPrice, false);
     show(equipBtn, true);
@@ -180,13 +176,11 @@ bool GunSelectionFromMainMenu::BuyWeapon(const WeaponForMenu* weapon) {
     log::info("BuyWeapon Clicked");
     const int index = weaponsInfo.IndexOf(weapon);
     if (!weapon || index < 0) return false;
-    TotalGold = cash(world());
+    TotalGold = keys::read(world().store(), keys::TotalGoldValue);
     if (TotalGold < weapon->price) return false;
-    if (Prefs::instance) Prefs::instance->SetHasWeaponStatus(index, true);
-    else keys::write(world().store(), keys::HasWeaponNumber(index), 1);
+    keys::write(world().store(), keys::HasWeaponNumber(index), 1);
     TotalGold -= weapon->price;
-    if (Prefs::instance) Prefs::instance->CurrentCash(TotalGold);
-    else keys::write(world().store(), keys::TotalGoldValue, TotalGold);
+    keys::write(world().store(), keys::TotalGoldValue, TotalGold);
     show(buyButton, false);
     if (Ref<Object>* l = at(lockBtn, SelectedIndex())) show(*l, false);
     return true;

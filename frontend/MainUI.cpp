@@ -14,7 +14,6 @@
 #include "framework/weapon_stats.h"
 #include "frontend/GunSelectionFromMainMenu.h"
 #include "frontend/LevelSelection.h"
-#include "frontend/Prefs.h"
 #include "frontend/SoundController.h"
 #include "names/levels.h"
 #include "names/store_keys.h"
@@ -100,7 +99,7 @@ void MainUI::Init() {
     show(LevelSelectionP, false);
     show(ExitBtn, true);
     LoadoutFromMain = LoadoutFromLevels = false;
-    TotalGold = Prefs::instance ? Prefs::instance->CurrentCash() : keys::read(world().store(), keys::TotalGoldValue);
+    TotalGold = keys::read(world().store(), keys::TotalGoldValue);
     if (Totalgold) Totalgold->set_text(std::to_string(TotalGold));
     isGameExit = false;
     show(ExitPanel, false);
@@ -142,7 +141,7 @@ void MainUI::on_frame() {
 
 void MainUI::RefreshCoins() {
     // Any writer (a shop purchase, a paid video) changes the store; the label follows within a frame.
-    const int balance = Prefs::instance ? Prefs::instance->CurrentCash() : keys::read(world().store(), keys::TotalGoldValue);
+    const int balance = keys::read(world().store(), keys::TotalGoldValue);
     if (balance == TotalGold && shownGold_ == balance) return;
     TotalGold = balance;
     shownGold_ = balance;

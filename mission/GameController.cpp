@@ -13,7 +13,6 @@
 #include "frontend/LevelSelection.h"
 #include "frontend/MainUI.h"
 #include "frontend/MusicController.h"
-#include "frontend/Prefs.h"
 #include "frontend/SoundController.h"
 #include "frontend/Vibration.h"
 #include "names/store_keys.h"
@@ -51,18 +50,6 @@ constexpr float kFirstSensitivity = 4.0f;
 
 Object* entry(const std::vector<Ref<Object>>& v, int i) {
     return i >= 0 && i < static_cast<int>(v.size()) ? v[i].get() : nullptr;
-}
-
-int current_cash(World& world) {
-    return Prefs::instance ? Prefs::instance->CurrentCash() : keys::read(world.store(), keys::TotalGoldValue);
-}
-
-void load_if_present(World& world, int index) {
-    if (!SceneRegistry::instance().by_index(index)) {
-        log::error("GameController: no scene with build index {} in this build", index);
-        return;
-    }
-    world.load_scene(index);
 }
 
 void music(void (MusicController::*op)()) {
@@ -229,7 +216,7 @@ void GameController::set_inner(bool on) {
 void GameController::set_tail(bool on) { set_range(1, obj.size(), on); }
 
 void GameController::refresh_gold(Label* label) {
-    TotalGold = current_cash(world());
+    TotalGold = keys::read(world().store(), keys::TotalGoldValue);
     if (label) label->set_text(std::to_string(TotalGold));
 }
 
@@ -308,7 +295,7 @@ void GameController::Menu() {
     world().time().scale = 1.0f;
     ads::ShowSequence(world(), 0);
     ads::HideRectBanner(world());
-    load_if_present(world(), scenes::Menu.index);
+    world().load_scene_if_built(scenes::Menu.index, "GameController");
 }
 
 void GameController::Next() {
@@ -318,7 +305,7 @@ void GameController::Next() {
     world().time().scale = 1.0f;
     level = LevelSelection::selectedLvlIdx + 1;
     MainUI::Record(world()).Game(level);
-    load_if_present(world(), scenes::Mission.index);
+    world().load_scene_if_built(scenes::Mission.index, "GameController");
 }
 
 void GameController::Restart() {
@@ -328,7 +315,7 @@ void GameController::Restart() {
     ads::LogEvent(world(), events::level_restarted(level));
     // Between frames the load replaces the scene at once, this controller with it.
     World& w = world();
-    load_if_present(w, w.scene_index());
+    w.load_scene_if_built(w.scene_index(), "GameController");
     ads::HideRectBanner(w);
 }
 

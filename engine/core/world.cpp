@@ -564,6 +564,27 @@ std::shared_ptr<SceneLoad> World::load_scene_async(const std::string& name) {
     return load_scene_async(e->index);
 }
 
+bool World::load_scene_if_built(int build_index, const char* who) {
+    if (!SceneRegistry::instance().by_index(build_index)) {
+        log::error("{}: no scene with build index {} in this build", who, build_index);
+        return false;
+    }
+    load_scene(build_index);
+    return true;
+}
+
+std::shared_ptr<SceneLoad> World::load_scene_async_if_built(int build_index, const char* who) {
+    if (SceneRegistry::instance().by_index(build_index)) return load_scene_async(build_index);
+    log::error("{}: no scene with build index {} in this build", who, build_index);
+    return nullptr;
+}
+
+std::shared_ptr<SceneLoad> World::load_scene_async_if_built(const std::string& name, const char* who) {
+    if (SceneRegistry::instance().by_name(name)) return load_scene_async(name);
+    log::error("{}: no scene named \"{}\" in this build", who, name);
+    return nullptr;
+}
+
 void World::run_pending_load() {
     while (pending_scene_) {
         const SceneEntry* e = std::exchange(pending_scene_, nullptr);
