@@ -23,6 +23,7 @@
 #include "services/analytics/events.h"
 #include "names/scenes.h"
 #include "mission/combat_tally.h"
+#include "mission/completion/victory.h"
 
 namespace sp::game {
 
@@ -281,8 +282,12 @@ void GameController::LevelCompShowAds() {
 void GameController::ShowAds() { ads::ShowRectBanner(world()); }
 
 void GameController::PrintConsoleFunc() {
-    if (TotalEnemies) TotalEnemies->set_text(isTDM ? "30" : std::to_string(CombatTally::enemies()));
-    if (EnemiesLeft) EnemiesLeft->set_text(std::to_string(CombatTally::kills()));
+    if (TotalEnemies) TotalEnemies->set_text(isTDM ? std::to_string(kTeamKillTarget) : std::to_string(CombatTally::enemies()));
+    ShowKillCount(CombatTally::kills());
+}
+
+void GameController::ShowKillCount(int kills) {
+    if (EnemiesLeft) EnemiesLeft->set_text(std::to_string(kills));
 }
 
 // ------------------------------------------------------------------ leaving
