@@ -3,6 +3,7 @@
 #include "aircraft/strike.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
+#include "framework/hit.h"
 #include "names/tags.h"
 
 namespace sp::game {
@@ -47,7 +48,7 @@ void HeliRocketBehaviour::on_frame() {
         h.point = hit->point;
         h.normal = hit->normal;
         Ref<Object> target(&struck);
-        strike(struck, h);
+        fw::deliver_hit(struck, h);
         if (target) target->send_message("OnDamage", kPlayerFlash);
         burst(hit->point);
         fw::release(self);

@@ -3,21 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/player_controller.h"
+#include "engine/core/object.h"
 
 namespace sp::game {
-
-int strike(Object& target, const fw::Hit& hit) {
-    Ref<Object> alive(&target);
-    fw::PlayerController* player = target.get_in_parent<fw::PlayerController>();
-    int n = fw::deliver_hit(target, hit);
-    // Once the player takes hits through the funnel itself, this second path falls away.
-    if (alive && player && !dynamic_cast<fw::Damageable*>(player)) {
-        player->ApplyDamage(hit.damage, hit.attacker.get(), hit.isMelee);
-        ++n;
-    }
-    return n;
-}
 
 float angle_between(const glm::vec3& a, const glm::vec3& b) {
     float la = glm::length(a), lb = glm::length(b);

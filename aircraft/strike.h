@@ -1,13 +1,10 @@
 #pragma once
-// How an aircraft's weapon hurts what it struck: through the framework's one damage funnel, and
-// through the player's own damage operation while the player is not one of the funnel's takers.
+// How an aircraft turns toward what it means to strike. Its hits go through the framework's one
+// damage funnel.
 
 #include "framework/hit.h"
 
 namespace sp::game {
-
-// Returns how many components took the hit.
-int strike(Object& target, const fw::Hit& hit);
 
 // Turns `self` about its own up axis toward `point` by at most `degrees` (the side is chosen by
 // whether the point lies to its right); nothing when it already faces within `tolerance`.

@@ -4,7 +4,6 @@
 
 #include "combat/BloodSpray.h"
 #include "combat/NPCAttack.h"
-#include "combat/victory.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
@@ -28,6 +27,7 @@
 #include "frontend/MainUI.h"
 #include "names/store_keys.h"
 #include "mission/GameController.h"
+#include "mission/completion/victory.h"
 #include "names/tags.h"
 
 namespace sp::game {
@@ -107,17 +107,12 @@ void CharacterDamage::Enemykilld(World& world) {
     log::info("Left Enemies : {}", EnemyCount);
     EnemyCountForKills += 1;
     keys::write(world.store(), keys::TotalKilledEnemy, EnemyCountForKills);
-    if (GameController* gc = GameController::instance.get())
-        if (gc->EnemiesLeft) gc->EnemiesLeft->set_text(std::to_string(EnemyCountForKills));
+    if (GameController* gc = GameController::instance.get()) gc->ShowKillCount(EnemyCountForKills);
 }
 
 void CharacterDamage::check_victory() {
-    if (MainUI::MultiplayerChosen()) {
-        if (claim_team_victory()) schedule(SP_OP_NAME(CharacterDamage, Victory), kTeamVictoryDelay);
-    } else if (classic_victory_due()) {
-        if (GameController* gc = GameController::instance.get()) gc->classicVictoryDecided = true;
-        schedule(SP_OP_NAME(CharacterDamage, Victory), kClassicVictoryDelay);
-    }
+    if (auto delay = victory_after_kill(EnemyCount, EnemyCountForKills))
+        schedule(SP_OP_NAME(CharacterDamage, Victory), *delay);
 }
 
 void CharacterDamage::Victory() {

@@ -1,10 +1,10 @@
 #include "combat/EnemyDamage.h"
 
 #include "combat/CharacterDamage.h"
-#include "combat/victory.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "frontend/MainUI.h"
+#include "mission/completion/victory.h"
 
 namespace sp::game {
 
@@ -28,7 +28,7 @@ void EnemyDamage::ApplyDamage(float damage) {
     CharacterDamage::Enemykilld(w);
     // The last enemy of a classic level may be this one, so its kill decides victory like any
     // soldier's; it waits on a relay because this object goes now.
-    if (!MainUI::MultiplayerChosen() && classic_victory_due()) VictoryRelay::start(w, kClassicVictoryDelay);
+    if (!MainUI::MultiplayerChosen() && classic_victory_due(CharacterDamage::EnemyCount)) VictoryRelay::start(w, kClassicVictoryDelay);
     w.destroy(object());
 }
 

@@ -376,11 +376,11 @@ void build_shop(const Ui& ui, MainUI& m, Object& root, Object& models) {
     auto& back = panel.add<ShopBackChooser>();
 
     // The six weapon buttons: each dispatches its preview to the menu and selects its entry.
-    const std::array<const char*, 6> buttons = {"MP5", "AK47_1", "M16_1", "LMG_1", "SNIPER_1", "LMG_2"};
-    const std::array<const char*, 6> lights = {"MP5_A", "AK47_1_A", "M16_1_A", "LMG_1_A", "SNIPER_1_A", "LMG_2_A"};
-    const std::array<Ref<Object>*, 6> menuLights = {&m.MP5_A, &m.AK47_1_A, &m.M16_1_A, &m.LMG_1_A, &m.SNIPER_1_A, &m.LMG_2_A};
-    const std::array<Ref<Object>*, 6> shopLights = {&shop.MP5_A, &shop.AK47_1_A, &shop.M16_1_A, &shop.LMG_1_A, &shop.SNIPER_1_A, &shop.LMG_2_A};
-    for (int i = 0; i < 6; ++i) {
+    const std::array<const char*, fw::kShopWeaponCount> buttons = {"MP5", "AK47_1", "M16_1", "LMG_1", "SNIPER_1", "LMG_2"};
+    const std::array<const char*, fw::kShopWeaponCount> lights = {"MP5_A", "AK47_1_A", "M16_1_A", "LMG_1_A", "SNIPER_1_A", "LMG_2_A"};
+    const std::array<Ref<Object>*, fw::kShopWeaponCount> menuLights = {&m.MP5_A, &m.AK47_1_A, &m.M16_1_A, &m.LMG_1_A, &m.SNIPER_1_A, &m.LMG_2_A};
+    const std::array<Ref<Object>*, fw::kShopWeaponCount> shopLights = {&shop.MP5_A, &shop.AK47_1_A, &shop.M16_1_A, &shop.LMG_1_A, &shop.SNIPER_1_A, &shop.LMG_2_A};
+    for (int i = 0; i < fw::kShopWeaponCount; ++i) {
         float x = 24 + (i % 3) * 200.0f, y = 16 + (i / 3) * 108.0f;
         Image& hl = ui.fill(lights[i], panel, Anchor::TopLeft, x - 5, y - 5, 190, 108, kAmberColor, "", 14);
         hl.raycast_target = false;
@@ -464,14 +464,14 @@ void build_shop(const Ui& ui, MainUI& m, Object& root, Object& models) {
     shop.EnoughCashPanel = &broke;
 
     // The turning models, in the right half of the view while the shop is open.
-    const std::array<GunLook, 6> looks = {{{"MP5", 0.9f, 0.14f, palette::GunBody, false, false},
+    const std::array<GunLook, fw::kShopWeaponCount> looks = {{{"MP5", 0.9f, 0.14f, palette::GunBody, false, false},
                                            {"AK47_1", 1.2f, 0.15f, palette::GunWood, false, false},
                                            {"M16_1", 1.3f, 0.14f, palette::GunRifle, true, false},
                                            {"LMG_1", 1.45f, 0.18f, palette::GunOlive, false, true},
                                            {"Sniper_1", 1.7f, 0.13f, palette::GunSniper, true, false},
                                            {"LMG_2", 1.6f, 0.2f, palette::GunGreen, true, true}}};
-    const std::array<Ref<Object>*, 6> previews = {&m.MP5, &m.AK47_1, &m.M16_1, &m.LMG_1, &m.Sniper_1, &m.LMG_2};
-    for (int i = 0; i < 6; ++i) {
+    const std::array<Ref<Object>*, fw::kShopWeaponCount> previews = {&m.MP5, &m.AK47_1, &m.M16_1, &m.LMG_1, &m.Sniper_1, &m.LMG_2};
+    for (int i = 0; i < fw::kShopWeaponCount; ++i) {
         Object& gun = build_gun_model(ui.w, models, looks[i]);
         gun.set_euler({0.0f, 90.0f, 0.0f});  // side on to the camera
         gun.set_active(false);

@@ -52,6 +52,6 @@ void GameStart::VideoClosed() {
     if (loadmenu* bar = world().find_component<loadmenu>()) bar->FinishBy(kMenuDelay - kFullBarShown);
 }
 
-void GameStart::Level() { change_scene(world(), scenes::Menu.index, "GameStart"); }
+void GameStart::Level() { world().load_scene_if_built(scenes::Menu.index, "GameStart"); }
 
 }  // namespace sp::game

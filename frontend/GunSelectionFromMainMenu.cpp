@@ -8,7 +8,7 @@
 #include "engine/core/statics.h"
 #include "engine/core/world.h"
 #include "engine/store/store.h"
-#include "frontend/Prefs.h"
+#include "framework/weapon_stats.h"
 #include "frontend/SoundController.h"
 #include "names/store_keys.h"
 
@@ -24,16 +24,14 @@ template <class T>
 T* at(std::vector<T>& v, int i) {
     return i >= 0 && i < static_cast<int>(v.size()) ? &v[i] : nullptr;
 }
-int cash(World& w) { return Prefs::instance ? Prefs::instance->CurrentCash() : keys::read(w.store(), keys::TotalGoldValue); }
 }  // namespace
 
 Ref<Object>* GunSelectionFromMainMenu::highlight(int index) {
-    std::array<Ref<Object>*, 6> all = {&MP5_A, &AK47_1_A, &M16_1_A, &LMG_1_A, &SNIPER_1_A, &LMG_2_A};
-    return index >= 0 && index < 6 ? all[index] : nullptr;
+    std::array<Ref<Object>*, fw::kShopWeaponCount> all = {&MP5_A, &AK47_1_A, &M16_1_A, &LMG_1_A, &SNIPER_1_A, &LMG_2_A};
+    return index >= 0 && index < fw::kShopWeaponCount ? all[index] : nullptr;
 }
 
 bool GunSelectionFromMainMenu::owned(int index) const {
-    if (Prefs::instance) return Prefs::instance->HasWeapon(index);
     return keys::read(const_cast<World&>(world()).store(), keys::HasWeaponNumber(index)) == 1;
 }
 
@@ -59,7 +57,7 @@ void GunSelectionFromMainMenu::on_start() {
 }
 
 void GunSelectionFromMainMenu::on_frame() {
-    TotalGold = cash(world());
+    TotalGold = keys::read(world().store(), keys::TotalGoldValue);
     if (Totalgold) Totalgold->set_text(std::to_string(TotalGold));
 }
 
@@ -71,7 +69,7 @@ void GunSelectionFromMainMenu::ShowCard(int index) {
     if (_1) _1->set_text(w->displayName);
     if (_2) _2->set_text(w->className);
     if (_3) _3->set_text(w->statsText);
-    for (int k = 0; k < 6; ++k)
+    for (int k = 0; k < fw::kShopWeaponCount; ++k)
         if (Ref<Object>* h = highlight(k)) show(*h, k == index);
     const WeaponsInfoForMenu& c = weaponsInfo;
     const float least = c.BestAccuracyWeapon() ? c.BestAccuracyWeapon()->inaccuracy : 0.0f;
@@ -88,11 +86,10 @@ void GunSelectionFromMainMenu::ShowCard(int index) {
 
 void GunSelectionFromMainMenu::SelectWeaponFromPrev() {
     std::string prev = keys::read(world().store(), keys::PreviousSelectedWeapon);
-    static const std::array<const char*, 6> rows = {"0", "1", "2", "3", "4", "5"};
     int index = -1;
     if (prev.empty()) index = 0;
-    for (int k = 0; k < 6; ++k)
-        if (prev == rows[k]) index = k;
+    for (int k = 0; k < fw::kShopWeaponCount; ++k)
+        if (prev == std::to_string(k)) index = k;
     const WeaponForMenu** entry = at(PrevSelectedGun, index);
     if (index < 0 || !entry) return;
     selectedWeapon = *entry;
@@ -102,7 +99,7 @@ void GunSelectionFromMainMenu::SelectWeaponFromPrev() {
 
 void GunSelectionFromMainMenu::HideLock() {
     // The sixth weapon is sold like the others, so its lock follows its purchase too.
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k < fw::kShopWeaponCount; ++k) {
         if (keys::read(world().store(), keys::Unlock(k)) != "Unlocked" + std::to_string(k)) continue;
         if (Ref<Object>* l = at(lockBtn, 0)) show(*l, false);
         if (Ref<Object>* l = at(lockBtn, k)) show(*l, false);
@@ -139,8 +136,7 @@ void GunSelectionFromMainMenu::ZeroCheck() {
 
 void GunSelectionFromMainMenu::OneCheck() {
     const int index = SelectedIndex();
-    if (Prefs::instance) Prefs::instance->SetHasWeaponStatus(index, true);
-    else keys::write(world().store(), keys::HasWeaponNumber(index), 1);
+    keys::write(world().store(), keys::HasWeaponNumber(index), 1);
     show(buyButton, false);
     show(weaponPrice, false);
     show(equipBtn, true);
@@ -180,13 +176,11 @@ bool GunSelectionFromMainMenu::BuyWeapon(const WeaponForMenu* weapon) {
     log::info("BuyWeapon Clicked");
     const int index = weaponsInfo.IndexOf(weapon);
     if (!weapon || index < 0) return false;
-    TotalGold = cash(world());
+    TotalGold = keys::read(world().store(), keys::TotalGoldValue);
     if (TotalGold < weapon->price) return false;
-    if (Prefs::instance) Prefs::instance->SetHasWeaponStatus(index, true);
-    else keys::write(world().store(), keys::HasWeaponNumber(index), 1);
+    keys::write(world().store(), keys::HasWeaponNumber(index), 1);
     TotalGold -= weapon->price;
-    if (Prefs::instance) Prefs::instance->CurrentCash(TotalGold);
-    else keys::write(world().store(), keys::TotalGoldValue, TotalGold);
+    keys::write(world().store(), keys::TotalGoldValue, TotalGold);
     show(buyButton, false);
     if (Ref<Object>* l = at(lockBtn, SelectedIndex())) show(*l, false);
     return true;

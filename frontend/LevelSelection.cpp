@@ -4,6 +4,7 @@
 #include "engine/core/statics.h"
 #include "engine/core/world.h"
 #include "frontend/MainUI.h"
+#include "names/levels.h"
 #include "names/store_keys.h"
 
 namespace sp::game {
@@ -14,7 +15,7 @@ SP_STATIC(LevelSelection, level);
 SP_STATIC(LevelSelection, selectedLvlIdx);
 
 void choose_practice(Store& store) {
-    keys::write(store, keys::LastLevel, kPracticeLastLevel);
+    keys::write(store, keys::LastLevel, kPracticeMission);
     LevelSelection::selectedLvlIdx = kPracticeLevel;
 }
 
@@ -43,7 +44,7 @@ void LevelSelection::CardChosen(int level) {
 }
 
 void LevelSelection::ScrollToCurrentLevel() {
-    if (levelsScrollRect) ScrollTo(*levelsScrollRect, static_cast<float>(selectedLvlIdx) / 18.0f);
+    if (levelsScrollRect) ScrollTo(*levelsScrollRect, static_cast<float>(selectedLvlIdx) / static_cast<float>(kLevelCount));
 }
 
 void LevelSelection::ScrollTo(ScrollView& scrollRect, float value) { scrollRect.set_position(value); }

@@ -15,8 +15,7 @@ class Store;
 
 namespace sp::game {
 
-// The practice mission: "LastLevel" 100, playing level 1's group from level 1's start point.
-inline constexpr int kPracticeLastLevel = 100;
+// The practice mission: "LastLevel" kPracticeMission, playing level 1's group from level 1's start point.
 inline constexpr int kPracticeLevel = 1;
 // What every road into practice sets (the menu's button, the command line, scripted sessions).
 void choose_practice(Store& store);

@@ -19,11 +19,8 @@ Routine LoadLevel::LoadScene(float maxLoadingTime) {
     if (AdManager* m = AdManager::Instance(world())) m->ShowAdmobBannerRectangle();
     co_await seconds(maxLoadingTime);
     const std::string name = LevelName.size() > 1 ? LevelName[1] : "";
-    if (!SceneRegistry::instance().by_name(name)) {
-        log::error("LoadLevel: no scene named \"{}\" in this build", name);
-        co_return;
-    }
-    async_ = world().load_scene_async(name);
+    async_ = world().load_scene_async_if_built(name, "LoadLevel");
+    if (!async_) co_return;
     while (!async_->done) {
         if (Image* bar = loadingBar.get()) bar->set_fill(async_->progress);
         co_await next_frame();

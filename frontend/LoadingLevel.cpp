@@ -9,10 +9,10 @@ namespace sp::game {
 
 void LoadingLevel::on_start() { schedule(SP_OP_NAME(LoadingLevel, Level), 3.0f); }
 
-void LoadingLevel::Level() { load_ = change_scene_async(world(), scenes::Mission.index, "LoadingLevel"); }
+void LoadingLevel::Level() { load_ = world().load_scene_async_if_built(scenes::Mission.index, "LoadingLevel"); }
 
 void LoadingLevel::startGame() {
-    load_ = change_scene_async(world(), keys::read(world().store(), keys::LastLevel), "LoadingLevel");
+    load_ = world().load_scene_async_if_built(keys::read(world().store(), keys::LastLevel), "LoadingLevel");
 }
 
 }  // namespace sp::game

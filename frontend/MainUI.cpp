@@ -1,6 +1,7 @@
 #include "frontend/MainUI.h"
 
 #include <array>
+#include <unordered_map>
 
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -10,10 +11,11 @@
 #include "engine/device/device.h"
 #include "engine/store/store.h"
 #include "engine/ui/widgets.h"
+#include "framework/weapon_stats.h"
 #include "frontend/GunSelectionFromMainMenu.h"
 #include "frontend/LevelSelection.h"
-#include "frontend/Prefs.h"
 #include "frontend/SoundController.h"
+#include "names/levels.h"
 #include "names/store_keys.h"
 #include "services/ads/ad_manager.h"
 #include "services/analytics/events.h"
@@ -31,9 +33,6 @@ SP_STATIC(MainUI, isHomePressed);
 
 namespace {
 
-constexpr int kLevels = 18;
-constexpr int kTdmLastLevel = 1000;
-
 // The ad manager's calls; a menu without one (a test scene) skips them.
 void ads(World& w, void (AdManager::*op)()) {
     if (AdManager* m = AdManager::Instance(w)) (m->*op)();
@@ -44,7 +43,7 @@ void ad_sequence(World& w, int sequence) {
 
 // Level 1 always; a later one once its unlock key is set. Nothing outside the campaign.
 bool playable(World& w, int level) {
-    if (level < 1 || level > kLevels) return false;
+    if (level < 1 || level > kLevelCount) return false;
     return level == 1 || keys::read(w.store(), keys::complete(level)) != 0;
 }
 
@@ -52,19 +51,19 @@ bool playable(World& w, int level) {
 
 ProgressRow progress_row(int n) {
     // The percent texts are the game's own figures, not computed from the bars.
-    static const std::array<const char*, kLevels + 1> percent = {
+    static const std::array<const char*, kLevelCount + 1> percent = {
         "", "04%", "15%", "27%", "39%", "48%", "53%", "60%", "69%", "75%", "80%", "91%",
         "100%", "100%", "100%", "100%", "100%", "100%", "100%"};
     if (n < 1) n = 1;
-    if (n > kLevels) n = kLevels;
+    if (n > kLevelCount) n = kLevelCount;
     std::string levels = std::to_string(n);
     if (n < 10) levels.insert(levels.begin(), '0');
-    levels += "/18";
+    levels += "/" + std::to_string(kLevelCount);
     return {54 * std::min(n, 12), 54 * std::min(n + 1, 13), percent[n], levels};
 }
 
 int highest_playable_level(World& world) {
-    for (int n = kLevels; n >= 2; --n)
+    for (int n = kLevelCount; n >= 2; --n)
         if (keys::read(world.store(), keys::complete(n)) != 0) return n;
     return 1;
 }
@@ -100,7 +99,7 @@ void MainUI::Init() {
     show(LevelSelectionP, false);
     show(ExitBtn, true);
     LoadoutFromMain = LoadoutFromLevels = false;
-    TotalGold = Prefs::instance ? Prefs::instance->CurrentCash() : keys::read(world().store(), keys::TotalGoldValue);
+    TotalGold = keys::read(world().store(), keys::TotalGoldValue);
     if (Totalgold) Totalgold->set_text(std::to_string(TotalGold));
     isGameExit = false;
     show(ExitPanel, false);
@@ -142,7 +141,7 @@ void MainUI::on_frame() {
 
 void MainUI::RefreshCoins() {
     // Any writer (a shop purchase, a paid video) changes the store; the label follows within a frame.
-    const int balance = Prefs::instance ? Prefs::instance->CurrentCash() : keys::read(world().store(), keys::TotalGoldValue);
+    const int balance = keys::read(world().store(), keys::TotalGoldValue);
     if (balance == TotalGold && shownGold_ == balance) return;
     TotalGold = balance;
     shownGold_ = balance;
@@ -151,154 +150,195 @@ void MainUI::RefreshCoins() {
 
 void MainUI::ButtonClick(const std::string& BtnName) {
     SoundController::ClickIfAny();
-    World& w = world();
-    auto custom = [&](const char* name) { send_custom_event(w, name); };
-    const std::string& n = BtnName;
-    if (n == "PlayBtn") {
-        Main = false;
-        Mode = true;
-        show(ExitBtn, false);
-        show(MainMenu, false);
-        show(ModeSelection, true);
-        custom(events::kModesSelection);
-    } else if (n == "BackFromModesBtn") {
-        Main = true;
-        show(ExitBtn, true);
-        Mode = false;
-        show(MainMenu, true);
-        show(ModeSelection, false);
-        custom(events::kMainMenuFromModes);
-    } else if (n == "ModeBtn") {
-        Mode = false;
-        Level = true;
-        show(ModeSelection, false);
-        show(LevelSelectionP, true);
-        MultiplayerMode = false;
-        send_logged_event(w, events::kClassicSelected);
-        ad_sequence(w, 0);
-        custom(events::kLevelsSelection);
-    } else if (n == "MultiplayerModeBtn") {
-        Mode = false;
-        show(ModeSelection, false);
-        MultiplayerMode = true;
-        show(MultiplayerPanel, true);
-        keys::write(w.store(), keys::LastLevel, kTdmLastLevel);
-        send_logged_event(w, events::kTDMSelected);
-        // The battlefield pick and the matching screen stay in view: this moment's ad comes as
-        // the panel hands over to the match (Multiplayer).
-        custom(events::kUserPlaysTDM);
-    } else if (n == "BackFromLevelsBtn") {
-        show(ModeSelection, true);
-        Mode = true;
-        Level = false;
-        show(LevelSelectionP, false);
-        custom(events::kModesFromLevels);
-    } else if (n == "LevelBtn") {
-        Level = false;
-        ChooseLitLevel();
-        if (isNextPressed) {
-            Load = true;
-            Launch();
-        } else {
-            Gun = Weapon = true;
-            LoadoutFromMain = false;
-            LoadoutFromLevels = true;
-            show(LevelSelectionP, false);
-            show(GunSelection, true);
-            show(Weapons, true);
-        }
-        custom(events::kWeaponsSelection);
-    } else if (n == "PlayTheGame") {
-        Load = true;
-        Launch();
-    } else if (n == "BackFromGunBtn") {
-        Weapon = false;
-        Level = true;
-        Gun = false;
-        LoadoutFromLevels = false;
-        show(LevelSelectionP, true);
-        show(GunSelection, false);
-        show(Weapons, false);
-        custom(events::kLevelFromWeapons);
-    } else if (n == "LoadoutBtn") {
-        Main = false;
-        show(ExitBtn, false);
-        Gun = Weapon = true;
-        LoadoutFromMain = true;
-        LoadoutFromLevels = false;
-        show(MainMenu, false);
-        show(GunSelection, true);
-        show(Weapons, true);
-    } else if (n == "BackFromLoadoutBtn") {
-        Main = true;
-        Gun = false;
-        show(ExitBtn, true);
-        LoadoutFromMain = false;
-        Weapon = false;
-        show(MainMenu, true);
-        show(GunSelection, false);
-        show(Weapons, false);
-        custom(events::kMainMenuFromWeapons);
-    } else if (n == "PlayBtnPractice") {
-        show(Loading, true);
-        // Practice always plays level 1's group, whatever was chosen before (or nothing was).
-        choose_practice(w.store());
-    } else if (n == "SettingsBtn") {
-        Sets = true;
-        show(Settings, true);
-        show(ExitBtn, false);
-        ads(w, &AdManager::ShowAdmobBannerRectangle);
-        custom(events::kSettings);
-    } else if (n == "BackFromSettingsBtn") {
-        ads(w, &AdManager::HideAdmobBannerRectangle);
-        Sets = false;
-        Main = true;
-        show(Settings, false);
-        show(ExitBtn, Main);
-        custom(events::kMainMenuFromSettings);
-    } else if (n == "AboutUsBtn") {
-        if (!RateLink.empty()) w.device().open_url(RateLink);
-        custom(events::kRateClicked);
-    } else if (n == "BackFromAboutUsBtn") {
-        ads(w, &AdManager::HideAdmobBannerRectangle);
-        About = false;
-        show(ExitBtn, Main);
-        show(AboutUs, false);
-        custom(events::kMainMenuFromAboutUs);
-    } else if (n == "BackFromRateUSBtn") {
-        ads(w, &AdManager::HideAdmobBannerRectangle);
-        show(ExitBtn, Main);
-    } else if (n == "Exit") {
-        ads(w, &AdManager::ShowAdmobBannerRectangle);
-        custom(events::kExitSelection);
-    } else if (n == "Privacy-Policy") {
-        // The same policy the consent question links to.
-        AdManager* m = AdManager::Instance(w);
-        if (m && !m->PrivacyLink.empty()) w.device().open_url(m->PrivacyLink);
-        else log::error("MainUI: no privacy policy link configured");
-    } else if (n == "MP5") {
-        ShowWeaponPreview(0);
-    } else if (n == "AK47_1") {
-        ShowWeaponPreview(1);
-    } else if (n == "M16_1") {
-        ShowWeaponPreview(2);
-    } else if (n == "LMG_1") {
-        ShowWeaponPreview(3);
-    } else if (n == "SNIPER_1") {
-        ShowWeaponPreview(4);
-    } else if (n == "LMG_2") {
-        ShowWeaponPreview(5);
-    } else if (!PromoName1.empty() && n == PromoName1) {
-        if (!PromoLink1.empty()) w.device().open_url(PromoLink1);
-    } else if (!PromoName2.empty() && n == PromoName2) {
-        if (!PromoLink2.empty()) w.device().open_url(PromoLink2);
+    const auto& buttons = Buttons();
+    if (const auto row = buttons.find(BtnName); row != buttons.end()) {
+        row->second(*this);
+        return;
+    }
+    // The cross-promotion buttons are named by the scene, so they are not rows of the table.
+    Device& device = world().device();
+    if (!PromoName1.empty() && BtnName == PromoName1) {
+        if (!PromoLink1.empty()) device.open_url(PromoLink1);
+    } else if (!PromoName2.empty() && BtnName == PromoName2) {
+        if (!PromoLink2.empty()) device.open_url(PromoLink2);
     }
 }
 
+const std::unordered_map<std::string, MainUI::ButtonAction>& MainUI::Buttons() {
+    static const std::unordered_map<std::string, ButtonAction> table = {
+        {"PlayBtn",
+         [](MainUI& m) {
+             m.Main = false;
+             m.Mode = true;
+             show(m.ExitBtn, false);
+             show(m.MainMenu, false);
+             show(m.ModeSelection, true);
+             send_custom_event(m.world(), events::kModesSelection);
+         }},
+        {"BackFromModesBtn",
+         [](MainUI& m) {
+             m.Main = true;
+             show(m.ExitBtn, true);
+             m.Mode = false;
+             show(m.MainMenu, true);
+             show(m.ModeSelection, false);
+             send_custom_event(m.world(), events::kMainMenuFromModes);
+         }},
+        {"ModeBtn",
+         [](MainUI& m) {
+             m.Mode = false;
+             m.Level = true;
+             show(m.ModeSelection, false);
+             show(m.LevelSelectionP, true);
+             m.MultiplayerMode = false;
+             send_logged_event(m.world(), events::kClassicSelected);
+             ad_sequence(m.world(), 0);
+             send_custom_event(m.world(), events::kLevelsSelection);
+         }},
+        {"MultiplayerModeBtn",
+         [](MainUI& m) {
+             m.Mode = false;
+             show(m.ModeSelection, false);
+             m.MultiplayerMode = true;
+             show(m.MultiplayerPanel, true);
+             keys::write(m.world().store(), keys::LastLevel, kTeamDeathmatch);
+             send_logged_event(m.world(), events::kTDMSelected);
+             // The battlefield pick and the matching screen stay in view: this moment's ad comes
+             // as the panel hands over to the match (Multiplayer).
+             send_custom_event(m.world(), events::kUserPlaysTDM);
+         }},
+        {"BackFromLevelsBtn",
+         [](MainUI& m) {
+             show(m.ModeSelection, true);
+             m.Mode = true;
+             m.Level = false;
+             show(m.LevelSelectionP, false);
+             send_custom_event(m.world(), events::kModesFromLevels);
+         }},
+        {"LevelBtn",
+         [](MainUI& m) {
+             m.Level = false;
+             m.ChooseLitLevel();
+             if (isNextPressed) {
+                 m.Load = true;
+                 m.Launch();
+             } else {
+                 m.Gun = m.Weapon = true;
+                 m.LoadoutFromMain = false;
+                 m.LoadoutFromLevels = true;
+                 show(m.LevelSelectionP, false);
+                 show(m.GunSelection, true);
+                 show(m.Weapons, true);
+             }
+             send_custom_event(m.world(), events::kWeaponsSelection);
+         }},
+        {"PlayTheGame",
+         [](MainUI& m) {
+             m.Load = true;
+             m.Launch();
+         }},
+        {"BackFromGunBtn",
+         [](MainUI& m) {
+             m.Weapon = false;
+             m.Level = true;
+             m.Gun = false;
+             m.LoadoutFromLevels = false;
+             show(m.LevelSelectionP, true);
+             show(m.GunSelection, false);
+             show(m.Weapons, false);
+             send_custom_event(m.world(), events::kLevelFromWeapons);
+         }},
+        {"LoadoutBtn",
+         [](MainUI& m) {
+             m.Main = false;
+             show(m.ExitBtn, false);
+             m.Gun = m.Weapon = true;
+             m.LoadoutFromMain = true;
+             m.LoadoutFromLevels = false;
+             show(m.MainMenu, false);
+             show(m.GunSelection, true);
+             show(m.Weapons, true);
+         }},
+        {"BackFromLoadoutBtn",
+         [](MainUI& m) {
+             m.Main = true;
+             m.Gun = false;
+             show(m.ExitBtn, true);
+             m.LoadoutFromMain = false;
+             m.Weapon = false;
+             show(m.MainMenu, true);
+             show(m.GunSelection, false);
+             show(m.Weapons, false);
+             send_custom_event(m.world(), events::kMainMenuFromWeapons);
+         }},
+        {"PlayBtnPractice",
+         [](MainUI& m) {
+             show(m.Loading, true);
+             // Practice always plays level 1's group, whatever was chosen before (or nothing was).
+             choose_practice(m.world().store());
+         }},
+        {"SettingsBtn",
+         [](MainUI& m) {
+             m.Sets = true;
+             show(m.Settings, true);
+             show(m.ExitBtn, false);
+             ads(m.world(), &AdManager::ShowAdmobBannerRectangle);
+             send_custom_event(m.world(), events::kSettings);
+         }},
+        {"BackFromSettingsBtn",
+         [](MainUI& m) {
+             ads(m.world(), &AdManager::HideAdmobBannerRectangle);
+             m.Sets = false;
+             m.Main = true;
+             show(m.Settings, false);
+             show(m.ExitBtn, m.Main);
+             send_custom_event(m.world(), events::kMainMenuFromSettings);
+         }},
+        {"AboutUsBtn",
+         [](MainUI& m) {
+             if (!m.RateLink.empty()) m.world().device().open_url(m.RateLink);
+             send_custom_event(m.world(), events::kRateClicked);
+         }},
+        {"BackFromAboutUsBtn",
+         [](MainUI& m) {
+             ads(m.world(), &AdManager::HideAdmobBannerRectangle);
+             m.About = false;
+             show(m.ExitBtn, m.Main);
+             show(m.AboutUs, false);
+             send_custom_event(m.world(), events::kMainMenuFromAboutUs);
+         }},
+        {"BackFromRateUSBtn",
+         [](MainUI& m) {
+             ads(m.world(), &AdManager::HideAdmobBannerRectangle);
+             show(m.ExitBtn, m.Main);
+         }},
+        {"Exit",
+         [](MainUI& m) {
+             ads(m.world(), &AdManager::ShowAdmobBannerRectangle);
+             send_custom_event(m.world(), events::kExitSelection);
+         }},
+        {"Privacy-Policy",
+         [](MainUI& m) {
+             // The same policy the consent question links to.
+             AdManager* ad = AdManager::Instance(m.world());
+             if (ad && !ad->PrivacyLink.empty()) m.world().device().open_url(ad->PrivacyLink);
+             else log::error("MainUI: no privacy policy link configured");
+         }},
+        // The weapon cards, in shop order.
+        {"MP5", [](MainUI& m) { m.ShowWeaponPreview(0); }},
+        {"AK47_1", [](MainUI& m) { m.ShowWeaponPreview(1); }},
+        {"M16_1", [](MainUI& m) { m.ShowWeaponPreview(2); }},
+        {"LMG_1", [](MainUI& m) { m.ShowWeaponPreview(3); }},
+        {"SNIPER_1", [](MainUI& m) { m.ShowWeaponPreview(4); }},
+        {"LMG_2", [](MainUI& m) { m.ShowWeaponPreview(5); }},
+    };
+    return table;
+}
+
 void MainUI::ShowWeaponPreview(int index) {
-    const std::array<Ref<Object>*, 6> previews = {&MP5, &AK47_1, &M16_1, &LMG_1, &Sniper_1, &LMG_2};
-    const std::array<Ref<Object>*, 6> highlights = {&MP5_A, &AK47_1_A, &M16_1_A, &LMG_1_A, &SNIPER_1_A, &LMG_2_A};
-    for (int i = 0; i < 6; ++i) {
+    const std::array<Ref<Object>*, fw::kShopWeaponCount> previews = {&MP5, &AK47_1, &M16_1, &LMG_1, &Sniper_1, &LMG_2};
+    const std::array<Ref<Object>*, fw::kShopWeaponCount> highlights = {&MP5_A, &AK47_1_A, &M16_1_A, &LMG_1_A, &SNIPER_1_A, &LMG_2_A};
+    for (int i = 0; i < fw::kShopWeaponCount; ++i) {
         show(*previews[i], i == index);
         show(*highlights[i], i == index);
     }
@@ -310,9 +350,9 @@ void MainUI::Launch() {
     show(Weapons, false);
     show(Loading, true);
     if (LoadoutFromMain) {
-        // The last level played, unless that was no campaign level (a team deathmatch stores
-        // 1000, a practice 100): then the highest playable one. Stored with the selection, so
-        // the mission's clock and objective agree with the level.
+        // The last level played, unless that was no campaign level (team deathmatch or practice):
+        // then the highest playable one. Stored with the selection, so the mission's clock and
+        // objective agree with the level.
         const int idx = LevelSelection::selectedLvlIdx;
         int level = 1;
         if (idx != 0 && idx != -1) {

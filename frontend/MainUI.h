@@ -7,6 +7,7 @@
 // references to menu objects simply read empty in other scenes.
 
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -93,6 +94,9 @@ public:
     }
 
 private:
+    using ButtonAction = void (*)(MainUI&);
+    // Every button of the menu by name, and what it does.
+    static const std::unordered_map<std::string, ButtonAction>& Buttons();
     void Launch();
     // Shows the stored balance on the coin label whenever it changed.
     void RefreshCoins();

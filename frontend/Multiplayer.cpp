@@ -26,7 +26,7 @@ void Multiplayer::Loading() {
 void Multiplayer::MultiplayerMode() {
     // The team deathmatch choice's interstitial, after the pick and the matching screen.
     if (AdManager* ads = AdManager::Instance(world())) ads->ShowSequence(0);
-    if (SceneRegistry::instance().by_index(kMissionScene)) world().load_scene(kMissionScene);
+    world().load_scene_if_built(kMissionScene, "Multiplayer");
 }
 
 }  // namespace sp::game

@@ -32,20 +32,5 @@ Routine fill_bar(World& world, LoadingBarView view, float duration) {
     }
 }
 
-namespace {
-bool built(int build_index, const char* who) {
-    if (SceneRegistry::instance().by_index(build_index)) return true;
-    log::error("{}: no scene with build index {} in this build", who, build_index);
-    return false;
-}
-}  // namespace
-
-void change_scene(World& world, int build_index, const char* who) {
-    if (built(build_index, who)) world.load_scene(build_index);
-}
-
-std::shared_ptr<SceneLoad> change_scene_async(World& world, int build_index, const char* who) {
-    return built(build_index, who) ? world.load_scene_async(build_index) : nullptr;
-}
 
 }  // namespace sp::game

@@ -31,8 +31,4 @@ struct LoadingBarView {
 // Fills the bar over `duration` seconds of frame time, the label following every frame.
 Routine fill_bar(World& world, LoadingBarView view, float duration);
 
-// Replace the scene now / in the background; a scene this build lacks is logged for `who`.
-void change_scene(World& world, int build_index, const char* who);
-std::shared_ptr<SceneLoad> change_scene_async(World& world, int build_index, const char* who);
-
 }  // namespace sp::game

@@ -52,7 +52,7 @@ Routine loadmenu::LoadingProgress(float maxLoadingTime) {
         co_await end_of_frame();
     }
     co_await seconds(2.0f);
-    change_scene(world(), scenes::Menu.index, "loadmenu");
+    world().load_scene_if_built(scenes::Menu.index, "loadmenu");
 }
 
 }  // namespace sp::game

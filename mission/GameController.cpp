@@ -13,7 +13,6 @@
 #include "frontend/LevelSelection.h"
 #include "frontend/MainUI.h"
 #include "frontend/MusicController.h"
-#include "frontend/Prefs.h"
 #include "frontend/SoundController.h"
 #include "frontend/Vibration.h"
 #include "names/store_keys.h"
@@ -24,6 +23,7 @@
 #include "services/analytics/events.h"
 #include "names/scenes.h"
 #include "mission/combat_tally.h"
+#include "mission/completion/victory.h"
 
 namespace sp::game {
 
@@ -51,18 +51,6 @@ constexpr float kFirstSensitivity = 4.0f;
 
 Object* entry(const std::vector<Ref<Object>>& v, int i) {
     return i >= 0 && i < static_cast<int>(v.size()) ? v[i].get() : nullptr;
-}
-
-int current_cash(World& world) {
-    return Prefs::instance ? Prefs::instance->CurrentCash() : keys::read(world.store(), keys::TotalGoldValue);
-}
-
-void load_if_present(World& world, int index) {
-    if (!SceneRegistry::instance().by_index(index)) {
-        log::error("GameController: no scene with build index {} in this build", index);
-        return;
-    }
-    world.load_scene(index);
 }
 
 void music(void (MusicController::*op)()) {
@@ -231,7 +219,7 @@ void GameController::set_inner(bool on) {
 void GameController::set_tail(bool on) { set_range(1, obj.size(), on); }
 
 void GameController::refresh_gold(Label* label) {
-    TotalGold = current_cash(world());
+    TotalGold = keys::read(world().store(), keys::TotalGoldValue);
     if (label) label->set_text(std::to_string(TotalGold));
 }
 
@@ -296,8 +284,12 @@ void GameController::LevelCompShowAds() {
 void GameController::ShowAds() { ads::ShowRectBanner(world()); }
 
 void GameController::PrintConsoleFunc() {
-    if (TotalEnemies) TotalEnemies->set_text(isTDM ? "30" : std::to_string(CombatTally::enemies()));
-    if (EnemiesLeft) EnemiesLeft->set_text(std::to_string(CombatTally::kills()));
+    if (TotalEnemies) TotalEnemies->set_text(isTDM ? std::to_string(kTeamKillTarget) : std::to_string(CombatTally::enemies()));
+    ShowKillCount(CombatTally::kills());
+}
+
+void GameController::ShowKillCount(int kills) {
+    if (EnemiesLeft) EnemiesLeft->set_text(std::to_string(kills));
 }
 
 // ------------------------------------------------------------------ leaving
@@ -310,7 +302,7 @@ void GameController::Menu() {
     world().time().scale = 1.0f;
     ads::ShowSequence(world(), 0);
     ads::HideRectBanner(world());
-    load_if_present(world(), scenes::Menu.index);
+    world().load_scene_if_built(scenes::Menu.index, "GameController");
 }
 
 void GameController::Next() {
@@ -320,7 +312,7 @@ void GameController::Next() {
     world().time().scale = 1.0f;
     level = LevelSelection::selectedLvlIdx + 1;
     MainUI::Record(world()).Game(level);
-    load_if_present(world(), scenes::Mission.index);
+    world().load_scene_if_built(scenes::Mission.index, "GameController");
 }
 
 void GameController::Restart() {
@@ -330,7 +322,7 @@ void GameController::Restart() {
     ads::LogEvent(world(), events::level_restarted(level));
     // Between frames the load replaces the scene at once, this controller with it.
     World& w = world();
-    load_if_present(w, w.scene_index());
+    w.load_scene_if_built(w.scene_index(), "GameController");
     ads::HideRectBanner(w);
 }
 

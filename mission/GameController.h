@@ -106,6 +106,8 @@ public:
     void on_frame() override;
     void on_late_frame() override;
 
+    // The kill counter's label: the counted kills, as combat reports them.
+    void ShowKillCount(int kills);
     void pauseGame();
     void TimeScale0() { pauseGame(); }
     void resumeGame();

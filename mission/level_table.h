@@ -5,12 +5,9 @@
 #include <optional>
 #include <string>
 
-namespace sp::game {
+#include "names/levels.h"
 
-constexpr int kLevelCount = 18;
-// "LastLevel" values that are not classic levels.
-constexpr int kPracticeMission = 100;
-constexpr int kTeamDeathmatch = 1000;
+namespace sp::game {
 
 struct LevelRow {
     int level;

@@ -13,8 +13,6 @@
 
 namespace sp::game {
 
-static_assert(kPracticeMission == kPracticeLastLevel, "the menu and the mission agree on practice");
-
 bool start_mission(World& world, const MissionChoice& choice) {
     using Kind = MissionChoice::Kind;
     if (choice.kind == Kind::Level && (choice.level < 1 || choice.level > kLevelCount))

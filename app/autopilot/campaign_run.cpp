@@ -8,6 +8,7 @@
 #include "combat/CharacterDamage.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "framework/weapon_stats.h"
 #include "engine/core/world.h"
 #include "names/scenes.h"
 #include "engine/store/store.h"
@@ -27,7 +28,7 @@ constexpr int kLevels = 18;
 constexpr int kMenuScene = scenes::Menu.index;
 constexpr int kMissionScene = scenes::Mission.index;
 constexpr double kMissionLimit = 900.0;  // game seconds; every level's clock is shorter
-const std::array<const char*, 6> kWeaponButtons = {"MP5", "AK47_1", "M16_1", "LMG_1", "SNIPER_1", "LMG_2"};
+const std::array<const char*, fw::kShopWeaponCount> kWeaponButtons = {"MP5", "AK47_1", "M16_1", "LMG_1", "SNIPER_1", "LMG_2"};
 
 struct Driver {
     World& world;

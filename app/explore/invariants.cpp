@@ -12,6 +12,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
 #include "combat/CharacterDamage.h"
+#include "framework/weapon_stats.h"
 #include "frontend/MainUI.h"
 #include "mission/GameController.h"
 #include "mission/level_table.h"
@@ -34,8 +35,6 @@ constexpr double kStuckSeconds = 45.0;
 // dimmed screen behind a dialog, which leaves what it covers visible but plainly out of reach.
 constexpr float kCardOpaque = 0.8f;
 constexpr float kDimOpaque = 0.3f;
-// The shop's catalogue: weapon indices a player can own and select.
-constexpr int kShopWeapons = 6;
 // The sensitivity slider's range (0: never stored).
 constexpr float kSensitivityMin = 1.0f, kSensitivityMax = 10.0f;
 
@@ -167,7 +166,7 @@ std::optional<std::string> store_ranges(const World& world) {
         if (v != 0 && v != 1) return "\"complete" + std::to_string(n) + "\" holds " + std::to_string(v);
     }
     int weapon = keys::read(store, keys::SelectedWeapon);
-    if (weapon < 0 || weapon >= kShopWeapons) return "the selected weapon is " + std::to_string(weapon);
+    if (weapon < 0 || weapon >= fw::kShopWeaponCount) return "the selected weapon is " + std::to_string(weapon);
     if (keys::read(store, keys::HasWeaponNumber(weapon)) != 1)
         return "the selected weapon " + std::to_string(weapon) + " is not owned";
     float s = keys::read(store, keys::Sensitivity);

@@ -143,6 +143,11 @@ public:
     // Loads over several frames; progress rises to 1 and done turns true when it replaced the scene.
     std::shared_ptr<SceneLoad> load_scene_async(int build_index);
     std::shared_ptr<SceneLoad> load_scene_async(const std::string& name);
+    // The same for a scene this build may lack: a missing one is logged for `who` and not loaded
+    // (false, or no load).
+    bool load_scene_if_built(int build_index, const char* who);
+    std::shared_ptr<SceneLoad> load_scene_async_if_built(int build_index, const char* who);
+    std::shared_ptr<SceneLoad> load_scene_async_if_built(const std::string& name, const char* who);
     int scene_index() const { return scene_index_; }
     const std::string& scene_name() const { return scene_name_; }
     // Frames an asynchronous load takes.

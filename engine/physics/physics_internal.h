@@ -114,5 +114,7 @@ inline ColliderSlot* collider_of(const btCollisionObject* o, int child_index) {
 
 // Position and rotation of an object without scale, as a Bullet transform.
 inline btTransform object_transform(const Object& o) { return to_bt(o.position(), o.rotation()); }
+// Where a collider's shape sits in the world: its object's pose moved by the collider's centre.
+btTransform collider_transform(const Collider& c);
 
 }  // namespace sp::detail

@@ -12,6 +12,7 @@
 #include "engine/ui/widgets.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/MusicController.h"
+#include "names/levels.h"
 #include "names/store_keys.h"
 #include "frontend/SoundController.h"
 #include "mission/GameController.h"
@@ -33,7 +34,6 @@ constexpr float kFreezeDelay = 11.0f;
 constexpr float kVictoryPanelTime = 1.0f;
 constexpr float kCampaignPanelDelay = 1.5f;
 constexpr float kCampaignPanelTime = 3.5f;
-constexpr int kLastLevel = 18;
 // Devices up to this much memory get no doubled-reward offer.
 constexpr int kDoublerMemoryFloorMb = 1099;
 constexpr int kRewardedSequence = 2;
@@ -100,7 +100,7 @@ void LevelCompletion::LevelComplete() {
     const auto unlock = keys::complete(selected + 1);
     if (keys::read(w.store(), unlock) == 0) keys::write(w.store(), unlock, 1);
     send_custom_event(w, events::user_has_completed_level(selected));
-    if (selected == kLastLevel) {
+    if (selected == kLevelCount) {
         show(gc->nextbtn, false);
         start_routine(PopUPDelay());
     }

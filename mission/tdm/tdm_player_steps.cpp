@@ -53,7 +53,7 @@ void TeamDeathmatchDeadState(fw::PlayerController& player) {
     if (!player.showHealthBelowZero) player.hitPoints = 0.0f;
     CombatTally::set_kills(keys::read(player.world().store(), keys::TotalKilledEnemy));
     // The kill counter's own label: the one beside it is the kill target and stays at it.
-    if (gc->EnemiesLeft) gc->EnemiesLeft->set_text(std::to_string(CombatTally::kills()));
+    gc->ShowKillCount(CombatTally::kills());
 }
 
 void TeamDeathmatchStart(fw::PlayerController& player) {

@@ -7,7 +7,7 @@
 
 #include "combat/CharacterDamage.h"
 #include "combat/tdm/CustomAI_Enemy.h"
-#include "combat/victory.h"
+#include "mission/completion/victory.h"
 #include "framework/player_controller.h"
 #include "framework/weapon_behaviour.h"
 #include "framework/weapon_inventory.h"
@@ -307,7 +307,7 @@ TEST_F(Rules, TheKillTargetRunsTheVictorySequenceOnce) {
     CharacterDamage::EnemyCountForKills = 29;
     for (int k = 0; k < 3; ++k) {
         CharacterDamage::EnemyCountForKills += 1;
-        if (claim_team_victory()) VictoryRelay::start(*m.world, kTeamVictoryDelay);
+        if (claim_team_victory(CombatTally::kills())) VictoryRelay::start(*m.world, kTeamVictoryDelay);
         m.run_for(0.4);
     }
     m.run_for(5.0);

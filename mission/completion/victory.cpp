@@ -1,9 +1,9 @@
-#include "combat/victory.h"
+#include "mission/completion/victory.h"
 
-#include "combat/CharacterDamage.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "frontend/MainUI.h"
 #include "frontend/SoundController.h"
 #include "mission/CountDownTimer.h"
 #include "mission/GameController.h"
@@ -11,22 +11,32 @@
 
 namespace sp::game {
 
-bool classic_victory_due() {
+bool classic_victory_due(int enemiesLeft) {
     CountDownTimer* clock = CountDownTimer::instance.get();
-    return CharacterDamage::EnemyCount <= 0 && clock && clock->totalTime > 0.0f && !GameController::isGameover;
+    return enemiesLeft <= 0 && clock && clock->totalTime > 0.0f && !GameController::isGameover;
 }
 
-bool team_victory_due() {
-    return CharacterDamage::EnemyCountForKills >= kTeamKillTarget && !GameController::isLevelComplete;
+bool team_victory_due(int countedKills) {
+    return countedKills >= kTeamKillTarget && !GameController::isLevelComplete;
 }
 
-bool claim_team_victory() {
-    if (!team_victory_due()) return false;
+bool claim_team_victory(int countedKills) {
+    if (!team_victory_due(countedKills)) return false;
     GameController* gc = GameController::instance.get();
     if (!gc) return true;
     if (gc->victorySequenceStarted) return false;
     gc->victorySequenceStarted = true;
     return true;
+}
+
+std::optional<float> victory_after_kill(int enemiesLeft, int countedKills) {
+    if (MainUI::MultiplayerChosen()) {
+        if (claim_team_victory(countedKills)) return kTeamVictoryDelay;
+    } else if (classic_victory_due(enemiesLeft)) {
+        if (GameController* gc = GameController::instance.get()) gc->classicVictoryDecided = true;
+        return kClassicVictoryDelay;
+    }
+    return std::nullopt;
 }
 
 void run_victory(World& world) {

@@ -1,5 +1,8 @@
 #pragma once
-// The victory check that follows every counted kill, and the victory step itself.
+// When a mission is won: the check that follows every counted kill (combat reports its tally),
+// and the victory step itself.
+
+#include <optional>
 
 #include "engine/core/component.h"
 
@@ -16,12 +19,15 @@ inline constexpr float kTeamVictoryDelay = 1.0f;
 inline constexpr int kTeamKillTarget = 30;
 
 // Classic mode: the last enemy is down while the clock still runs and the mission is not lost.
-bool classic_victory_due();
+bool classic_victory_due(int enemiesLeft);
 // Team deathmatch: the kill target is reached and no victory screen is up yet.
-bool team_victory_due();
+bool team_victory_due(int countedKills);
 // The same, but true only once per match: the kills after the deciding one (before the victory
 // screen is up) start no second victory sequence.
-bool claim_team_victory();
+bool claim_team_victory(int countedKills);
+// The check after a soldier's counted kill, for the chosen mode: the delay to the victory step
+// when this kill decided the mission (a classic one also stops the clock), or nothing.
+std::optional<float> victory_after_kill(int enemiesLeft, int countedKills);
 
 // The victory step: the victory sounds, then the mission's victory effects.
 void run_victory(World& world);

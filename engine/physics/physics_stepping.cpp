@@ -1,0 +1,97 @@
+// The physics step: object poses into the simulation, the fixed step, and the results back onto
+// the objects.
+
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_internal.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/touch_tracker.h"
+#include "engine/physics/wheel_collider.h"
+
+namespace sp {
+
+using namespace detail;
+
+void PhysicsWorld::sync_in() {
+    // Nothing anywhere moved since the last sync: every shape is where it was.
+    if (Object::transform_epoch() == synced_epoch_) return;
+    for (auto& sp : colliders_) {
+        ColliderSlot& s = *sp;
+        if (!s.own) continue;
+        const Object& o = s.collider->object();
+        if (o.transform_version() == s.synced_version) continue;
+        s.synced_version = o.transform_version();
+        if (o.lossy_scale() != s.built_scale || o.layer() != s.layer) {
+            // Scale and layer live in the shape and the broadphase entry: rebuild.
+            if (o.lossy_scale() != s.built_scale) s.shape_dirty = true;
+            unbuild_collider(s);
+            continue;
+        }
+        s.own->setWorldTransform(collider_transform(*s.collider));
+        bt_->world.updateSingleAabb(s.own.get());
+    }
+    for (auto& bp : bodies_) {
+        BodySlot& b = *bp;
+        if (!b.rb || !b.rb->isInWorld()) continue;
+        const Object& o = b.body->object();
+        if (o.transform_version() == b.synced_version) continue;
+        b.synced_version = o.transform_version();
+        bool relayered = false;
+        for (auto* c : b.children)
+            if (c->collider->object().layer() != c->layer) relayered = true;
+        if (relayered) {
+            b.shape_dirty = true;
+            dirty_ = true;
+            continue;
+        }
+        const glm::quat r = o.rotation();
+        btTransform t = to_bt(o.position() + r * b.com, r);
+        if (b.body->kinematic_) {
+            // Bullet derives the kinematic velocity from the last step's transform.
+            b.rb->setWorldTransform(t);
+        } else {
+            b.rb->setCenterOfMassTransform(t);
+            b.rb->activate(true);
+        }
+    }
+    synced_epoch_ = Object::transform_epoch();
+}
+
+void PhysicsWorld::write_back() {
+    bool any = false;
+    for (auto& bp : bodies_) {
+        BodySlot& b = *bp;
+        b.written = false;
+        if (!b.rb || b.body->kinematic_ || !b.rb->isInWorld()) continue;
+        if (!b.rb->isActive() && !(b.parent && b.parent->written)) continue;
+        const btTransform& t = b.rb->getWorldTransform();
+        const glm::quat r = to_glm(t.getRotation());
+        Object& o = b.body->object();
+        o.set_rotation(r);
+        o.set_position(to_glm(t.getOrigin()) - r * b.com);
+        b.written = any = true;
+    }
+    if (!any) return;
+    // A parent's write moves its children, so versions are read once all are written.
+    for (auto& bp : bodies_)
+        if (bp->written) bp->synced_version = bp->body->object().transform_version();
+}
+
+void PhysicsWorld::step(float dt) {
+    if (dt <= 0.0f) return;
+    flush();
+    sync_in();
+    flush();
+    drive_vehicles(dt);
+    for (auto& b : bodies_)
+        if (b->rb) { b->step_velocity = b->rb->getLinearVelocity(); b->step_angular = b->rb->getAngularVelocity(); }
+    bt_->world.stepSimulation(dt, 0, dt);
+    ++steps_;
+    write_back();
+    read_vehicles(dt);
+    touches_->scan(bt_->dispatcher);
+    deliver_events();
+}
+
+}  // namespace sp
