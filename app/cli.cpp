@@ -129,17 +129,8 @@ int run(int argc, char** argv) {
         set_content_dir(o.content_dir);
     }
     if (o.explore > 0) {
-        explore::ExploreOptions e;
-        e.steps = o.explore;
-        e.seed = o.seed;
-        e.dt = o.dt;
-        e.data_dir = o.data_dir;
-        e.width = o.width;
-        e.height = o.height;
-        e.skipped_rules = o.skip_rules;
-        e.script_path = o.explore_script;
         try {
-            return explore::explore(e, std::cout, std::cerr);
+            return explore::explore(o, std::cout, std::cerr);
         } catch (const std::exception& ex) {
             std::cerr << "strikepoint: " << escape_control(ex.what()) << "\n";
             return 1;

@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -272,12 +273,12 @@ double load_ms(World& w) {
 
 // Times mission loads, each into a fresh world (built and torn down outside the timing);
 // `without_mesh` empties the navigation mesh cache before each, so every load builds its mesh.
-void time_fresh_loads(benchmark::State& state, bool without_mesh) {
+// Times one mission load in each of a fresh world made by `make` per iteration.
+void time_fresh_loads(benchmark::State& state, const std::function<std::unique_ptr<World>()>& make) {
     std::vector<double> ms;
     for (auto _ : state) {
         state.PauseTiming();
-        auto w = fresh_world();
-        if (without_mesh) clear_nav_mesh_cache();
+        auto w = make();
         state.ResumeTiming();
         ms.push_back(load_ms(*w));
         state.PauseTiming();
@@ -290,7 +291,13 @@ void time_fresh_loads(benchmark::State& state, bool without_mesh) {
     if (!ms.empty()) state.counters["first_ms"] = ms.front();
 }
 
-void Load_MissionFirst(benchmark::State& state) { time_fresh_loads(state, true); }
+void Load_MissionFirst(benchmark::State& state) {
+    time_fresh_loads(state, [] {
+        auto w = fresh_world();
+        clear_nav_mesh_cache();
+        return w;
+    });
+}
 BENCHMARK(Load_MissionFirst)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // A load whose mesh an earlier run left in the cache folder: read from disk, not built.
@@ -304,17 +311,7 @@ void Load_MissionFromDiskCache(benchmark::State& state) {
         return w;
     };
     { auto warm = fresh_with_disk(); load_ms(*warm); }
-    std::vector<double> ms;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto w = fresh_with_disk();
-        state.ResumeTiming();
-        ms.push_back(load_ms(*w));
-        state.PauseTiming();
-        w.reset();
-        state.ResumeTiming();
-    }
-    report_times(state, ms);
+    time_fresh_loads(state, fresh_with_disk);
     set_nav_mesh_cache_dir({});
     std::filesystem::remove_all(dir);
 }
@@ -322,7 +319,7 @@ BENCHMARK(Load_MissionFromDiskCache)->Iterations(10)->Unit(benchmark::kMilliseco
 
 void Load_MissionRepeated(benchmark::State& state) {
     { auto warm = fresh_world(); load_ms(*warm); }
-    time_fresh_loads(state, false);
+    time_fresh_loads(state, fresh_world);
 }
 BENCHMARK(Load_MissionRepeated)->Iterations(10)->Unit(benchmark::kMillisecond);
 

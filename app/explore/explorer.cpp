@@ -15,6 +15,7 @@
 #include "engine/device/device.h"
 #include "engine/core/object.h"
 #include "engine/core/statics.h"
+#include "engine/core/text.h"
 #include "engine/core/world.h"
 #include "engine/store/store.h"
 #include "engine/ui/layout.h"
@@ -267,7 +268,7 @@ struct ScratchFolder {
 };
 }  // namespace
 
-int explore(const ExploreOptions& o, std::ostream& out, std::ostream& err) {
+int explore(const app::Options& o, std::ostream& out, std::ostream& err) {
     ScratchFolder scratch;
     // What the walk logs is counted in its summary, not streamed; a fault prints the error it found.
     log::set_console(false);
@@ -277,31 +278,28 @@ int explore(const ExploreOptions& o, std::ostream& out, std::ostream& err) {
         std::filesystem::copy(o.data_dir, scratch.path,
                               std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, ec);
         if (ec) {
-            err << "strikepoint: cannot copy the data folder '" << o.data_dir << "': " << ec.message() << "\n";
+            err << "strikepoint: cannot copy the data folder '" << escape_control(o.data_dir) << "': " << ec.message() << "\n";
             return 2;
         }
     }
-    app::Options options;
+    app::Options options = o;
     options.headless = true;
-    options.seed = o.seed;
-    options.dt = o.dt;
+    options.memory_store = false;
     options.data_dir = scratch.path.string();
-    options.width = o.width;
-    options.height = o.height;
     set_ui_window_size(glm::vec2(o.width, o.height));
     std::unique_ptr<World> world = app::make_world(options, false);
-    Explorer explorer(*world, o.seed, o.dt, o.skipped_rules);
+    Explorer explorer(*world, o.seed, o.dt, o.skip_rules);
     explorer.set_relaunch([&]() -> World& {
         world.reset();
         Statics::instance().reset_all();
         world = app::make_world(options, false);
         return *world;
     });
-    Walk walk = explorer.walk(o.steps);
+    Walk walk = explorer.walk(o.explore);
     print_summary(walk, out);
     // A clean walk is kept only when asked for; a failing one always is.
-    if (!walk.fault && o.script_path.empty()) return 0;
-    std::string path = o.script_path.empty() ? "explore-" + std::to_string(o.seed) + ".jsonl" : o.script_path;
+    if (!walk.fault && o.explore_script.empty()) return 0;
+    std::string path = o.explore_script.empty() ? "explore-" + std::to_string(o.seed) + ".jsonl" : o.explore_script;
     std::ofstream file(path);
     for (const std::string& line : walk.script) file << line << "\n";
     if (!walk.fault) {
@@ -313,10 +311,10 @@ int explore(const ExploreOptions& o, std::ostream& out, std::ostream& err) {
         out << "the walk is saved as " << path << "; replay it with: strikepoint --headless --script " << path;
         if (o.width != 1280 || o.height != 720) out << " --size " << o.width << "x" << o.height;
         if (o.dt != 1.0f / 60.0f) out << " --dt " << o.dt;
-        out << " --data-dir \"$(mktemp -d)\"" << (o.data_dir.empty() ? "" : " (on a copy of " + o.data_dir + ")");
+        out << " --data-dir \"$(mktemp -d)\"" << (o.data_dir.empty() ? "" : " (on a copy of " + escape_control(o.data_dir) + ")");
         out << "\n";
     } else {
-        err << "strikepoint: cannot write the walk to '" << path << "'\n";
+        err << "strikepoint: cannot write the walk to '" << escape_control(path) << "'\n";
     }
     return session::kInvariantExitCode;
 }

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/options.h"
 #include "app/session/runner.h"
 #include "engine/core/random.h"
 
@@ -70,18 +71,10 @@ private:
     bool can_relaunch_ = false;
 };
 
-// The command line's walk: a fresh data folder (or a copy of `data_dir`), `steps` steps, the
-// summary on `out`; a fault also writes the walk to `script_path`. Returns 0, or 4 for a fault.
-struct ExploreOptions {
-    int steps = 2000;
-    std::uint64_t seed = 1;
-    float dt = 1.0f / 60.0f;
-    std::string data_dir;     // empty: a fresh folder
-    std::string script_path;  // where the walk is written; empty: only a failing one, as explore-<seed>.jsonl
-    int width = 1280, height = 720;
-    std::set<std::string> skipped_rules;
-};
-int explore(const ExploreOptions& options, std::ostream& out, std::ostream& err);
+// The command line's walk (--explore STEPS with --seed, --dt, --size, --skip-rule and
+// --explore-script): a fresh data folder (or a copy of --data-dir), the summary on `out`; a fault
+// also writes the walk as a script. Returns 0, or 4 for a fault.
+int explore(const app::Options& options, std::ostream& out, std::ostream& err);
 
 // The summary line and the coverage that follow a walk.
 void print_summary(const Walk& walk, std::ostream& out);

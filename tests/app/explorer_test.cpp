@@ -200,12 +200,12 @@ TEST(ExplorerWalks, ThreeSeedsOfTheGameBreakNoRule) {
         std::uint64_t seed = w.seed;
         SCOPED_TRACE(seed);
         Statics::instance().reset_all();
-        explore::ExploreOptions o;
-        o.steps = 2000;
+        app::Options o;
+        o.explore = 2000;
         o.seed = seed;
         o.width = w.width;
         o.height = w.height;
-        o.script_path = ::testing::TempDir() + "/sp_explore_" + std::to_string(seed) + ".jsonl";
+        o.explore_script = ::testing::TempDir() + "/sp_explore_" + std::to_string(seed) + ".jsonl";
         std::ostringstream out, err;
         EXPECT_EQ(explore::explore(o, out, err), 0) << out.str() << err.str();
         EXPECT_NE(out.str().find("explored 2000 steps: "), std::string::npos) << out.str();
