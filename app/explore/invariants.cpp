@@ -119,15 +119,9 @@ std::optional<std::string> coin_labels(const World& world) {
     return std::nullopt;
 }
 
-int highest_playable(Store& store) {
-    for (int n = game::kLevelCount; n >= 2; --n)
-        if (keys::read(store, keys::complete(n)) != 0) return n;
-    return 1;
-}
-
-std::optional<std::string> progress_labels(const World& world) {
+std::optional<std::string> progress_labels(World& world) {
     if (world.scene_index() != scenes::Menu.index) return std::nullopt;
-    game::ProgressRow row = game::progress_row(highest_playable(world.store()));
+    game::ProgressRow row = game::progress_row(game::highest_playable_level(world));
     if (auto f = label_is(world, "LevelsProgressText", row.levels, "the campaign's progress")) return f;
     for (const char* name : {"PlayerProgressText", "LevelsPercentProgressText"})
         if (auto f = label_is(world, name, row.percent, "the campaign's progress")) return f;
@@ -140,9 +134,9 @@ std::optional<std::string> settings_labels(const World& world) {
     Store& store = world.store();
     if (auto f = label_is(world, "MusicState", on_off(keys::read(store, keys::isMusicOff) == 0), "the stored music choice"))
         return f;
-    if (auto f = label_is(world, "SoundState", on_off(store.get_int("isSoundOff", 0) == 0), "the stored sound choice"))
+    if (auto f = label_is(world, "SoundState", on_off(keys::read(store, keys::isSoundOff) == 0), "the stored sound choice"))
         return f;
-    if (auto f = label_is(world, "VibrationState", on_off(store.get_int("isVibrationOff", 0) == 0),
+    if (auto f = label_is(world, "VibrationState", on_off(keys::read(store, keys::isVibrationOff) == 0),
                           "the stored vibration choice"))
         return f;
     // 1 is manual fire; anything else (never set included) is autofire.
@@ -288,7 +282,7 @@ std::optional<std::string> Invariants::mission_start(World& world) {
     }
     int soldiers = 0;
     world.for_each_component<game::CharacterDamage>([&](game::CharacterDamage&) { ++soldiers; });
-    bool practice = keys::read(world.store(), keys::LastLevel) == 100;
+    bool practice = keys::read(world.store(), keys::LastLevel) == game::kPracticeMission;
     std::string what = practice ? "a practice" : "level " + std::to_string(gc->level);
     if (!practice && (gc->level < 1 || gc->level > game::kLevelCount))
         return "a classic mission started as level " + std::to_string(gc->level);
