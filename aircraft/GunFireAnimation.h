@@ -1,6 +1,7 @@
 #pragma once
-// Hooks the weapon model's fire animation calls: the shot's sound, and a note of the animation
-// that just played.
+// What the weapon model's fire animation calls by name, through the class's operations (as
+// animation events and scene controls call anything): the shot's sound, and a note of the
+// animation that just played.
 
 #include "engine/core/component.h"
 

@@ -12,23 +12,23 @@
 namespace sp::game {
 
 void install_combat() {
-    SoldierProbe::alive = [](Object& o) {
+    SoldierProbe::alive.set([](Object& o) {
         // Aircraft are aimed at like soldiers while they fly.
         if (EnemyDamage* e = o.get_in_parent<EnemyDamage>()) return !e->dead();
         CharacterDamage* cd = o.get_in_parent<CharacterDamage>();
         return cd && !cd->ragdollActive;
-    };
-    SoldierProbe::showHealthBar = [](Object& o) {
+    });
+    SoldierProbe::showHealthBar.set([](Object& o) {
         CharacterDamage* cd = o.get_in_parent<CharacterDamage>();
         if (!cd) return;
         for (auto* bar : {&cd->healthofEnemyBar, &cd->healthofEnemyBarBG})
             if (*bar) (*bar)->set_active(true);
-    };
-    CombatTally::countedKills = [] { return CharacterDamage::EnemyCountForKills; };
-    CombatTally::enemiesInLevel = [] { return CharacterDamage::totalEnemies; };
-    CombatTally::headShots = [] { return LocationDamage::HeadShotCounter; };
-    CombatTally::resetCountedKills = [] { CharacterDamage::EnemyCountForKills = 0; };
-    CombatTally::setCountedKills = [](int n) { CharacterDamage::EnemyCountForKills = n; };
+    });
+    CombatTally::countedKills.set([] { return CharacterDamage::EnemyCountForKills; });
+    CombatTally::enemiesInLevel.set([] { return CharacterDamage::totalEnemies; });
+    CombatTally::headShots.set([] { return LocationDamage::HeadShotCounter; });
+    CombatTally::resetCountedKills.set([] { CharacterDamage::EnemyCountForKills = 0; });
+    CombatTally::setCountedKills.set([](int n) { CharacterDamage::EnemyCountForKills = n; });
     register_soldier_templates();
     install_tdm_combat();
 }

@@ -131,13 +131,13 @@ void player(World& w) {
     p.regenerateHealth = true;
     p.npcRegistry = fw::SoldierRegistry::of(w);
     // The arena has no mission to end: a dead player comes back at the spawn after 3 s.
-    p.hooks.death = [](fw::PlayerController& c) {
+    p.hooks.death.set([](fw::PlayerController& c) {
         if (!c.is_scheduled(SP_OP_NAME(fw::PlayerController, RestartPlayer))) c.schedule(SP_OP_NAME(fw::PlayerController, RestartPlayer), 3.0f);
         return false;
-    };
-    p.hooks.restart = [](fw::PlayerController& c) {
+    });
+    p.hooks.restart.set([](fw::PlayerController& c) {
         if (c.movement) c.movement->Teleport(kPlayerSpawn, glm::quat(1, 0, 0, 0));
-    };
+    });
     // The on-screen controls draw generated pictures; a bare host may not have made them yet.
     if (!Sprites::instance().has("JoystickBase")) register_generated_sprites();
     Object& canvas = w.create("ControlsCanvas");

@@ -33,21 +33,7 @@ void PlayerController::on_start() {
     RunStartSteps();
 }
 
-void PlayerController::RunStartSteps() {
-    // Copied first: a step may add steps (they run next time). The copy reuses its buffer, so a
-    // respawn in play allocates nothing once the first one has run.
-    if (runningStepsBusy_) {  // a step that runs the steps again gets a copy of its own
-        auto steps = hooks.start;
-        for (auto& step : steps)
-            if (step) step(*this);
-        return;
-    }
-    runningStepsBusy_ = true;
-    runningSteps_.assign(hooks.start.begin(), hooks.start.end());
-    for (auto& step : runningSteps_)
-        if (step) step(*this);
-    runningStepsBusy_ = false;
-}
+void PlayerController::RunStartSteps() { hooks.start(*this); }
 
 void PlayerController::ShowCrosshair() {
     if (crosshairObj) crosshairObj->set_active(true);
@@ -69,7 +55,7 @@ void PlayerController::ApplyDamage(float damage, Object* attacker, bool isMeleeA
         // Every hit that leaves the player below 1 is a death as far as the sound goes; the
         // game's own death step decides what else follows (and ignores repeats itself).
         ++deaths_;
-        if (!(hooks.death && hooks.death(*this))) play(dieSound);
+        if (!hooks.death.any(*this)) play(dieSound);
     } else {
         play(hurtSound);
     }
@@ -91,11 +77,11 @@ void PlayerController::RestartPlayer() {
     hitPoints = maximumHitPoints;
     hungerPoints = thirstPoints = 0.0f;
     lastDamageTime_ = world().time().time;
-    if (hooks.restart) hooks.restart(*this);
+    hooks.restart(*this);
 }
 
 void PlayerController::run_dead_state() {
-    if (dead() && hooks.deadState) hooks.deadState(*this);
+    if (dead()) hooks.deadState(*this);
 }
 
 void PlayerController::hunger_and_thirst(float dt) {
@@ -121,7 +107,7 @@ void PlayerController::on_frame() {
     if (dead()) return;
     if (regenerateHealth && hitPoints < maximumHitPoints && world().time().time - lastDamageTime_ >= regenDelay)
         HealPlayer(regenRate * dt);
-    if (hooks.aim) hooks.aim(*this);
+    hooks.aim(*this);
     if (inventory) inventory->Step();
 }
 

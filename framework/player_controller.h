@@ -7,11 +7,11 @@
 
 #include <optional>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/hook.h"
 #include "engine/core/object.h"
 #include "framework/hit.h"
 #include "names/layers.h"
@@ -26,21 +26,25 @@ class SoldierRegistry;
 class DamageFlash;
 class DamageIndicator;
 
+// The player's hooks belong to the player, not to the class: each scene that builds a player
+// (a campaign mission, a team match, the test arena) fills them with its own steps, and they go
+// with the player when its scene is replaced.
 struct PlayerHooks {
-    // Start steps: run before the player's first frame, and again by RunStartSteps().
-    std::vector<std::function<void(PlayerController&)>> start;
+    // Start steps: run before the player's first frame, and again by RunStartSteps(). A step
+    // may add steps; they run the next time.
+    Hook<void(PlayerController&)> start;
     // Every frame of play while alive, before the current weapon fires (aim ray, autofire).
-    std::function<void(PlayerController&)> aim;
-    // A hit left the health below 1. Return true to take the death over; false lets the
+    Hook<void(PlayerController&)> aim;
+    // A hit left the health below 1. True takes the death over; false (or none) lets the
     // framework's own death run (the death sound).
-    std::function<bool(PlayerController&)> death;
+    Hook<bool(PlayerController&)> death;
     // Run by RestartPlayer() after the framework has revived the player.
-    std::function<void(PlayerController&)> restart;
+    Hook<void(PlayerController&)> restart;
     // Run inside every damage, healing, hunger and thirst step while the health is below 1.
-    std::function<void(PlayerController&)> deadState;
+    Hook<void(PlayerController&)> deadState;
     // Rules that see each of the player's weapon hits before the framework's damage dispatch;
     // a rule that returns true has dealt with the hit (the squad soldiers' shot rule).
-    std::vector<std::function<bool(const Hit&)>> shotRules;
+    Hook<bool(const Hit&)> shotRules;
 };
 
 class PlayerController : public Component, public Damageable {
@@ -122,9 +126,6 @@ private:
     void run_dead_state();
     void hunger_and_thirst(float dt);
 
-    // The start steps being run, copied into a kept buffer: a step may add steps (they run next time).
-    std::vector<std::function<void(PlayerController&)>> runningSteps_;
-    bool runningStepsBusy_ = false;
     double lastDamageTime_ = -1.0e9;
     std::optional<glm::vec3> hitFrom_;  // the source of the hit being taken, while TakeHit runs
     float hungerTimer_ = 0.0f, thirstTimer_ = 0.0f;

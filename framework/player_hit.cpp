@@ -9,11 +9,7 @@ namespace sp::fw {
 bool dispatch_player_hit(PlayerController* player, const Hit& hit) {
     if (!hit.object) return false;
     Ref<Object> struck(hit.object);
-    if (player) {
-        // Rules are set up with the player, never from inside a rule: walked in place, not copied.
-        for (auto& rule : player->hooks.shotRules)
-            if (rule && rule(hit)) return true;
-    }
+    if (player && player->hooks.shotRules.any(hit)) return true;
     if (!struck) return false;
     if (on_layer(*struck, Layer::Soldiers)) return deliver_hit(*struck, hit) > 0;
     if (on_layer(*struck, Layer::Props)) return deliver_hit(*struck, hit, takers_of({HitOrder::Prop})) > 0;

@@ -107,14 +107,14 @@ SoldierBrain* SoldierSpawner::Spawn() {
 }
 
 SoldierBrain* SoldierSpawner::revive_fallen(const glm::vec3& pos, const glm::quat& rot) {
-    if (!revive) return nullptr;
+    if (!revive.filled()) return nullptr;
     while (!fallen_.empty()) {
         Ref<SoldierBrain> next = fallen_.front();
         fallen_.erase(fallen_.begin());
         SoldierBrain* brain = next.get();
         // A body already removed (or going) cannot come back.
         if (!brain || brain->object().destroyed()) continue;
-        if (!revive(*brain, pos, rot)) continue;
+        if (!revive.any(*brain, pos, rot)) continue;
         ++spawnCount_;
         return adopt(*brain);
     }
@@ -131,7 +131,7 @@ void SoldierSpawner::Unregister(SoldierBrain& brain) {
     const bool wasLive = std::any_of(spawned.begin(), spawned.end(), [&](const Ref<SoldierBrain>& r) { return r.get() == &brain; });
     std::erase_if(spawned, [&](const Ref<SoldierBrain>& r) { return !r || r.get() == &brain; });
     // A live soldier leaving (its death) waits to be stood up again; one being removed does not.
-    if (wasLive && revive && !brain.object().destroyed()) fallen_.emplace_back(&brain);
+    if (wasLive && revive.filled() && !brain.object().destroyed()) fallen_.emplace_back(&brain);
 }
 
 }  // namespace sp::fw

@@ -4,7 +4,6 @@
 // from both. A spawner given a way to stand a fallen soldier up again brings its own dead back
 // (the longest fallen first) rather than building new ones, which keeps a respawn off the heap.
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/hook.h"
 #include "engine/core/object.h"
 
 namespace sp::fw {
@@ -52,8 +52,7 @@ public:
 
     // Stands a fallen soldier of this spawner up again at a pose, as a new one would stand there;
     // false when it cannot (then a new soldier is built). Unset: every spawn builds anew.
-    using Revive = std::function<bool(SoldierBrain&, const glm::vec3&, const glm::quat&)>;
-    Revive revive;
+    Hook<bool(SoldierBrain&, const glm::vec3&, const glm::quat&)> revive;
     // Fallen soldiers waiting to be stood up again, the longest fallen first.
     const std::vector<Ref<SoldierBrain>>& fallen() const { return fallen_; }
 

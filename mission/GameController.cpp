@@ -65,14 +65,14 @@ void GameController::on_create() {
     // the time scale at 0, and not every way into a mission passes a button that resets it.
     world().time().scale = 1.0f;
     // The vehicles and hazards below this folder ask through these whether the mission is on.
-    MissionHooks::over = [] { return isGameover || isLevelComplete; };
-    MissionHooks::briefing = [] {
+    MissionHooks::over.set([] { return isGameover || isLevelComplete; });
+    MissionHooks::briefing.set([] {
         GameController* gc = instance.get();
         return gc && gc->ObjCheck && !gc->isTDM;
-    };
-    MissionHooks::drowned = [] {
+    });
+    MissionHooks::drowned.set([] {
         if (GameController* gc = instance.get()) gc->drowned = true;
-    };
+    });
     show(x2Btn, false);
     world().device().set_target_frame_rate(300);
     instance = this;

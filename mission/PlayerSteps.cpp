@@ -20,15 +20,9 @@
 
 namespace sp::game {
 
-std::function<bool(Object&)> SoldierProbe::alive;
-std::function<void(Object&)> SoldierProbe::showHealthBar;
-std::function<bool(Object&)> SoldierProbe::holdFire;
-
 namespace {
-bool live_soldier(Object& o) { return SoldierProbe::alive && SoldierProbe::alive(o); }
-void show_bar(Object& o) {
-    if (SoldierProbe::showHealthBar) SoldierProbe::showHealthBar(o);
-}
+bool live_soldier(Object& o) { return SoldierProbe::alive.any(o); }
+bool hold_fire(Object& o) { return SoldierProbe::holdFire.any(o); }
 Object& root_of(Object& o) {
     Object* r = &o;
     while (r->parent()) r = r->parent();
@@ -62,10 +56,10 @@ void AimAndAutofire(fw::PlayerController& player) {
         return on_layer(*hit->collider, Layer::Soldiers) && !o.compare_tag(tags::DeadEnemyLowerCase) && live_soldier(o);
     };
     // Whatever autofire does, the player sees when his aim rests on a live enemy.
-    player.aimOnEnemy = hit && aimed_soldier(*hit->object) && !(SoldierProbe::holdFire && SoldierProbe::holdFire(*hit->object)) &&
+    player.aimOnEnemy = hit && aimed_soldier(*hit->object) && !hold_fire(*hit->object) &&
                         !hit->object->compare_tag(tags::OtherPlayers);
     if (!AutofireEnabler::autofire) {
-        if (hit && aimed_soldier(*hit->object)) show_bar(*hit->object);
+        if (hit && aimed_soldier(*hit->object)) SoldierProbe::showHealthBar(*hit->object);
         return;
     }
     if (!player.input) return;
@@ -78,12 +72,12 @@ void AimAndAutofire(fw::PlayerController& player) {
     }
     Object& o = *hit->object;
     bool fire;
-    if (SoldierProbe::holdFire && SoldierProbe::holdFire(o)) fire = false;
+    if (hold_fire(o)) fire = false;
     else if (o.compare_tag(tags::OtherPlayers)) fire = false;
     else if (o.name() == "SoldierGoodNPC(Clone)" && o.compare_tag(tags::Untagged)) fire = false;
     else if (aimed_soldier(o)) {
         fire = true;
-        show_bar(o);
+        SoldierProbe::showHealthBar(o);
     } else {
         Object& root = root_of(o);
         fire = on_layer(root, Layer::Soldiers) && !root.compare_tag(tags::DeadEnemy);
@@ -92,8 +86,8 @@ void AimAndAutofire(fw::PlayerController& player) {
 }
 
 void install_player_steps(fw::PlayerController& player) {
-    player.hooks.start.push_back(PlayerStartSteps);
-    player.hooks.aim = AimAndAutofire;
+    player.hooks.start.add(PlayerStartSteps);
+    player.hooks.aim.set(AimAndAutofire);
     install_tdm_player_steps(player);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// The player's shots on squad-combat soldiers go through a rule of the game (who gets the kill,
-// how much damage a shot does). This wraps such a rule as a player shot hook: it sees hits on
-// an object carrying a hit box whose root object is tagged "Enemy", and claims them.
+// Where the player's shot lands on a squad-combat enemy. The game's shot rule (who gets the kill,
+// how much damage a shot does) asks this from its filler of the player's shot rules: it finds the
+// hit box struck on an object whose root is tagged "Enemy", and nothing for anyone else.
 
-#include <functional>
+#include <optional>
 
 #include "framework/hit.h"
 
@@ -11,8 +11,13 @@ namespace sp::squad {
 
 class HitBox;
 
-using ShotRule = std::function<void(HitBox&, const fw::Hit&)>;
+struct BoxHit {
+    HitBox* box;
+    fw::Hit hit;  // the hit as it lands on that box
+};
 
-std::function<bool(const fw::Hit&)> player_shot_hook(ShotRule rule);
+// None for an object without a hit box or soldier health, and for a squad mate: the framework
+// delivers those.
+std::optional<BoxHit> enemy_box_hit(const fw::Hit& hit);
 
 }  // namespace sp::squad

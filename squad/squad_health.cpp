@@ -21,7 +21,7 @@ void SquadHealth::ApplyDamage(float damage) {
     health -= damage;
     if (health > 0.0f) return;
     ++deathCalls_;
-    if (deathStep) deathStep(*this);
+    if (deathStep.filled()) deathStep(*this);
     else if (deathCalls_ == 1) fall_down();
 }
 
@@ -89,7 +89,7 @@ void SquadHealth::revive() {
 }
 
 void SquadHealth::on_frame() {
-    if (isEnemy && healthBarStep) healthBarStep(*this);
+    if (isEnemy) healthBarStep(*this);
 }
 
 }  // namespace sp::squad

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/hook.h"
 #include "engine/core/object.h"
 #include "framework/hit.h"
 
@@ -50,8 +51,9 @@ public:
     Ref<Component> gun;
     Ref<fw::Animator> animator;
 
-    std::function<void(SquadHealth&)> deathStep;
-    std::function<void(SquadHealth&)> healthBarStep;
+    // The game's hooks: run on every lethal hit, and every frame of an enemy.
+    Hook<void(SquadHealth&)> deathStep;
+    Hook<void(SquadHealth&)> healthBarStep;
 
     void ApplyDamage(float damage);
     // Stands a fallen soldier up as it was built: full health, body held upright, brain, gun and

@@ -35,9 +35,9 @@ void TeamRoster::on_create() {
         spawner.spawnPoints = enemySpawnPoints;
         spawner.maxAlive = frameworkEnemies;
         spawner.spawnInterval = frameworkRespawnInterval;
-        spawner.revive = [](fw::SoldierBrain& brain, const glm::vec3& position, const glm::quat& rotation) {
+        spawner.revive.set([](fw::SoldierBrain& brain, const glm::vec3& position, const glm::quat& rotation) {
             return revive_framework_enemy(brain.object(), position, rotation);
-        };
+        });
     }
 }
 

@@ -124,8 +124,8 @@ Object& build_squad_soldier(World& world, const std::string& name, bool enemy, i
     world.begin_build();
     auto& health = *root.get<squad::SquadHealth>();
     health.weapons = {kWeaponDropTemplate};
-    health.deathStep = tdm_death_step;
-    health.healthBarStep = tdm_health_bar_step;
+    health.deathStep.set(tdm_death_step);
+    health.healthBarStep.set(tdm_health_bar_step);
     if (enemy) health.healthBar = &health_bar(world, root);
     if (auto* gun = root.get<squad::SquadGun>()) gun->damage = kind.gunDamage;
     if (auto* brain = root.get<fw::SoldierBrain>()) brain->runSpeed = kind.runSpeed;
@@ -280,26 +280,29 @@ namespace sp::game {
 
 void add_tdm_shot_rule(fw::PlayerController& player) {
     // No friendly fire in a bot match: the player's shots on his own squad land and do nothing.
-    player.hooks.shotRules.push_back([](const fw::Hit& hit) {
+    player.hooks.shotRules.add([](const fw::Hit& hit) {
         if (!hit.object || !hit.isPlayer) return false;
         squad::SquadHealth* h = hit.object->get_in_parent<squad::SquadHealth>();
         return h && !h->isEnemy;
     });
-    player.hooks.shotRules.push_back(squad::player_shot_hook(tdm_player_shot));
+    player.hooks.shotRules.add([](const fw::Hit& hit) {
+        auto at = squad::enemy_box_hit(hit);
+        if (at) tdm_player_shot(*at->box, at->hit);
+        return at.has_value();
+    });
 }
 
 void install_tdm_combat() {
     register_tdm_templates();
     // Squad enemies count as live soldiers for the aim ray, beside the framework's.
-    SoldierProbe::alive = [previous = SoldierProbe::alive](Object& o) {
-        if (previous && previous(o)) return true;
+    SoldierProbe::alive.add([](Object& o) {
         squad::SquadHealth* h = o.get_in_parent<squad::SquadHealth>();
         return h && h->isEnemy && !h->dead() && !h->diedOnce;
-    };
-    SoldierProbe::holdFire = [](Object& o) {
+    });
+    SoldierProbe::holdFire.set([](Object& o) {
         squad::SquadHealth* h = o.get_in_parent<squad::SquadHealth>();
         return h && (!h->isEnemy || h->dead() || h->diedOnce);
-    };
+    });
 }
 
 }  // namespace sp::game

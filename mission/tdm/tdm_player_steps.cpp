@@ -66,10 +66,10 @@ void TeamDeathmatchStart(fw::PlayerController& player) {
 }
 
 void install_tdm_player_steps(fw::PlayerController& player) {
-    player.hooks.start.push_back(TeamDeathmatchStart);
-    player.hooks.death = TeamDeathmatchDeath;
-    player.hooks.restart = TeamDeathmatchRestart;
-    player.hooks.deadState = TeamDeathmatchDeadState;
+    player.hooks.start.add(TeamDeathmatchStart);
+    player.hooks.death.set(TeamDeathmatchDeath);
+    player.hooks.restart.set(TeamDeathmatchRestart);
+    player.hooks.deadState.set(TeamDeathmatchDeadState);
 }
 
 }  // namespace sp::game

@@ -42,12 +42,12 @@ TEST_F(PlayerTest, DamageLowersHealthWithAFloorAtZeroAndDiesBelowOne) {
 
 TEST_F(PlayerTest, GameDeathStepTakesOverAndCanScheduleTheRestart) {
     int deaths = 0, restarts = 0;
-    p->hooks.death = [&](PlayerController& c) {
+    p->hooks.death.set([&](PlayerController& c) {
         ++deaths;
         c.schedule("RestartPlayer", 3.0f);
         return true;
-    };
-    p->hooks.restart = [&](PlayerController&) { ++restarts; };
+    });
+    p->hooks.restart.set([&](PlayerController&) { ++restarts; });
     p->ApplyDamage(150, nullptr, false);
     w.frames(1);
     EXPECT_EQ(deaths, 1);
@@ -62,10 +62,10 @@ TEST_F(PlayerTest, GameDeathStepTakesOverAndCanScheduleTheRestart) {
 
 TEST_F(PlayerTest, DeadStateStepRunsInEveryDamageAndHealingStepWhileDead) {
     int calls = 0;
-    p->hooks.deadState = [&](PlayerController& c) {
+    p->hooks.deadState.set([&](PlayerController& c) {
         ++calls;
         c.hitPoints = 0;
-    };
+    });
     p->HealPlayer(10);
     p->ApplyDamage(10, nullptr, false);
     EXPECT_EQ(calls, 0) << "alive";
@@ -106,9 +106,9 @@ TEST_F(PlayerTest, StarvingCostsHealthEveryIntervalOnceHungerIsFull) {
 TEST_F(PlayerTest, StartStepsRunBeforeTheFirstFrameAndAimRunsBeforeTheWeaponFires) {
     int starts = 0;
     PlayerController& q = player({5, 0.9f, 0});
-    q.hooks.start.push_back([&](PlayerController&) { ++starts; });
+    q.hooks.start.add([&](PlayerController&) { ++starts; });
     // An autofire-like step: sets the fire-hold flag, and the weapon fires in the same frame.
-    q.hooks.aim = [](PlayerController& c) { c.input->fireHold = true; };
+    q.hooks.aim.set([](PlayerController& c) { c.input->fireHold = true; });
     w.frames(1);
     EXPECT_EQ(starts, 1);
     ASSERT_NE(WeaponBehaviour::current.get(), nullptr);

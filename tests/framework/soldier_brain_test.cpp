@@ -156,13 +156,13 @@ TEST_F(BrainTest, SpawnerStandsItsFallenUpAgainBeforeBuildingNew) {
     spawner.spawnPoints = {&box("P0", {3, 0.5f, 0}, {1, 1, 1}), &box("P1", {-3, 0.5f, 0}, {1, 1, 1})};
     std::vector<SoldierBrain*> stoodUp;
     bool refuse = false;
-    spawner.revive = [&](SoldierBrain& b, const glm::vec3& at, const glm::quat& rot) {
+    spawner.revive.set([&](SoldierBrain& b, const glm::vec3& at, const glm::quat& rot) {
         if (refuse) return false;
         b.object().set_position(at);
         b.object().set_rotation(rot);
         stoodUp.push_back(&b);
         return true;
-    };
+    });
     w.frames(1);
     ASSERT_EQ(spawner.alive(), 2);
     SoldierBrain* first = spawner.spawned[0].get();
@@ -193,7 +193,7 @@ TEST_F(BrainTest, SpawnerStandsItsFallenUpAgainBeforeBuildingNew) {
     EXPECT_EQ(spawner.alive(), 1) << "a new soldier in their place";
     EXPECT_EQ(count(), 2) << "the refused body still lies there beside the new soldier";
 
-    spawner.revive = nullptr;
+    spawner.revive.clear();
     spawner.Unregister(*spawner.spawned[0]);
     EXPECT_TRUE(spawner.fallen().empty()) << "without the way, the fallen are not kept";
 }

@@ -241,7 +241,7 @@ TEST_F(ShotTest, OnOtherLayersOnlyPropsTakeTheShotAndAShotRuleCanClaimIt) {
     aim_at(13);
     add<CharacterStandIn>("Character");
     std::vector<Object*> claimed;
-    p->hooks.shotRules.push_back([&](const Hit& h) {
+    p->hooks.shotRules.add([&](const Hit& h) {
         claimed.push_back(h.object);
         return true;
     });

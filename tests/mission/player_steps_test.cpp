@@ -30,7 +30,7 @@ TEST(PlayerStartSteps, TakeTheRegistryShowWavesOnlyForGameTypeTwoAndRegenerateIn
         Object& waves = m->create("WaveHud");
         pc.waveHud = &waves;
         pc.npcRegistry = nullptr;
-        pc.hooks.start.front()(pc);
+        game::PlayerStartSteps(pc);
         SCOPED_TRACE(std::string(c.tdm ? "team" : "classic") + " type " + std::to_string(c.game_type));
         EXPECT_EQ(waves.active_self(), c.game_type == 2);
         EXPECT_EQ(pc.regenerateHealth, c.tdm);
@@ -45,12 +45,12 @@ struct AimWorld : MissionWorld {
     decltype(SoldierProbe::showHealthBar) installedShowBar = SoldierProbe::showHealthBar;
 
     AimWorld(int autofire) : MissionWorld(1, [=](Store& s) { s.set_int("AutoFire", autofire); }) {
-        SoldierProbe::alive = [](Object& o) {
+        SoldierProbe::alive.set([](Object& o) {
             for (Object* p = &o; p; p = p->parent())
                 if (p->name().rfind("Live", 0) == 0) return true;
             return false;
-        };
-        SoldierProbe::showHealthBar = [this](Object& o) { bars.push_back(o.name()); };
+        });
+        SoldierProbe::showHealthBar.set([this](Object& o) { bars.push_back(o.name()); });
         start();
     }
     ~AimWorld() {

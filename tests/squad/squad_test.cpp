@@ -48,7 +48,7 @@ TEST_F(SquadTest, DeathStepRunsOnEveryLethalHitAndWithoutOneTheSoldierDrops) {
     Object& a = soldier("A", {0, 0, 0}, true);
     auto& health = *a.get<SquadHealth>();
     std::vector<float> seen;
-    health.deathStep = [&](SquadHealth& h) { seen.push_back(h.health); };
+    health.deathStep.set([&](SquadHealth& h) { seen.push_back(h.health); });
     part(a, "Body").ApplyDamage(60);
     EXPECT_TRUE(seen.empty());
     part(a, "Body").ApplyDamage(60);
@@ -74,11 +74,14 @@ TEST_F(SquadTest, PlayersShotsGoThroughTheGamesRuleOnlyForEnemies) {
     Object& mate = soldier("Mate1", {3, 0, 0}, false);
     std::vector<std::string> ruled;
     // A rule in the manner of the game's: half the weapon's damage, credit to the player.
-    p.hooks.shotRules.push_back(player_shot_hook([&](HitBox& box, const fw::Hit& h) {
-        ruled.push_back(box.object().parent()->name());
-        box.healthRef->hitByPlayer = true;
-        box.ApplyDamage(h.damage * 0.5f);
-    }));
+    p.hooks.shotRules.add([&](const fw::Hit& hit) {
+        auto at = enemy_box_hit(hit);
+        if (!at) return false;
+        ruled.push_back(at->box->object().parent()->name());
+        at->box->healthRef->hitByPlayer = true;
+        at->box->ApplyDamage(at->hit.damage * 0.5f);
+        return true;
+    });
     w.frames(1);
     fw::WeaponBehaviour* gun = fw::WeaponBehaviour::current.get();
     gun->stats.spread = 0;
@@ -94,7 +97,7 @@ TEST_F(SquadTest, PlayersShotsGoThroughTheGamesRuleOnlyForEnemies) {
 
     fw::Hit onMate;
     onMate.object = mate.find_child("Head");
-    EXPECT_FALSE(p.hooks.shotRules[0](onMate)) << "a squad mate's root is not tagged \"Enemy\"";
+    EXPECT_FALSE(p.hooks.shotRules.any(onMate)) << "a squad mate's root is not tagged \"Enemy\"";
     EXPECT_EQ(ruled.size(), 1u);
 }
 
