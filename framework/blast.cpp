@@ -18,23 +18,12 @@
 namespace sp::fw {
 
 namespace {
-// Blasts set off blasts; each link of such a chain has its own buffers, kept between blasts.
-struct BlastScratch {
-    std::vector<Collider*> touching;
-    std::vector<Ref<Object>> near;
-    void reserve(std::size_t n) {
-        touching.reserve(n);
-        near.reserve(n);
-    }
-    void clear() {
-        touching.clear();
-        near.clear();
-    }
-};
-// Room for what one blast reaches. Blasts go off on the game's thread only; made as the program
-// starts (a thread-local would be made at the first blast, in the middle of play).
+// Blasts set off blasts; each link of such a chain has its own buffers (the colliders touched,
+// and their objects, each once), kept between blasts. Room for what one blast reaches. Blasts go
+// off on the game's thread only; made as the program starts (a thread-local would be made at the
+// first blast, in the middle of play).
 constexpr std::size_t kLinksMade = 2, kReachRoom = 64;
-NestedScratch<BlastScratch> g_scratch(kLinksMade, kReachRoom);
+NestedScratch<Collider*, Ref<Object>> g_scratch(kLinksMade, kReachRoom);
 }  // namespace
 
 int detonate(World& world, const Blast& b) {
@@ -45,10 +34,10 @@ int detonate(World& world, const Blast& b) {
     if (!physics) return 0;
     // Gathered first (each object once, however many colliders it has): damage may destroy
     // objects or set off more blasts. Triggers count, so mines nearby go off too.
-    NestedScratch<BlastScratch>::Lease lease(g_scratch);
-    auto& near = lease.lists.near;
-    physics->overlap_sphere(b.center, b.radius, lease.lists.touching, kAllLayers, TriggerQuery::Collide);
-    for (Collider* c : lease.lists.touching) {
+    decltype(g_scratch)::Lease lease(g_scratch);
+    auto& [touching, near] = lease.lists;
+    physics->overlap_sphere(b.center, b.radius, touching, kAllLayers, TriggerQuery::Collide);
+    for (Collider* c : touching) {
         Object* o = &c->object();
         if (o == b.source.get() || glm::distance(o->position(), b.center) > b.radius) continue;
         if (std::none_of(near.begin(), near.end(), [&](const Ref<Object>& r) { return r.get() == o; })) near.emplace_back(o);

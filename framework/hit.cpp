@@ -8,29 +8,16 @@
 namespace sp::fw {
 
 namespace {
-// A hit within a hit (a blast setting off a barrel) gets its own lists: one pair per nesting
-// depth, kept so that hits allocate nothing.
-struct Takers {
-    std::vector<Damageable*> takers;
-    std::vector<Ref<Component>> alive;
-    void reserve(std::size_t n) {
-        takers.reserve(n);
-        alive.reserve(n);
-    }
-    void clear() {
-        takers.clear();
-        alive.clear();
-    }
-};
-// Room for an object's takers; a hit on the player's lean collider passes on to the player (two deep).
+// A hit within a hit (a blast setting off a barrel) gets its own lists (the takers, and refs to
+// them): one pair per nesting depth, kept so that hits allocate nothing. Room for an object's
+// takers; a hit on the player's lean collider passes on to the player (two deep).
 constexpr std::size_t kDepthsMade = 4, kTakersRoom = 8;
-NestedScratch<Takers> g_lists(kDepthsMade, kTakersRoom);
+NestedScratch<Damageable*, Ref<Component>> g_lists(kDepthsMade, kTakersRoom);
 }  // namespace
 
 int deliver_hit(Object& target, const Hit& hit, HitTakers only) {
-    NestedScratch<Takers>::Lease lease(g_lists);
-    std::vector<Damageable*>& takers = lease.lists.takers;
-    std::vector<Ref<Component>>& alive = lease.lists.alive;
+    decltype(g_lists)::Lease lease(g_lists);
+    auto& [takers, alive] = lease.lists;
     target.get_all(takers);
     std::erase_if(takers, [only](Damageable* d) { return !(only & takers_of({d->hit_order()})); });
     // A stable insertion sort: a few takers, and no scratch memory.

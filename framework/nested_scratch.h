@@ -5,15 +5,21 @@
 
 #include <cstddef>
 #include <deque>
+#include <tuple>
+#include <vector>
 
 namespace sp::fw {
 
-// `Lists` offers reserve(room) and clear() for its own lists. Used on one thread only.
-template <class Lists>
+// One list of each of `Items` per depth; a user names them as it takes them:
+//   auto& [touching, near] = lease.lists;
+// Used on one thread only.
+template <class... Items>
 class NestedScratch {
 public:
+    using Lists = std::tuple<std::vector<Items>...>;
+
     NestedScratch(std::size_t depths, std::size_t room) : made_(depths) {
-        for (Lists& l : made_) l.reserve(room);
+        for (Lists& l : made_) std::apply([room](auto&... list) { (list.reserve(room), ...); }, l);
     }
 
     // The lists of the next depth down while the lease lives; emptied as it ends, so what they
@@ -26,7 +32,7 @@ public:
             ++owner_.depth_;
         }
         ~Lease() {
-            lists.clear();
+            std::apply([](auto&... list) { (list.clear(), ...); }, lists);
             --owner_.depth_;
         }
         Lease(const Lease&) = delete;

@@ -3,12 +3,7 @@
 // panel close.
 
 #include "engine/core/component.h"
-#include "engine/core/ref.h"
-
-namespace sp {
-class Image;
-class Label;
-}  // namespace sp
+#include "frontend/loading_screens.h"
 
 namespace sp::game {
 
