@@ -2,8 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/render/window_host.h"
-#include "engine/ui/ui_system.h"
+#include "tests/engine/render/test_window.h"
 #include "tests/engine/render/xvfb_display.h"
 #include "tests/frontend/menu_world.h"
 
@@ -14,39 +13,22 @@ namespace {
 // written into the folder STRIKEPOINT_MENU_SHOTS names (the README's screenshots).
 TEST(MenuWindow, MainMenuLevelsAndShopAreDrawn) {
     SP_START_TEST_DISPLAY(display);
-    WindowHost host;
-    ASSERT_TRUE(host.open(WindowOptions{})) << "a window with OpenGL 3.3 must open on the test display";
+    TestWindow window;
+    ASSERT_TRUE(window.open()) << "a window with OpenGL 3.3 must open on the test display";
     MenuWorld m([](Store& s) {
         for (int n = 2; n <= 4; ++n) s.set_int("complete" + std::to_string(n), 1);
         s.set_string("PlayerName", "Rook");
     });
-    m->add_system(std::make_unique<UiSystem>());
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            ASSERT_TRUE(host.pump(*m));
-            m->update(m.dt);
-            host.draw(*m);
-            m->end_frame();
-        }
-    };
-    glm::ivec2 size;
+    window.show(*m, m.dt);
+    auto frames = [&](int n) { window.frames(n); };
     auto amber_in = [&](const std::string& name) {
-        std::vector<std::uint8_t> rgba = host.read_pixels(size);
-        Rect r = rect_of(m.get(name));
-        glm::vec2 k = glm::vec2(size) / glm::vec2(kReferenceWidth, kReferenceHeight);
-        int n = 0, all = 0;
-        for (int y = int(r.y * k.y); y < int((r.y + r.h) * k.y); ++y)
-            for (int x = int(r.x * k.x); x < int((r.x + r.w) * k.x); ++x, ++all) {
-                const std::uint8_t* c = &rgba[(std::size_t(y) * size.x + x) * 4];
-                n += c[0] > 200 && c[1] > 140 && c[2] < 80;
-            }
-        return all ? float(n) / all : 0.0f;
+        return window.read().share(rect_of(m.get(name)), [](const std::uint8_t* c) { return c[0] > 200 && c[1] > 140 && c[2] < 80; });
     };
     const char* dir = std::getenv("STRIKEPOINT_MENU_SHOTS");
     auto shot = [&](const char* file) {
-        EXPECT_TRUE(host.save_screenshot(::testing::TempDir() + "/" + file));
+        EXPECT_TRUE(window.host.save_screenshot(::testing::TempDir() + "/" + file));
         if (dir && *dir) {
-            EXPECT_TRUE(host.save_screenshot(std::string(dir) + "/" + file));
+            EXPECT_TRUE(window.host.save_screenshot(std::string(dir) + "/" + file));
         }
     };
 

@@ -2,8 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/render/window_host.h"
-#include "engine/ui/ui_system.h"
+#include "tests/engine/render/test_window.h"
 #include "tests/engine/render/xvfb_display.h"
 #include "tests/frontend/startup_world.h"
 
@@ -14,37 +13,21 @@ namespace {
 // The pictures are also written into the folder STRIKEPOINT_STARTUP_SHOTS names (the README's).
 TEST(StartupWindow, ConsentProfileAndLoadingAreDrawn) {
     SP_START_TEST_DISPLAY(display);
-    WindowHost host;
-    ASSERT_TRUE(host.open(WindowOptions{})) << "a window with OpenGL 3.3 must open on the test display";
+    TestWindow window;
+    ASSERT_TRUE(window.open()) << "a window with OpenGL 3.3 must open on the test display";
     StartupWorld s({}, false);
-    s->add_system(std::make_unique<UiSystem>());
+    window.show(*s, s.dt);
     s->load_scene(0);
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            ASSERT_TRUE(host.pump(*s));
-            s->update(s.dt);
-            host.draw(*s);
-            s->end_frame();
-        }
-    };
-    glm::ivec2 size;
+    auto frames = [&](int n) { window.frames(n); };
     // Share of the object's rectangle drawn in a colour the test names.
-    auto share_in = [&](const std::string& name, auto match) {
-        std::vector<std::uint8_t> rgba = host.read_pixels(size);
-        Rect r = rect_of(s.get(name));
-        glm::vec2 k = glm::vec2(size) / glm::vec2(kReferenceWidth, kReferenceHeight);
-        int n = 0, all = 0;
-        for (int y = int(r.y * k.y); y < int((r.y + r.h) * k.y); ++y)
-            for (int x = int(r.x * k.x); x < int((r.x + r.w) * k.x); ++x, ++all) n += match(&rgba[(std::size_t(y) * size.x + x) * 4]);
-        return all ? float(n) / all : 0.0f;
-    };
+    auto share_in = [&](const std::string& name, auto match) { return window.read().share(rect_of(s.get(name)), match); };
     auto amber = [](const std::uint8_t* c) { return c[0] > 200 && c[1] > 140 && c[2] < 80; };
     auto not_dark = [](const std::uint8_t* c) { return c[0] + c[1] + c[2] > 150; };
     const char* dir = std::getenv("STRIKEPOINT_STARTUP_SHOTS");
     auto shot = [&](const char* file) {
-        EXPECT_TRUE(host.save_screenshot(::testing::TempDir() + "/" + file));
+        EXPECT_TRUE(window.host.save_screenshot(::testing::TempDir() + "/" + file));
         if (dir && *dir) {
-            EXPECT_TRUE(host.save_screenshot(std::string(dir) + "/" + file));
+            EXPECT_TRUE(window.host.save_screenshot(std::string(dir) + "/" + file));
         }
     };
 

@@ -10,12 +10,11 @@
 #include "combat/hierarchy.h"
 #include "engine/graphics/camera.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/window_host.h"
-#include "engine/ui/ui_system.h"
 #include "framework/player_controller.h"
 #include "framework/weapon_behaviour.h"
 #include "mission/AutofireEnabler.h"
 #include "mission/GameController.h"
+#include "tests/engine/render/test_window.h"
 #include "tests/engine/render/xvfb_display.h"
 #include "tests/mission/ad_screens.h"
 
@@ -25,15 +24,9 @@ namespace {
 TEST(AimWindow, WithTheTopBannerUpTheCrosshairIsDrawnOnTheSoldierTheShotsHit) {
     SP_START_TEST_DISPLAY(display);
     AdScreenSession s;
-    s.world->add_system(std::make_unique<UiSystem>());
-    WindowHost host;
-    ASSERT_TRUE(host.open(WindowOptions{}));
-    auto frame = [&] {
-        ASSERT_TRUE(host.pump(*s.world));
-        s.world->update(1.0f / 60.0f);
-        host.draw(*s.world);
-        s.world->end_frame();
-    };
+    TestWindow window;
+    window.show(*s.world);
+    ASSERT_TRUE(window.open());
     // A death, then play again: the top banner stays up from now on.
     for (int i = 0; i < 2; ++i) ASSERT_TRUE(s.run(ad_screen_steps()[i])) << s.err.str();
     nlohmann::json snap = session::snapshot(*s.world);
@@ -53,7 +46,7 @@ TEST(AimWindow, WithTheTopBannerUpTheCrosshairIsDrawnOnTheSoldierTheShotsHit) {
         glm::vec3 chest = soldier.find_child("Chest")->position();
         glm::vec3 to = chest - eye.position();
         look.rotationY = glm::degrees(std::atan2(to.y, glm::length(to * glm::vec3(1, 0, 1))));
-        frame();
+        window.frames();
     }
     auto ray = PhysicsWorld::of(*s.world)->raycast(eye.position(), eye.forward(), 100.0f,
                                                    game::GameController::instance->player->rayMask);
@@ -62,24 +55,23 @@ TEST(AimWindow, WithTheTopBannerUpTheCrosshairIsDrawnOnTheSoldierTheShotsHit) {
     // The world drawn under the crosshair's centre, with the crosshair itself out of the way.
     Object& cross = *s.world->find_any("crosshairObj");
     cross.set_active(false);
-    frame();
+    window.frames();
     cross.set_active(true);
     glm::vec2 centre = to_window_pixels(rect_of(cross)).center();
-    glm::ivec2 size;
-    std::vector<std::uint8_t> rgba = host.read_pixels(size);
-    ASSERT_EQ(glm::vec2(size), ui_window_size());
-    const std::uint8_t* p = &rgba[(static_cast<std::size_t>(centre.y) * size.x + static_cast<std::size_t>(centre.x)) * 4];
+    Pixels px = window.read();
+    ASSERT_EQ(glm::vec2(px.size), ui_window_size());
+    const std::uint8_t* p = px.at(static_cast<int>(centre.x), static_cast<int>(centre.y));
     // Olive uniform: green over blue, darker than the sand and the sky.
     EXPECT_TRUE(p[1] > p[2] + 15 && p[0] < 170) << "drawn at the crosshair: " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
 
     // Autofire opens up, and its rounds land where the crosshair is.
     game::AutofireEnabler::autofire = true;
     int fired = fw::WeaponBehaviour::current->shotsFired;
-    for (int i = 0; i < 60 && !s.world->find_any("hitMarker")->shown(); ++i) frame();
+    for (int i = 0; i < 60 && !s.world->find_any("hitMarker")->shown(); ++i) window.frames();
     EXPECT_GT(fw::WeaponBehaviour::current->shotsFired, fired);
     EXPECT_TRUE(s.world->find_any("hitMarker")->shown());
     if (const char* out = std::getenv("STRIKEPOINT_HUD_SHOT"); out && *out) {
-        EXPECT_TRUE(host.save_screenshot(out));
+        EXPECT_TRUE(window.host.save_screenshot(out));
     }
 }
 

@@ -12,35 +12,30 @@
 #include "aircraft/SmoothMouseLook.h"
 #include "combat/NPCAttack.h"
 #include "engine/graphics/camera.h"
-#include "engine/render/window_host.h"
-#include "engine/ui/ui_system.h"
 #include "framework/damage_indicator.h"
 #include "framework/player_controller.h"
 #include "framework/soldier_brain.h"
 #include "mission/AutofireEnabler.h"
 #include "mission/GameController.h"
 #include "mission/PlayHudMarkers.h"
+#include "tests/engine/render/test_window.h"
 #include "tests/engine/render/xvfb_display.h"
 #include "tests/mission/ad_screens.h"
 
 namespace sp::testing {
 namespace {
 
-struct Pixels {
-    std::vector<std::uint8_t> rgba;
-    glm::ivec2 size{0};
-    // Some pixel within `r` of `at` (window pixels) is plainly red.
-    bool red_near(glm::vec2 at, int r) const {
-        for (int dy = -r; dy <= r; ++dy)
-            for (int dx = -r; dx <= r; ++dx) {
-                int x = static_cast<int>(at.x) + dx, y = static_cast<int>(at.y) + dy;
-                if (x < 0 || y < 0 || x >= size.x || y >= size.y) continue;
-                const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * size.x + x) * 4];
-                if (p[0] > 150 && p[0] > p[1] + 70 && p[0] > p[2] + 70) return true;
-            }
-        return false;
-    }
-};
+// Some pixel within `r` of `at` (window pixels) is plainly red.
+bool red_near(const Pixels& px, glm::vec2 at, int r) {
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+            int x = static_cast<int>(at.x) + dx, y = static_cast<int>(at.y) + dy;
+            if (x < 0 || y < 0 || x >= px.size.x || y >= px.size.y) continue;
+            const std::uint8_t* p = px.at(x, y);
+            if (p[0] > 150 && p[0] > p[1] + 70 && p[0] > p[2] + 70) return true;
+        }
+    return false;
+}
 
 std::string shot_path(const char* name) {
     const char* dir = std::getenv("STRIKEPOINT_ENEMY_SHOTS");
@@ -50,20 +45,9 @@ std::string shot_path(const char* name) {
 TEST(EnemyWindow, MarkersOverAFarPatrolAndArcsTowardTwoHitsAreDrawn) {
     SP_START_TEST_DISPLAY(display);
     AdScreenSession s;
-    s.world->add_system(std::make_unique<UiSystem>());
-    WindowHost host;
-    ASSERT_TRUE(host.open(WindowOptions{}));
-    auto frame = [&] {
-        ASSERT_TRUE(host.pump(*s.world));
-        s.world->update(1.0f / 60.0f);
-        host.draw(*s.world);
-        s.world->end_frame();
-    };
-    auto read = [&] {
-        Pixels px;
-        px.rgba = host.read_pixels(px.size);
-        return px;
-    };
+    TestWindow window;
+    window.show(*s.world);
+    ASSERT_TRUE(window.open());
     ASSERT_TRUE(s.run({"start", R"({"do":"mission","level":1}
 {"do":"frames","n":2}
 {"do":"press","name":"StartMissionBtn"}
@@ -83,19 +67,19 @@ TEST(EnemyWindow, MarkersOverAFarPatrolAndArcsTowardTwoHitsAreDrawn) {
     for (int i = 0; i < 150; ++i) {
         glm::vec3 to = post - eye.position(), f = eye.forward();
         look.rotationX += std::remainder(glm::degrees(std::atan2(to.x, to.z)) - glm::degrees(std::atan2(f.x, f.z)), 360.0f) * 0.2f;
-        frame();
+        window.frames();
     }
     auto& markers = *w.find_any("EnemyMarkers")->get<game::EnemyMarkers>();
     ASSERT_GE(markers.shown(), 2) << "both soldiers of the patrol are marked";
-    Pixels px = read();
+    Pixels px = window.read();
     for (Object* m : w.find_any("EnemyMarkers")->children()) {
         if (!m->get<Image>()->enabled_flag) continue;
-        EXPECT_TRUE(px.red_near(to_window_pixels(rect_of(*m)).center(), 4)) << m->name() << " is drawn";
+        EXPECT_TRUE(red_near(px, to_window_pixels(rect_of(*m)).center(), 4)) << m->name() << " is drawn";
     }
     for (Object* soldier : {&first, &second})
         EXPECT_GT(glm::distance(soldier->position(), eye.position()), 40.0f);
     if (std::string out = shot_path("enemy_patrol_markers.png"); !out.empty()) {
-        EXPECT_TRUE(host.save_screenshot(out));
+        EXPECT_TRUE(window.host.save_screenshot(out));
     }
 
     // Two hits: one from the right, one from behind on the left.
@@ -113,17 +97,17 @@ TEST(EnemyWindow, MarkersOverAFarPatrolAndArcsTowardTwoHitsAreDrawn) {
         brain.target = &player;
         sh.soldier->get<game::NPCAttack>()->FireOneShot();
     }
-    for (int i = 0; i < 6; ++i) frame();
+    window.frames(6);
     Object& indicator = *w.find_any("DamageIndicator");
     ASSERT_EQ(indicator.get<fw::DamageIndicator>()->live(), 2);
-    px = read();
+    px = window.read();
     for (Object* arc : indicator.children()) {
         if (!arc->get<Image>()->enabled_flag) continue;
-        EXPECT_TRUE(px.red_near(to_window_pixels(rect_of(*arc)).center(), 6))
+        EXPECT_TRUE(red_near(px, to_window_pixels(rect_of(*arc)).center(), 6))
             << arc->name() << " at " << *arc->get<Image>()->rotation << " degrees is drawn";
     }
     if (std::string out = shot_path("damage_indicator.png"); !out.empty()) {
-        EXPECT_TRUE(host.save_screenshot(out));
+        EXPECT_TRUE(window.host.save_screenshot(out));
     }
 }
 

@@ -3,8 +3,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "engine/render/window_host.h"
-#include "engine/ui/ui_system.h"
+#include "tests/engine/render/test_window.h"
 #include "tests/engine/render/xvfb_display.h"
 #include "tests/mission/ad_screens.h"
 #include "tests/mission/mission_world.h"
@@ -16,32 +15,18 @@ namespace {
 // picture is also written where STRIKEPOINT_LEVEL1_SHOT says.
 TEST(MissionWindow, LevelOneInPlayShowsTheArenaAndTheHud) {
     SP_START_TEST_DISPLAY(display);
-    WindowHost host;
-    ASSERT_TRUE(host.open(WindowOptions{})) << "a window with OpenGL 3.3 must open on the test display";
+    TestWindow window;
+    ASSERT_TRUE(window.open()) << "a window with OpenGL 3.3 must open on the test display";
     MissionWorld m(1);
-    m->add_system(std::make_unique<UiSystem>());
-    auto frame = [&] {
-        ASSERT_TRUE(host.pump(*m));
-        m->update(m.dt);
-        host.draw(*m);
-        m->end_frame();
-    };
-    for (int i = 0; i < 3; ++i) frame();
+    window.show(*m, m.dt);
+    window.frames(3);
     m.get("StartMissionBtn").get<Button>()->click();
-    for (int i = 0; i < 30; ++i) frame();
+    window.frames(30);
     ASSERT_FALSE(m.shown("MainCanvas"));
 
-    glm::ivec2 size;
-    std::vector<std::uint8_t> rgba = host.read_pixels(size);
-    ASSERT_GT(size.x, 0);
-    auto count = [&](Rect r, auto&& test) {
-        glm::vec2 k = glm::vec2(size) / glm::vec2(kReferenceWidth, kReferenceHeight);
-        int n = 0, all = 0;
-        for (int y = static_cast<int>(r.y * k.y); y < static_cast<int>((r.y + r.h) * k.y); ++y)
-            for (int x = static_cast<int>(r.x * k.x); x < static_cast<int>((r.x + r.w) * k.x); ++x, ++all)
-                n += test(&rgba[(static_cast<std::size_t>(y) * size.x + x) * 4]) ? 1 : 0;
-        return std::pair{n, all};
-    };
+    Pixels px = window.read();
+    ASSERT_GT(px.size.x, 0);
+    auto count = [&](Rect r, auto&& test) { return px.count(r, test); };
     auto white = [](const std::uint8_t* p) { return p[0] >= 225 && p[1] >= 225 && p[2] >= 225; };
     // Sky over the horizon, sand in front of the player.
     auto [sky, sky_all] = count({440, 170, 200, 40}, [](const std::uint8_t* c) { return c[2] > c[0] + 20; });
@@ -52,9 +37,9 @@ TEST(MissionWindow, LevelOneInPlayShowsTheArenaAndTheHud) {
     for (const char* name : {"timer", "TotalEnemies"}) EXPECT_GT(count(rect_of(m.get(name)), white).first, 20) << name;
     auto amber = [](const std::uint8_t* c) { return c[0] > 200 && c[2] < 80; };
     EXPECT_GT(count(rect_of(m.get("ObjText")), amber).first, 30);
-    EXPECT_TRUE(host.save_screenshot(::testing::TempDir() + "/level1.png"));
+    EXPECT_TRUE(window.host.save_screenshot(::testing::TempDir() + "/level1.png"));
     if (const char* out = std::getenv("STRIKEPOINT_LEVEL1_SHOT"); out && *out) {
-        EXPECT_TRUE(host.save_screenshot(out));
+        EXPECT_TRUE(window.host.save_screenshot(out));
     }
 }
 
@@ -76,41 +61,31 @@ TEST(MissionWindow, AdScreensKeepEveryControlClearOfTheBanners) {
     for (glm::ivec2 shape : shapes) {
         SCOPED_TRACE(std::to_string(shape.x) + "x" + std::to_string(shape.y));
         AdScreenSession s;
-        s.world->add_system(std::make_unique<UiSystem>());
-        WindowHost host;
+        TestWindow window;
+        window.show(*s.world);
         WindowOptions options;
         options.width = shape.x;
         options.height = shape.y;
-        ASSERT_TRUE(host.open(options));
+        ASSERT_TRUE(window.open(options));
         for (const AdScreenStep& step : ad_screen_steps()) {
             ASSERT_TRUE(s.run(step)) << s.err.str();
-            for (int i = 0; i < 2; ++i) {
-                ASSERT_TRUE(host.pump(*s.world));
-                s.world->update(1.0f / 60.0f);
-                host.draw(*s.world);
-                s.world->end_frame();
-            }
-            glm::ivec2 size;
-            std::vector<std::uint8_t> rgba = host.read_pixels(size);
-            ASSERT_GT(size.x, 0);
-            ASSERT_EQ(glm::vec2(size), ui_window_size()) << "the layout follows the window drawn";
+            window.frames(2);
+            Pixels px = window.read();
+            ASSERT_GT(px.size.x, 0);
+            ASSERT_EQ(glm::vec2(px.size), ui_window_size()) << "the layout follows the window drawn";
             nlohmann::json snap = session::snapshot(*s.world);
             if (std::string(step.name) != "interstitial")
                 for (const std::string& hit : covered_by_banners(snap)) ADD_FAILURE() << step.name << ": " << hit;
             if (std::string(step.name) == "play") {
                 ASSERT_FALSE(snap["ad_screen"]["banners"].empty());
                 // The pause icon's off-white shows below the banner.
-                Rect r = to_window_pixels(rect_of(*s.world->find_any("PauseIcon")));
-                int white = 0;
-                for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
-                    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
-                        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * size.x + x) * 4];
-                        white += p[0] >= 225 && p[1] >= 225 && p[2] >= 225;
-                    }
+                int white = px.count(rect_of(*s.world->find_any("PauseIcon")), [](const std::uint8_t* p) {
+                    return p[0] >= 225 && p[1] >= 225 && p[2] >= 225;
+                }).first;
                 EXPECT_GT(white, 40);
             }
             if (dir && *dir) {
-                EXPECT_TRUE(host.save_screenshot(std::string(dir) + "/" + step.name + "-" + std::to_string(shape.x) + "x" +
+                EXPECT_TRUE(window.host.save_screenshot(std::string(dir) + "/" + step.name + "-" + std::to_string(shape.x) + "x" +
                                                  std::to_string(shape.y) + ".png"));
             }
         }

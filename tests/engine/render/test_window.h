@@ -1,0 +1,73 @@
+#pragma once
+// A real window for window tests: it draws one world a frame at a time as the window loop does
+// (input pumped, the world stepped, drawn, its frame ended) and reads back what it drew.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/render/window_host.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/ui_system.h"
+
+namespace sp::testing {
+
+struct Pixels {
+    std::vector<std::uint8_t> rgba;
+    glm::ivec2 size{0};
+
+    // The RGBA of window pixel (x, y), top row first.
+    const std::uint8_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * size.x + x) * 4]; }
+    // Of the pixels under the layout rectangle `r` as the window shows it, how many pass `test`,
+    // and how many there are.
+    template <class Test>
+    std::pair<int, int> count(const Rect& r, Test&& test) const {
+        Rect w = to_window_pixels(r);
+        int n = 0, all = 0;
+        for (int y = static_cast<int>(w.y); y < static_cast<int>(w.y + w.h); ++y)
+            for (int x = static_cast<int>(w.x); x < static_cast<int>(w.x + w.w); ++x, ++all)
+                n += test(at(x, y)) ? 1 : 0;
+        return {n, all};
+    }
+    template <class Test>
+    float share(const Rect& r, Test&& test) const {
+        auto [n, all] = count(r, test);
+        return all ? static_cast<float>(n) / all : 0.0f;
+    }
+};
+
+class TestWindow {
+public:
+    WindowHost host;
+
+    bool open(const WindowOptions& options = WindowOptions{}) { return host.open(options); }
+    // The world drawn from now on; it gets the UI system that takes the window's pointer input.
+    void show(World& world, float dt = 1.0f / 60.0f) {
+        world_ = &world;
+        dt_ = dt;
+        world.add_system(std::make_unique<UiSystem>());
+    }
+    void frames(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(host.pump(*world_));
+            world_->update(dt_);
+            host.draw(*world_);
+            world_->end_frame();
+        }
+    }
+    Pixels read() {
+        Pixels px;
+        px.rgba = host.read_pixels(px.size);
+        return px;
+    }
+
+private:
+    World* world_ = nullptr;
+    float dt_ = 1.0f / 60.0f;
+};
+
+}  // namespace sp::testing
