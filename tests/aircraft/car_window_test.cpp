@@ -4,10 +4,9 @@
 
 #include "aircraft/CarSeat.h"
 #include "aircraft/SmoothMouseLook.h"
-#include "engine/render/window_host.h"
-#include "engine/ui/ui_system.h"
 #include "framework/player_controller.h"
 #include "framework/player_movement.h"
+#include "tests/engine/render/test_window.h"
 #include "tests/engine/render/xvfb_display.h"
 #include "tests/mission/ad_screens.h"
 #include "tests/mission/mission_world.h"
@@ -19,20 +18,14 @@ namespace {
 // control drawn; then at the wheel. With STRIKEPOINT_CAR_SHOT set, the picture is written there.
 TEST(CarWindow, TheCarAndItsEnterControlAreDrawn) {
     SP_START_TEST_DISPLAY(display);
-    WindowHost host;
-    ASSERT_TRUE(host.open(WindowOptions{}));
+    TestWindow window;
+    ASSERT_TRUE(window.open());
     MissionWorld m(2);
-    m->add_system(std::make_unique<UiSystem>());
-    auto frame = [&] {
-        ASSERT_TRUE(host.pump(*m));
-        m->update(m.dt);
-        host.draw(*m);
-        m->end_frame();
-    };
-    for (int i = 0; i < 3; ++i) frame();
+    window.show(*m, m.dt);
+    window.frames(3);
     m.get("StartMissionBtn").get<Button>()->click();
     // Past the opening fly-by.
-    for (int i = 0; i < 220; ++i) frame();
+    window.frames(220);
     Object& car = m.get("Car");
     auto& player = *m.get("FPS Player").get<fw::PlayerController>();
     // Standing off the car's front left corner, looking at it.
@@ -43,29 +36,21 @@ TEST(CarWindow, TheCarAndItsEnterControlAreDrawn) {
     auto& look = *m.get("MainCamera").get<game::SmoothMouseLook>();
     look.rotationX = glm::degrees(std::atan2(to.x, to.z));
     look.rotationY = -12.0f;
-    for (int i = 0; i < 20; ++i) frame();
+    window.frames(20);
     ASSERT_TRUE(m.shown("EnterCarBtn"));
 
-    glm::ivec2 size;
-    std::vector<std::uint8_t> rgba = host.read_pixels(size);
-    auto count = [&](Rect r, auto&& test) {
-        glm::vec2 k = glm::vec2(size) / glm::vec2(kReferenceWidth, kReferenceHeight);
-        int n = 0;
-        for (int y = static_cast<int>(r.y * k.y); y < static_cast<int>((r.y + r.h) * k.y); ++y)
-            for (int x = static_cast<int>(r.x * k.x); x < static_cast<int>((r.x + r.w) * k.x); ++x)
-                n += test(&rgba[(static_cast<std::size_t>(y) * size.x + x) * 4]) ? 1 : 0;
-        return n;
-    };
+    Pixels px = window.read();
+    auto count = [&](Rect r, auto&& test) { return px.count(r, test).first; };
     auto amber = [](const std::uint8_t* c) { return c[0] > 200 && c[1] > 130 && c[2] < 80; };
     EXPECT_GT(count(rect_of(m.get("EnterCarBtn")), amber), 30);
     auto car_red = [](const std::uint8_t* c) { return c[0] > 120 && c[0] > c[1] + 50 && c[0] > c[2] + 50; };
     EXPECT_GT(count({240, 200, 800, 400}, car_red), 2000) << "the car's body is in view";
     if (const char* out = std::getenv("STRIKEPOINT_CAR_SHOT"); out && *out) {
-        EXPECT_TRUE(host.save_screenshot(out));
+        EXPECT_TRUE(window.host.save_screenshot(out));
     }
 
     m.get("EnterCarBtn").get<Button>()->click();
-    for (int i = 0; i < 5; ++i) frame();
+    window.frames(5);
     EXPECT_TRUE(car.get<game::CarSeat>()->driving());
     EXPECT_EQ(m.text("EnterCarBtnText"), "LEAVE CAR");
 }
