@@ -5,11 +5,6 @@
 
 #include "content/level_data.h"
 
-namespace sp {
-class World;
-class Object;
-}  // namespace sp
-
 namespace sp::content {
 
 // A building's facade pieces, as children of the building block (which is scaled to its size).

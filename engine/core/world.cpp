@@ -75,19 +75,24 @@ void World::destroy(Object& o, float delay) {
     if (!in_frame_ && !building() && held_ == 0) run_destroys();
 }
 
+template <class Visit>
+void World::walk_subtree(Object& root, Visit&& visit) {
+    Scratch<Object*> scratch(object_lists_);
+    auto& stack = scratch.list;
+    stack.push_back(&root);
+    while (!stack.empty()) {
+        Object* x = stack.back();
+        stack.pop_back();
+        visit(*x);
+        for (auto* c : x->children_) stack.push_back(c);
+    }
+}
+
 void World::doom(Object& o) {
     if (o.destroy_pending_) return;
     add_doomed_root(o);
     structure_changed();
-    Scratch<Object*> scratch(object_lists_);
-    auto& stack = scratch.list;
-    stack.push_back(&o);
-    while (!stack.empty()) {
-        Object* x = stack.back();
-        stack.pop_back();
-        x->destroy_pending_ = true;
-        for (auto* c : x->children_) stack.push_back(c);
-    }
+    walk_subtree(o, [](Object& x) { x.destroy_pending_ = true; });
 }
 
 Object* World::find(const std::string& name) const {
@@ -321,15 +326,9 @@ void World::object_shown(Object& o) {
 }
 
 void World::object_hidden(Object& o) {
-    Scratch<Object*> scratch(object_lists_);
-    auto& stack = scratch.list;
-    stack.push_back(&o);
-    while (!stack.empty()) {
-        Object* x = stack.back();
-        stack.pop_back();
-        for (auto& c : x->components_) run_disable(*c);
-        for (auto* ch : x->children_) stack.push_back(ch);
-    }
+    walk_subtree(o, [this](Object& x) {
+        for (auto& c : x.components_) run_disable(*c);
+    });
 }
 
 void World::shown_changed(Object& o) {

@@ -254,6 +254,10 @@ private:
     void run_destroys();
     // Marks `o` and everything under it for the next destroy pass.
     void doom(Object& o);
+    // Visits `root` and every object below it once, on a kept list (no recursion, and no heap
+    // once warm).
+    template <class Visit>
+    void walk_subtree(Object& root, Visit&& visit);
     void destroy_now(Object& o);
     void replace_scene(const SceneEntry& entry);
     void run_pending_load();
