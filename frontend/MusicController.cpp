@@ -4,6 +4,7 @@
 #include "engine/core/statics.h"
 #include "engine/core/world.h"
 #include "engine/store/store.h"
+#include "frontend/first_instance.h"
 
 namespace sp::game {
 
@@ -11,12 +12,8 @@ Ref<MusicController> MusicController::Music;
 SP_STATIC(MusicController, Music);
 
 void MusicController::on_create() {
-    if (!Music) {
-        object().keep_across_loads();
-        Music = this;
-    } else if (Music.get() != this) {
+    if (!keep_first_instance(Music, *this)) {
         duplicate_ = true;
-        world().destroy(object());
         return;
     }
     if (audiosource) audiosource->ignore_listener_volume = true;

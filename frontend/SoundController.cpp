@@ -4,6 +4,7 @@
 #include "engine/core/object.h"
 #include "engine/core/statics.h"
 #include "engine/core/world.h"
+#include "frontend/first_instance.h"
 #include "names/store_keys.h"
 
 namespace sp::game {
@@ -12,12 +13,7 @@ Ref<SoundController> SoundController::Sound;
 SP_STATIC(SoundController, Sound);
 
 void SoundController::on_create() {
-    if (!Sound) {
-        object().keep_across_loads();
-        Sound = this;
-    } else if (Sound.get() != this) {
-        world().destroy(object());
-    }
+    keep_first_instance(Sound, *this);
 }
 
 void SoundController::PlayClip(std::size_t index) {

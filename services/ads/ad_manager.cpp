@@ -35,6 +35,21 @@ adkit::SlotSize standard_size(BannerSize s) {
     }
 }
 
+// The second and the rectangle banner are asked for each time they are shown while not up, then
+// shown (the view is read after the asking, which makes it); hidden, they may be shown again.
+template <class Ask>
+void show_once(bool& showing, Ask ask, const std::shared_ptr<adkit::Banner>& view) {
+    if (showing) return;
+    ask();
+    if (view) view->show();
+    showing = true;
+}
+void hide_shown(bool& showing, const std::shared_ptr<adkit::Banner>& view) {
+    if (!view) return;
+    view->hide();
+    showing = false;
+}
+
 void survive_scene_loads(Object& o) {
     if (o.parent()) o.set_parent(nullptr);  // only root objects outlive a load
     o.keep_across_loads();
@@ -157,34 +172,20 @@ void AdManager::initializeAdmobBanner02() {
 }
 
 void AdManager::ShowBanner02() {
-    if (isShowingBanner02) return;
-    initializeAdmobBanner02();
-    if (adMob->bannerView02) adMob->bannerView02->show();
-    isShowingBanner02 = true;
+    show_once(isShowingBanner02, [this] { initializeAdmobBanner02(); }, adMob->bannerView02);
 }
 
-void AdManager::HideBanner02() {
-    if (!adMob->bannerView02) return;
-    adMob->bannerView02->hide();
-    isShowingBanner02 = false;
-}
+void AdManager::HideBanner02() { hide_shown(isShowingBanner02, adMob->bannerView02); }
 
 void AdManager::initializeAdmobBannerRectangle() {
     adMob->RequestBannerRectangle(aSAdmobRectangleBannerID, adkit::sizes::kMediumRectangle, admobBannerRectanglePosition);
 }
 
 void AdManager::ShowAdmobBannerRectangle() {
-    if (isShowingRectangle) return;
-    initializeAdmobBannerRectangle();
-    if (adMob->bannerViewRectangle) adMob->bannerViewRectangle->show();
-    isShowingRectangle = true;
+    show_once(isShowingRectangle, [this] { initializeAdmobBannerRectangle(); }, adMob->bannerViewRectangle);
 }
 
-void AdManager::HideAdmobBannerRectangle() {
-    if (!adMob->bannerViewRectangle) return;
-    adMob->bannerViewRectangle->hide();
-    isShowingRectangle = false;
-}
+void AdManager::HideAdmobBannerRectangle() { hide_shown(isShowingRectangle, adMob->bannerViewRectangle); }
 
 // ---------------------------------------------------------------- sequences
 
