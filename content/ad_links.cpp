@@ -14,11 +14,11 @@ void link_ad_rewards(game::AdManager& ads) {
     ads.links.TotalGold = &GameController::TotalGold;
     ads.links.isLevelComplete = &GameController::isLevelComplete;
     ads.links.selectedLevel = &game::LevelSelection::selectedLvlIdx;
-    ads.links.scoreCounter = game::score_counter_link;
-    ads.links.missionCoinLabel = []() -> Label* {
+    ads.links.scoreCounter.set(game::score_counter_link);
+    ads.links.missionCoinLabel.set([]() -> Label* {
         GameController* gc = GameController::instance.get();
         return gc ? gc->Totalgold.get() : nullptr;
-    };
+    });
 }
 
 }  // namespace sp::content

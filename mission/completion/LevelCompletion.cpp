@@ -196,7 +196,7 @@ LevelCompletion& attach_level_completion(World& world, GameController& gc) {
             button->on_click.clear();
             button->bind(*completion, "ShowRewardAds");
         }
-    for (AdManager* ads : world.find_components<AdManager>(true)) ads->links.scoreCounter = score_counter_link;
+    for (AdManager* ads : world.find_components<AdManager>(true)) ads->links.scoreCounter.set(score_counter_link);
     return *completion;
 }
 

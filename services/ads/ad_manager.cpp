@@ -341,18 +341,18 @@ void AdManager::add_coins(int coins) {
     int balance = saturating_add(keys::read(store, keys::TotalGoldValue), coins);
     keys::write(store, keys::TotalGoldValue, balance);
     bool mission_complete = links.isLevelComplete && *links.isLevelComplete;
-    if (!mission_complete && links.menuCoinLabel)
-        if (Label* label = links.menuCoinLabel()) label->set_text(std::to_string(balance));
+    if (!mission_complete)
+        if (Label* label = links.menuCoinLabel.first_or(nullptr)) label->set_text(std::to_string(balance));
     // The completion screen shows what the store holds once a doubling is paid.
-    if (mission_complete && links.missionCoinLabel)
-        if (Label* label = links.missionCoinLabel()) label->set_text(std::to_string(balance));
+    if (mission_complete)
+        if (Label* label = links.missionCoinLabel.first_or(nullptr)) label->set_text(std::to_string(balance));
 }
 
 void AdManager::RewardedAdReward() {
     counterfordoubler += 1;
 
     // The doubling needs the mission's reward counter; without one (another scene) it waits.
-    ScoreCounterLink counter = links.scoreCounter ? links.scoreCounter() : ScoreCounterLink{};
+    ScoreCounterLink counter = links.scoreCounter.first_or(ScoreCounterLink{});
     bool doubled = false;
     if (links.Completex2Reward && *links.Completex2Reward && counter.total) {
         doubled = true;

@@ -3,8 +3,7 @@
 // the ad manager points these links at it. Every link is optional and an empty one is skipped, so
 // the payout works in any scene that lacks some of it.
 
-#include <functional>
-
+#include "engine/core/hook.h"
 #include "engine/ui/widgets.h"
 
 namespace sp::game {
@@ -21,9 +20,9 @@ struct RewardLinks {
     int* TotalGold = nullptr;               // the mission's copy of the balance
     const bool* isLevelComplete = nullptr;  // a victory screen is up
     const int* selectedLevel = nullptr;     // the level selection, named in the doubling's event
-    std::function<ScoreCounterLink()> scoreCounter;  // the running mission's counter, if any
-    std::function<Label*()> menuCoinLabel;           // the main menu's coin label, if shown
-    std::function<Label*()> missionCoinLabel;        // the completion screen's coin label
+    Hook<ScoreCounterLink()> scoreCounter;  // the running mission's counter, if any
+    Hook<Label*()> menuCoinLabel;           // the main menu's coin label, if shown
+    Hook<Label*()> missionCoinLabel;        // the completion screen's coin label
 };
 
 }  // namespace sp::game

@@ -39,7 +39,7 @@ struct AdRewards : AdWorld {
         l.TotalGold = &missionTotalGold;
         l.isLevelComplete = &isLevelComplete;
         l.selectedLevel = &LevelSelection::selectedLvlIdx;
-        l.scoreCounter = [this] { return ScoreCounterLink{&total, scoreText}; };
+        l.scoreCounter.set([this] { return ScoreCounterLink{&total, scoreText}; });
     }
     // The doubled-reward button: flag, then the rewarded sequence; the player watches it through.
     void watch_doubling_video() {
@@ -114,8 +114,8 @@ TEST_F(AdRewards, VideoNetworkResultsLogTheirLinesAndOnlyFinishedPays) {
 
 TEST_F(AdRewards, TheMenuOfferPays300OnceAndNeverAgainThroughALaterDoubling) {
     Label& menuCoins = w->create("Totalgold").add<Label>();
-    manager->links.menuCoinLabel = [&] { return &menuCoins; };
-    manager->links.scoreCounter = nullptr;  // the menu scene: no reward counter
+    manager->links.menuCoinLabel.set([&] { return &menuCoins; });
+    manager->links.scoreCounter.clear();  // the menu scene: no reward counter
     isLevelComplete = false;
 
     w->store().set_string("RewardType", "CoinReward");
