@@ -40,11 +40,10 @@ TEST(CarWindow, TheCarAndItsEnterControlAreDrawn) {
     ASSERT_TRUE(m.shown("EnterCarBtn"));
 
     Pixels px = window.read();
-    auto count = [&](Rect r, auto&& test) { return px.count(r, test).first; };
     auto amber = [](const std::uint8_t* c) { return c[0] > 200 && c[1] > 130 && c[2] < 80; };
-    EXPECT_GT(count(rect_of(m.get("EnterCarBtn")), amber), 30);
+    EXPECT_GT(px.count(rect_of(m.get("EnterCarBtn")), amber), 30);
     auto car_red = [](const std::uint8_t* c) { return c[0] > 120 && c[0] > c[1] + 50 && c[0] > c[2] + 50; };
-    EXPECT_GT(count({240, 200, 800, 400}, car_red), 2000) << "the car's body is in view";
+    EXPECT_GT(px.count({240, 200, 800, 400}, car_red), 2000) << "the car's body is in view";
     if (const char* out = std::getenv("STRIKEPOINT_CAR_SHOT"); out && *out) {
         EXPECT_TRUE(window.host.save_screenshot(out));
     }

@@ -26,7 +26,7 @@ TEST(MissionWindow, LevelOneInPlayShowsTheArenaAndTheHud) {
 
     Pixels px = window.read();
     ASSERT_GT(px.size.x, 0);
-    auto count = [&](Rect r, auto&& test) { return px.count(r, test); };
+    auto count = [&](Rect r, auto&& test) { return std::pair{px.count(r, test), px.area(r)}; };
     auto white = [](const std::uint8_t* p) { return p[0] >= 225 && p[1] >= 225 && p[2] >= 225; };
     // Sky over the horizon, sand in front of the player.
     auto [sky, sky_all] = count({440, 170, 200, 40}, [](const std::uint8_t* c) { return c[2] > c[0] + 20; });
@@ -81,7 +81,7 @@ TEST(MissionWindow, AdScreensKeepEveryControlClearOfTheBanners) {
                 // The pause icon's off-white shows below the banner.
                 int white = px.count(rect_of(*s.world->find_any("PauseIcon")), [](const std::uint8_t* p) {
                     return p[0] >= 225 && p[1] >= 225 && p[2] >= 225;
-                }).first;
+                });
                 EXPECT_GT(white, 40);
             }
             if (dir && *dir) {

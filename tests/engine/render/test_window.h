@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -22,21 +21,28 @@ struct Pixels {
 
     // The RGBA of window pixel (x, y), top row first.
     const std::uint8_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * size.x + x) * 4]; }
-    // Of the pixels under the layout rectangle `r` as the window shows it, how many pass `test`,
-    // and how many there are.
+    // How many pixels under the layout rectangle `r`, as the window shows it, pass `test`.
     template <class Test>
-    std::pair<int, int> count(const Rect& r, Test&& test) const {
+    int count(const Rect& r, Test&& test) const {
         Rect w = to_window_pixels(r);
-        int n = 0, all = 0;
+        int n = 0;
         for (int y = static_cast<int>(w.y); y < static_cast<int>(w.y + w.h); ++y)
-            for (int x = static_cast<int>(w.x); x < static_cast<int>(w.x + w.w); ++x, ++all)
-                n += test(at(x, y)) ? 1 : 0;
-        return {n, all};
+            for (int x = static_cast<int>(w.x); x < static_cast<int>(w.x + w.w); ++x) n += test(at(x, y)) ? 1 : 0;
+        return n;
     }
+    int area(const Rect& r) const { return count(r, [](const std::uint8_t*) { return true; }); }
     template <class Test>
     float share(const Rect& r, Test&& test) const {
-        auto [n, all] = count(r, test);
-        return all ? static_cast<float>(n) / all : 0.0f;
+        int all = area(r);
+        return all ? static_cast<float>(count(r, test)) / all : 0.0f;
+    }
+    glm::vec3 mean(const Rect& r) const {
+        glm::vec3 sum(0.0f);
+        int n = count(r, [&](const std::uint8_t* p) {
+            sum += glm::vec3(p[0], p[1], p[2]);
+            return true;
+        });
+        return n ? sum / static_cast<float>(n) : sum;
     }
 };
 
@@ -49,7 +55,7 @@ public:
     void show(World& world, float dt = 1.0f / 60.0f) {
         world_ = &world;
         dt_ = dt;
-        world.add_system(std::make_unique<UiSystem>());
+        if (!world.system<UiSystem>()) world.add_system(std::make_unique<UiSystem>());
     }
     void frames(int n = 1) {
         for (int i = 0; i < n; ++i) {

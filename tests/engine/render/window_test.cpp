@@ -9,6 +9,7 @@
 #include "engine/render/window_host.h"
 #include "engine/ui/touch_controls.h"
 #include "engine/ui/ui_system.h"
+#include "tests/engine/render/test_window.h"
 #include "tests/engine/render/xvfb_display.h"
 #include "tests/support/test_world.h"
 
@@ -23,29 +24,7 @@ public:
     static void register_operations(OperationTable& t) { SP_OP(t, Recorder, ButtonClick); }
 };
 
-struct Pixels {
-    std::vector<std::uint8_t> rgba;
-    glm::ivec2 size{0};
-    const std::uint8_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * size.x + x) * 4]; }
-    // Counts pixels of a reference-pixel rectangle that pass `test`.
-    template <class F>
-    int count(Rect r, F&& test) const {
-        glm::vec2 k = glm::vec2(size) / glm::vec2(kReferenceWidth, kReferenceHeight);
-        int n = 0;
-        for (int y = static_cast<int>(r.y * k.y); y < static_cast<int>((r.y + r.h) * k.y); ++y)
-            for (int x = static_cast<int>(r.x * k.x); x < static_cast<int>((r.x + r.w) * k.x); ++x) n += test(at(x, y)) ? 1 : 0;
-        return n;
-    }
-    int area(Rect r) const { return count(r, [](const std::uint8_t*) { return true; }); }
-    glm::vec3 mean(Rect r) const {
-        glm::vec3 sum(0.0f);
-        int n = count(r, [&](const std::uint8_t* p) {
-            sum += glm::vec3(p[0], p[1], p[2]);
-            return true;
-        });
-        return n ? sum / static_cast<float>(n) : sum;
-    }
-};
+using testing::Pixels;
 
 bool text_white(const std::uint8_t* p) { return p[0] >= 225 && p[1] >= 225 && p[2] >= 225; }
 
@@ -62,20 +41,12 @@ protected:
     void SetUp() override {
         if (missing_) GTEST_SKIP() << why_;
         ASSERT_TRUE(why_.empty()) << why_;
-        ASSERT_TRUE(host.open(WindowOptions{})) << "a window with OpenGL 3.3 must open on the test display";
+        ASSERT_TRUE(window.open()) << "a window with OpenGL 3.3 must open on the test display";
+        window.show(*w, w.dt);
     }
     // One frame as the app runs it.
-    void frame() {
-        ASSERT_TRUE(host.pump(*w));
-        w->update(w.dt);
-        host.draw(*w);
-        w->end_frame();
-    }
-    Pixels shot() {
-        Pixels p;
-        p.rgba = host.read_pixels(p.size);
-        return p;
-    }
+    void frame() { window.frames(); }
+    Pixels shot() { return window.read(); }
     glm::vec2 window_point(glm::vec2 reference) const {
         return reference * glm::vec2(host.window_size()) / glm::vec2(kReferenceWidth, kReferenceHeight);
     }
@@ -103,7 +74,8 @@ protected:
     static std::string why_;
     static bool missing_;
     testing::TestWorld w;
-    WindowHost host;
+    testing::TestWindow window;
+    WindowHost& host = window.host;
 };
 
 testing::XvfbDisplay* Window::display_ = nullptr;
