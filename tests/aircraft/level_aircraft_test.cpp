@@ -160,7 +160,9 @@ TEST(LevelAircraft, AircraftPartsComeWithTheirLevelAndScriptsReachOnlyShownOnes)
         for (std::size_t k = 0; k < levels[i].aircraft.helicopters.size(); ++k) {
             auto* heli = m.get(group + "_Helicopter" + std::to_string(k)).get<HeliBehaviour>();
             SCOPED_TRACE(heli->name());
-            if (played) EXPECT_EQ(heli->rocketPool->count(), HeliBehaviour::kSalvoRockets) << "filled before play";
+            if (played) {
+                EXPECT_EQ(heli->rocketPool->count(), HeliBehaviour::kSalvoRockets) << "filled before play";
+            }
             EXPECT_EQ(heli->rocketPool->object().shown(), played);
             EXPECT_EQ(heli->blastPool->object().shown(), played);
             for (auto& wp : heli->wayPoints) EXPECT_EQ(wp->shown(), played);
