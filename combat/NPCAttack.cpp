@@ -231,7 +231,9 @@ void NPCAttack::on_late_frame() {
     if (now() - shootStartTime < fireRate * kFlashShare) {
         if (mFlashState) {
             muzzleFlash->visible = true;
-            Effects::of(world()).muzzle_flash(muzzleFlash->object().position());
+            // The flame is as wide as the flash shape the soldier's gun was given.
+            Object& flash = muzzleFlash->object();
+            Effects::of(world()).muzzle_flash(flash.position(), flash.local_scale().x);
             mFlashState = false;
         }
     } else if (!mFlashState) {

@@ -26,6 +26,7 @@
 #include "framework/player_controller.h"
 #include "framework/player_movement.h"
 #include "framework/soldier_brain.h"
+#include "framework/soldier_pose.h"
 #include "names/layers.h"
 #include "names/tags.h"
 #include "names/palette.h"
@@ -49,11 +50,11 @@ struct PartSpec {
     Paint paint;
 };
 
-// Capsule torso, sphere head, box limbs.
+// Box chest and limbs, sphere head: the hit zones; their pieces give the shape.
 const PartSpec kParts[] = {
     {"Chest", Shape::Box, MeshKind::Capsule, {0.0f, 1.17f, 0.0f}, {0.44f, 0.33f, 0.26f}, 20.0f, kChestMultiplier, false, Paint::Uniform},
     {"Head", Shape::Sphere, MeshKind::Sphere, {0.0f, 1.62f, 0.0f}, {0.28f, 0.28f, 0.28f}, 5.0f, kHeadMultiplier, true, Paint::Skin},
-    {"ArmL", Shape::Box, MeshKind::Box, {-0.31f, 1.17f, 0.0f}, {0.12f, 0.6f, 0.12f}, 4.0f, kArmMultiplier, false, Paint::Accent},
+    {"ArmL", Shape::Box, MeshKind::Box, {-0.31f, 1.17f, 0.0f}, {0.12f, 0.6f, 0.12f}, 4.0f, kArmMultiplier, false, Paint::Uniform},
     {"ArmR", Shape::Box, MeshKind::Box, {0.31f, 1.17f, 0.0f}, {0.12f, 0.6f, 0.12f}, 4.0f, kArmMultiplier, false, Paint::Uniform},
     {"LegL", Shape::Box, MeshKind::Box, {-0.12f, 0.42f, 0.0f}, {0.16f, 0.84f, 0.16f}, 8.0f, kLegMultiplier, false, Paint::Trousers},
     {"LegR", Shape::Box, MeshKind::Box, {0.12f, 0.42f, 0.0f}, {0.16f, 0.84f, 0.16f}, 8.0f, kLegMultiplier, false, Paint::Trousers},
@@ -90,31 +91,77 @@ Color part_color(const PartSpec& p, const SoldierLook& look) {
 }
 
 // Shapes that only dress a part (no collider): they move with it, ragdoll included.
-void dress(World& world, Object& part, const char* name, MeshKind mesh, glm::vec3 at, glm::vec3 scale, Color color) {
+Object& dress(World& world, Object& part, const char* name, MeshKind mesh, glm::vec3 at, glm::vec3 scale, Color color) {
     Object& o = world.create(name, &part);
     set_layer(o, Layer::Soldiers);
     o.set_local_position(at);
     o.set_local_scale(scale);
     o.add<MeshRenderer>().set(mesh, color);
+    return o;
 }
+
+// A bend inside a limb (elbow, knee): unscaled, so what hangs from it keeps its shape as it turns.
+Object& bend(World& world, Object& part, const char* name) {
+    Object& o = world.create(name, &part);
+    set_layer(o, Layer::Soldiers);
+    return o;
+}
+
+const Color kBoot{0.2f, 0.17f, 0.13f, 1.0f};
+
+Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 constexpr float kCorpseSleepLinear = 1.6f;
 constexpr float kCorpseSleepAngular = 2.5f;
 
-// `look` empty: a corpse, every part darkened.
+// The shaded pieces a part is drawn with, in the part's own space (origin at the part's centre,
+// which for limbs is the elbow or knee). A corpse (`look` empty) wears them darkened.
+void dress_part(World& world, Object& o, const PartSpec& p, const SoldierLook* look) {
+    const Color dead = palette::DeadUniform;
+    const Color uniform = look ? look->uniform : dead, trousers = look ? look->trousers : dead;
+    const Color accent = look ? look->accent : dead, skin = look ? palette::Skin : shade(dead, 1.15f);
+    const Color boot = look ? kBoot : shade(dead, 0.7f);
+    const std::string name = p.name;
+    if (name == "Chest") {
+        dress(world, o, "Torso", MeshKind::Capsule, {0, 0.02f, 0}, {0.4f, 0.19f, 0.24f}, uniform);
+        dress(world, o, "Vest", MeshKind::Box, {0, 0.04f, 0}, {0.42f, 0.26f, 0.27f}, shade(uniform, 0.78f));
+        for (int i = 0; i < 3; ++i)
+            dress(world, o, "Pouch", MeshKind::Box, {-0.12f + 0.12f * i, -0.05f, 0.145f}, {0.09f, 0.09f, 0.05f}, shade(uniform, 0.62f));
+        dress(world, o, "Pack", MeshKind::Box, {0, 0.04f, -0.17f}, {0.3f, 0.28f, 0.1f}, shade(trousers, 0.72f));
+        dress(world, o, "Belt", MeshKind::Box, {0, -0.16f, 0}, {0.38f, 0.05f, 0.25f}, shade(boot, 1.2f));
+        dress(world, o, "Pelvis", MeshKind::Box, {0, -0.24f, 0}, {0.34f, 0.14f, 0.22f}, trousers);
+        dress(world, o, "Neck", MeshKind::Cylinder, {0, 0.25f, 0.01f}, {0.1f, 0.12f, 0.1f}, skin);
+    } else if (p.head) {
+        dress(world, o, "Face", MeshKind::Sphere, {0, -0.01f, 0.01f}, {0.21f, 0.25f, 0.23f}, skin);
+        dress(world, o, "Helmet", MeshKind::Sphere, {0, 0.06f, -0.005f}, {0.27f, 0.18f, 0.29f}, trousers);
+        dress(world, o, "HelmetBand", MeshKind::Cylinder, {0, 0.04f, -0.005f}, {0.275f, 0.035f, 0.295f}, accent);
+    } else if (name == "ArmL" || name == "ArmR") {
+        dress(world, o, "UpperArm", MeshKind::Capsule, {0, 0.15f, 0}, {0.11f, 0.16f, 0.11f}, uniform);
+        dress(world, o, "Armband", MeshKind::Cylinder, {0, 0.19f, 0}, {0.125f, 0.055f, 0.125f}, accent);
+        Object& elbow = bend(world, o, name == "ArmL" ? "ElbowL" : "ElbowR");
+        dress(world, elbow, "ElbowCap", MeshKind::Sphere, {0, 0, 0}, glm::vec3(0.1f), uniform);
+        dress(world, elbow, "Forearm", MeshKind::Capsule, {0, -0.14f, 0}, {0.095f, 0.15f, 0.095f}, shade(uniform, 0.92f));
+        dress(world, elbow, "Hand", MeshKind::Sphere, {0, -0.31f, 0}, {0.08f, 0.1f, 0.085f}, skin);
+    } else {
+        dress(world, o, "Thigh", MeshKind::Capsule, {0, 0.21f, 0}, {0.15f, 0.22f, 0.15f}, trousers);
+        Object& knee = bend(world, o, name == "LegL" ? "KneeL" : "KneeR");
+        dress(world, knee, "KneeCap", MeshKind::Sphere, {0, 0, 0}, glm::vec3(0.135f), trousers);
+        dress(world, knee, "Shin", MeshKind::Capsule, {0, -0.18f, 0}, {0.125f, 0.19f, 0.125f}, shade(trousers, 0.94f));
+        dress(world, knee, "Boot", MeshKind::Box, {0, -0.37f, 0.035f}, {0.13f, 0.1f, 0.25f}, boot);
+    }
+}
+
+// `look` empty: a corpse, every part darkened. The part is unscaled (its collider carries the
+// size), so the pieces hanging from it keep their shape however the pose turns them.
 Object& make_part(World& world, Object& parent, const PartSpec& p, const SoldierLook* look, bool dynamic) {
     Object& o = world.create(p.name, &parent);
     set_layer(o, Layer::Soldiers);
     o.set_local_position(p.center);
-    o.set_local_scale(p.size);
-    o.add<MeshRenderer>().set(p.mesh, look ? part_color(p, *look) : palette::DeadUniform);
-    if (p.head) {
-        // Helmet and its band, in the head's own (unit sphere) space.
-        dress(world, o, "Helmet", MeshKind::Sphere, {0, 0.22f, -0.02f}, {1.12f, 0.7f, 1.15f}, look ? look->trousers : palette::DeadUniform);
-        dress(world, o, "HelmetBand", MeshKind::Cylinder, {0, 0.12f, -0.02f}, {1.16f, 0.14f, 1.18f}, look ? look->accent : palette::DeadUniform);
-    }
-    if (p.shape == Shape::Sphere) o.add<SphereCollider>(0.5f);
-    else o.add<BoxCollider>(glm::vec3(1.0f));
+    // The part's own colour names what it is painted; its pieces do the drawing.
+    o.add<MeshRenderer>().set(p.mesh, look ? part_color(p, *look) : palette::DeadUniform).visible = false;
+    dress_part(world, o, p, look);
+    if (p.shape == Shape::Sphere) o.add<SphereCollider>(p.size.x * 0.5f);
+    else o.add<BoxCollider>(p.size);
     auto& body = o.add<RigidBody>(p.mass);
     body.set_kinematic(!dynamic);
     // A settled corpse's limbs keep trembling against their joints (up to about 1.2 rad/s);
@@ -130,15 +177,18 @@ MeshKind soldier_gun(const std::string& weapon) {
     return MeshKind::Rifle;
 }
 
-// Joins every limb to the chest at the point where they meet.
+// Joins every limb to the chest where the pose turns it (shoulder, hip, neck), twisting about the
+// bone, so the ragdoll takes over from any pose without a jolt and lets a raised arm stay raised.
 void join_to_chest(Object& chest, Object& part, const PartSpec& p) {
     auto* chest_body = chest.get<RigidBody>();
     auto& joint = part.add<Joint>(chest_body);
-    glm::vec3 toward = kParts[0].center - p.center;
-    // Anchor on the part's end nearest the chest, in the part's local (unscaled) space.
-    glm::vec3 local = glm::clamp(toward / p.size, glm::vec3(-0.5f), glm::vec3(0.5f));
-    joint.set_anchor(local);
-    joint.set_limits(p.head ? 35.0f : 70.0f, 25.0f);
+    const std::string name = p.name;
+    glm::vec3 pivot{0.0f, p.size.y * 0.5f, 0.0f};                 // the top end of an arm or leg
+    if (p.head) pivot = {0.0f, -fw::SoldierPose::kNeckBelowHead, 0.0f};  // the neck
+    joint.set_anchor(pivot);
+    joint.set_axis({0.0f, 1.0f, 0.0f});
+    float swing = p.head ? 35.0f : (name == "ArmL" || name == "ArmR") ? 95.0f : 70.0f;
+    joint.set_limits(swing, 25.0f);
 }
 
 // A thin bar above the head: the foreground's x scale follows the hit points.
@@ -186,6 +236,7 @@ struct Core {
     fw::SoldierBrain* brain;
     CharacterDamage* health;
     NPCAttack* gun;
+    fw::SoldierPose* pose;
 };
 
 // The root's components, in the order the brain expects to find them; the limbs come after.
@@ -219,6 +270,7 @@ Core equip_core(World& world, Object& slot, const SoldierLoadout& loadout) {
     health.gunObj = &rifle;
     Object& flash = world.create("MuzzleFlash", &slot);
     flash.set_local_position(hands + muzzle.point);
+    // Sized to the gun: the flame drawn with it takes the same size.
     flash.set_local_scale(glm::vec3(muzzle.flash_size));
     auto& flash_look = flash.add<MeshRenderer>().set(MeshKind::Sphere, palette::MuzzleFlash);
     flash_look.visible = false;
@@ -226,7 +278,16 @@ Core equip_core(World& world, Object& slot, const SoldierLoadout& loadout) {
 
     health.healthofEnemyBarBG = &health_bar(world, slot, "healthofEnemyBarBG", palette::Card, 0.01f);
     health.healthofEnemyBar = &health_bar(world, slot, "healthofEnemyBar", palette::Red, 0.0f);
-    return {&brain, &health, &gun};
+
+    auto& pose = slot.add<fw::SoldierPose>();
+    pose.animator = brain.animator;
+    pose.walkSpeed = brain.walkSpeed;
+    pose.runSpeed = brain.runSpeed;
+    pose.flashLook = &flash_look;
+    pose.rig.gun = &rifle;
+    pose.rig.flash = &flash;
+    pose.rig.muzzle = muzzle.point;
+    return {&brain, &health, &gun, &pose};
 }
 }  // namespace
 
@@ -259,6 +320,17 @@ CharacterDamage& equip_campaign_soldier(World& world, Object& slot, const Soldie
     for (const PartSpec& p : kParts)
         if (std::string(p.name) != "Chest") join_to_chest(*parts["Chest"], *parts[p.name], p);
     core.health->Blood = &parts["Chest"]->add<BloodSpray>();
+    fw::SoldierRig& rig = core.pose->rig;
+    rig.chest = parts["Chest"];
+    rig.head = parts["Head"];
+    rig.armL = parts["ArmL"];
+    rig.armR = parts["ArmR"];
+    rig.legL = parts["LegL"];
+    rig.legR = parts["LegR"];
+    rig.elbowL = parts["ArmL"]->find_child("ElbowL");
+    rig.elbowR = parts["ArmR"]->find_child("ElbowR");
+    rig.kneeL = parts["LegL"]->find_child("KneeL");
+    rig.kneeR = parts["LegR"]->find_child("KneeR");
     world.end_build();
     return *core.health;
 }
@@ -276,6 +348,7 @@ bool revive_campaign_soldier(World& world, Object& slot, const glm::vec3& feet, 
     if (brain->playerTransform)
         if (auto* player = brain->playerTransform->get_in_parent<fw::PlayerController>(); player && player->movement)
             capsule = player->movement->capsule.get();
+    if (auto* pose = slot.get<fw::SoldierPose>()) pose->restart();
     for (const PartSpec& p : kParts) {
         Object* part = slot.find_child(p.name);
         if (!part) continue;

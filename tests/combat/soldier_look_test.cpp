@@ -14,7 +14,7 @@ float distance(const Color& a, const Color& b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
-// The look a caller gives is what the body wears: uniform, trousers, the accent on the armband
+// The look a caller gives is what the body wears: uniform, trousers, the accent on the armbands
 // and the helmet band; and both sides stand out from the sand and from each other.
 TEST(SoldierLook, TheBodyWearsItsSidesColoursAndTheSidesReadApart) {
     sp::testing::TestWorld w;
@@ -25,7 +25,8 @@ TEST(SoldierLook, TheBodyWearsItsSidesColoursAndTheSidesReadApart) {
     auto color_of = [&](const char* part) { return slot.find_child(part)->get<MeshRenderer>()->color; };
     EXPECT_EQ(distance(color_of("Chest"), squad.look.uniform), 0.0f);
     EXPECT_EQ(distance(color_of("LegL"), squad.look.trousers), 0.0f);
-    EXPECT_EQ(distance(color_of("ArmL"), squad.look.accent), 0.0f);
+    EXPECT_EQ(distance(color_of("ArmL"), squad.look.uniform), 0.0f);
+    EXPECT_EQ(distance(slot.find_child("ArmL")->find_child("Armband")->get<MeshRenderer>()->color, squad.look.accent), 0.0f);
     EXPECT_EQ(distance(color_of("HelmetBand"), squad.look.accent), 0.0f);
     EXPECT_EQ(distance(color_of("Head"), palette::Skin), 0.0f);
 
