@@ -270,9 +270,12 @@ Core equip_core(World& world, Object& slot, const SoldierLoadout& loadout) {
     health.gunObj = &rifle;
     Object& flash = world.create("MuzzleFlash", &slot);
     flash.set_local_position(hands + muzzle.point);
-    // Sized to the gun: the flame drawn with it takes the same size.
-    flash.set_local_scale(glm::vec3(muzzle.flash_size));
-    auto& flash_look = flash.add<MeshRenderer>().set(MeshKind::Sphere, palette::MuzzleFlash);
+    // A tongue of flame along the barrel as long as the gun's flash; the glow drawn with it takes
+    // that length for its size. Bright and see-through, so it reads as light, not as a ball.
+    flash.set_local_scale(muzzle.flash_size * glm::vec3(0.45f, 0.45f, 1.0f));
+    Color flame = palette::MuzzleFlash;
+    flame.a = 0.85f;
+    auto& flash_look = flash.add<MeshRenderer>().set(MeshKind::Sphere, flame);
     flash_look.visible = false;
     gun.muzzleFlash = &flash_look;
 

@@ -19,6 +19,7 @@ namespace {
 const Color kBrass{0.78f, 0.6f, 0.25f, 1.0f};
 const Color kHole{0.12f, 0.11f, 0.1f, 1.0f};
 constexpr float kCasingLife = 2.5f;  // seconds a casing lies before it is cleared away
+constexpr float kPlayerCasingLife = 1.0f;  // the player's own are cleared as they land
 constexpr float kGravity = 9.81f;
 
 // A repeatable spread for effects that must not draw from the game's random stream (which
@@ -28,15 +29,23 @@ float wobble(int n, float salt) {
     return (x - std::floor(x)) * 2.0f - 1.0f;
 }
 
+Color mix(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
+}
+
 Color lighter(const Color& c, float k) {
     return {c.r + (1.0f - c.r) * k, c.g + (1.0f - c.g) * k, c.b + (1.0f - c.b) * k, 1.0f};
 }
 
-// The colour of what a shot struck, for the dust it raises.
-Color struck_colour(const Collider* collider) {
+// The colour of the dust a shot raises from what it struck: sand kicks up darker than it lies
+// (so the spray reads against it), plaster and concrete go up as pale dust.
+Color struck_colour(const Collider* collider, bool ground) {
     if (collider)
-        if (const MeshRenderer* look = collider->object().get<MeshRenderer>())
-            return lighter(look->color, 0.25f);
+        if (const MeshRenderer* look = collider->object().get<MeshRenderer>()) {
+            const Color& c = look->color;
+            return ground ? Color{c.r * 0.72f, c.g * 0.68f, c.b * 0.62f, 1.0f}
+                          : mix(lighter(c, 0.25f), Effects::kSmokeGrey, 0.3f);
+        }
     return Effects::kSmokeGrey;
 }
 
@@ -92,7 +101,7 @@ void ImpactEffects::eject_casing(const glm::vec3& direction, const glm::vec3& mu
     if (c.age < 0.0f) ++live_casings_;
     ++casingsEjected;
     glm::vec3 along = glm::length(direction) > 1e-5f ? glm::normalize(direction) : glm::vec3(0, 0, 1);
-    glm::vec3 right = glm::cross(along, glm::vec3(0, 1, 0));
+    glm::vec3 right = glm::cross(glm::vec3(0, 1, 0), along);
     right = glm::length(right) > 1e-5f ? glm::normalize(right) : glm::vec3(1, 0, 0);
     // Out of the ejection port, a hand's width behind the muzzle, to the right and up.
     float back = shotByPlayer ? 0.3f : 0.45f;
@@ -105,6 +114,7 @@ void ImpactEffects::eject_casing(const glm::vec3& direction, const glm::vec3& mu
     c.floor = muzzle.y - (shotByPlayer ? 1.5f : 1.36f);
     c.age = 0.0f;
     c.bounces = 0;
+    c.player = shotByPlayer;
     if (MeshRenderer* look = c.look.get()) look->visible = true;
 }
 
@@ -116,7 +126,7 @@ void ImpactEffects::on_frame() {
         if (c.age < 0.0f) continue;
         Object* o = c.object.get();
         c.age += dt;
-        if (!o || c.age > kCasingLife) {
+        if (!o || c.age > (c.player ? kPlayerCasingLife : kCasingLife)) {
             c.age = -1.0f;
             --live_casings_;
             if (MeshRenderer* look = c.look.get()) look->visible = false;
@@ -129,6 +139,12 @@ void ImpactEffects::on_frame() {
         if (p.y < c.floor + 0.006f) {
             // A light bounce, then it rolls to a stop on its side.
             p.y = c.floor + 0.006f;
+            if (c.player) {
+                // The player's own land out of sight at his feet; lying there they would only
+                // clutter the bottom of his view.
+                c.age = kPlayerCasingLife + 1.0f;
+                continue;
+            }
             c.velocity = glm::vec3(c.velocity.x * 0.35f, -c.velocity.y * 0.3f, c.velocity.z * 0.35f);
             c.spin *= 0.4f;
             if (++c.bounces >= 2) {
@@ -142,7 +158,11 @@ void ImpactEffects::on_frame() {
 }
 
 void ImpactEffects::Impact(Collider* collider, const glm::vec3& point, bool, bool melee, const glm::vec3& normal) {
-    Effects::of(world()).impact_puff(point + normal * 0.03f, melee ? 0.25f : 0.5f, struck_colour(collider));
+    glm::vec3 n = glm::length(normal) > 1e-5f ? glm::normalize(normal) : glm::vec3(0, 1, 0);
+    bool ground = n.y > 0.7f;
+    float size = melee ? 0.25f : ground ? 0.7f : 0.5f;
+    // Raised off the surface by a third of its width, so the surface does not cut it in half.
+    Effects::of(world()).impact_puff(point + n * (size * 0.33f), size, struck_colour(collider, ground));
     ++impactsDrawn;
     // Marks stay on still scenery only: not on soldiers, nor on anything that can move away.
     if (!collider || melee || collider->attached_rigid_body() || collider->layer() == static_cast<int>(Layer::Soldiers))
@@ -152,8 +172,6 @@ void ImpactEffects::Impact(Collider* collider, const glm::vec3& point, bool, boo
     nextMark_ = (nextMark_ + 1) % kMarks;
     Object* o = m.object.get();
     if (!o) return;
-    glm::vec3 n = glm::length(normal) > 1e-5f ? glm::normalize(normal) : glm::vec3(0, 1, 0);
-    bool ground = n.y > 0.7f;
     // A scuff in the sand is wider and softer than a hole in a wall.
     float width = ground ? 0.2f + 0.05f * wobble(impactsDrawn, 6.0f) : 0.09f + 0.02f * wobble(impactsDrawn, 7.0f);
     o->set_position(point + n * 0.004f);

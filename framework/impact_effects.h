@@ -67,6 +67,7 @@ private:
         float floor = 0.0f;
         float age = -1.0f;  // below 0: not in use
         int bounces = 0;
+        bool player = false;
     };
     void fill_pools();
     void eject_casing(const glm::vec3& direction, const glm::vec3& muzzle, bool shotByPlayer);

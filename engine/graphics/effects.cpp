@@ -67,7 +67,7 @@ EffectLook Effects::look(const Effect& e, double now) {
             break;
         case EffectKind::ImpactPuff:
             // Bursts out fast and hangs while it thins.
-            l.color = {e.tint.r, e.tint.g, e.tint.b, 0.8f * fade * fade};
+            l.color = {e.tint.r, e.tint.g, e.tint.b, 0.85f * fade};
             l.size = e.size * (0.35f + 0.65f * std::sqrt(t));
             break;
         case EffectKind::Explosion:

@@ -46,7 +46,7 @@ public:
     // The flame at a barrel's end, `size` metres across for the gun that fired, with the glow it
     // throws around it; both are lit for the one frame of the shot.
     void muzzle_flash(const glm::vec3& position, float size = 0.35f);
-    void tracer(const glm::vec3& from, const glm::vec3& to, float width = 0.025f);
+    void tracer(const glm::vec3& from, const glm::vec3& to, float width = 0.04f);
     // A puff of what was struck: grey by default, the colour of sand or plaster when given.
     void impact_puff(const glm::vec3& position, float size = 0.5f, Color tint = kSmokeGrey);
     static constexpr Color kSmokeGrey{0.61f, 0.61f, 0.61f, 1.0f};
