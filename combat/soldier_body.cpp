@@ -36,28 +36,25 @@ namespace sp::game {
 namespace {
 
 enum class Shape { Box, Sphere };
-enum class Paint { Uniform, Trousers, Skin, Accent };
 
 struct PartSpec {
     const char* name;
     Shape shape;
-    MeshKind mesh;
     glm::vec3 center;  // above the feet
     glm::vec3 size;
     float mass;
     float multiplier;
     bool head;
-    Paint paint;
 };
 
 // Box chest and limbs, sphere head: the hit zones; their pieces give the shape.
 const PartSpec kParts[] = {
-    {"Chest", Shape::Box, MeshKind::Capsule, {0.0f, 1.17f, 0.0f}, {0.44f, 0.33f, 0.26f}, 20.0f, kChestMultiplier, false, Paint::Uniform},
-    {"Head", Shape::Sphere, MeshKind::Sphere, {0.0f, 1.62f, 0.0f}, {0.28f, 0.28f, 0.28f}, 5.0f, kHeadMultiplier, true, Paint::Skin},
-    {"ArmL", Shape::Box, MeshKind::Box, {-0.31f, 1.17f, 0.0f}, {0.12f, 0.6f, 0.12f}, 4.0f, kArmMultiplier, false, Paint::Uniform},
-    {"ArmR", Shape::Box, MeshKind::Box, {0.31f, 1.17f, 0.0f}, {0.12f, 0.6f, 0.12f}, 4.0f, kArmMultiplier, false, Paint::Uniform},
-    {"LegL", Shape::Box, MeshKind::Box, {-0.12f, 0.42f, 0.0f}, {0.16f, 0.84f, 0.16f}, 8.0f, kLegMultiplier, false, Paint::Trousers},
-    {"LegR", Shape::Box, MeshKind::Box, {0.12f, 0.42f, 0.0f}, {0.16f, 0.84f, 0.16f}, 8.0f, kLegMultiplier, false, Paint::Trousers},
+    {"Chest", Shape::Box, {0.0f, 1.17f, 0.0f}, {0.44f, 0.33f, 0.26f}, 20.0f, kChestMultiplier, false},
+    {"Head", Shape::Sphere, {0.0f, 1.62f, 0.0f}, {0.28f, 0.28f, 0.28f}, 5.0f, kHeadMultiplier, true},
+    {"ArmL", Shape::Box, {-0.31f, 1.17f, 0.0f}, {0.12f, 0.6f, 0.12f}, 4.0f, kArmMultiplier, false},
+    {"ArmR", Shape::Box, {0.31f, 1.17f, 0.0f}, {0.12f, 0.6f, 0.12f}, 4.0f, kArmMultiplier, false},
+    {"LegL", Shape::Box, {-0.12f, 0.42f, 0.0f}, {0.16f, 0.84f, 0.16f}, 8.0f, kLegMultiplier, false},
+    {"LegR", Shape::Box, {0.12f, 0.42f, 0.0f}, {0.16f, 0.84f, 0.16f}, 8.0f, kLegMultiplier, false},
 };
 
 struct WeaponProfile {
@@ -80,16 +77,6 @@ const std::map<std::string, WeaponProfile>& weapon_profiles() {
     return profiles;
 }
 
-Color part_color(const PartSpec& p, const SoldierLook& look) {
-    switch (p.paint) {
-        case Paint::Uniform: return look.uniform;
-        case Paint::Trousers: return look.trousers;
-        case Paint::Skin: return palette::Skin;
-        case Paint::Accent: return look.accent;
-    }
-    return look.uniform;
-}
-
 // Shapes that only dress a part (no collider): they move with it, ragdoll included.
 Object& dress(World& world, Object& part, const char* name, MeshKind mesh, glm::vec3 at, glm::vec3 scale, Color color) {
     Object& o = world.create(name, &part);
@@ -107,48 +94,43 @@ Object& bend(World& world, Object& part, const char* name) {
     return o;
 }
 
-const Color kBoot{0.2f, 0.17f, 0.13f, 1.0f};
-
 Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 constexpr float kCorpseSleepLinear = 1.6f;
 constexpr float kCorpseSleepAngular = 2.5f;
 
-// The shaded pieces a part is drawn with, in the part's own space (origin at the part's centre,
-// which for limbs is the elbow or knee). A corpse (`look` empty) wears them darkened.
+// What a part is drawn with, in the part's own space (origin at the part's centre, which for
+// limbs is the elbow or knee): its own piece, and the piece hanging from its bend. A corpse
+// (`look` empty) wears them darkened.
+struct PartLook {
+    MeshKind piece;
+    Color color, accent;
+};
+PartLook part_look(const PartSpec& p, const SoldierLook* look) {
+    const Color dead = palette::DeadUniform;
+    const Color uniform = look ? look->uniform : dead, trousers = look ? look->trousers : dead;
+    const Color accent = look ? look->accent : dead;
+    const std::string name = p.name;
+    if (name == "Chest") return {MeshKind::SoldierTorso, uniform, trousers};
+    if (p.head) return {MeshKind::SoldierHead, look ? palette::Skin : shade(dead, 1.15f), accent};
+    if (name == "ArmL" || name == "ArmR") return {MeshKind::SoldierUpperArm, uniform, accent};
+    return {MeshKind::SoldierThigh, trousers, accent};
+}
+
 void dress_part(World& world, Object& o, const PartSpec& p, const SoldierLook* look) {
     const Color dead = palette::DeadUniform;
     const Color uniform = look ? look->uniform : dead, trousers = look ? look->trousers : dead;
-    const Color accent = look ? look->accent : dead, skin = look ? palette::Skin : shade(dead, 1.15f);
-    const Color boot = look ? kBoot : shade(dead, 0.7f);
+    const Color accent = look ? look->accent : dead;
     const std::string name = p.name;
-    if (name == "Chest") {
-        dress(world, o, "Torso", MeshKind::Capsule, {0, 0.02f, 0}, {0.4f, 0.19f, 0.24f}, uniform);
-        dress(world, o, "Vest", MeshKind::Box, {0, 0.04f, 0}, {0.42f, 0.26f, 0.27f}, shade(uniform, 0.78f));
-        for (int i = 0; i < 3; ++i)
-            dress(world, o, "Pouch", MeshKind::Box, {-0.12f + 0.12f * i, -0.05f, 0.145f}, {0.09f, 0.09f, 0.05f}, shade(uniform, 0.62f));
-        dress(world, o, "Pack", MeshKind::Box, {0, 0.04f, -0.17f}, {0.3f, 0.28f, 0.1f}, shade(trousers, 0.72f));
-        dress(world, o, "Belt", MeshKind::Box, {0, -0.16f, 0}, {0.38f, 0.05f, 0.25f}, shade(boot, 1.2f));
-        dress(world, o, "Pelvis", MeshKind::Box, {0, -0.24f, 0}, {0.34f, 0.14f, 0.22f}, trousers);
-        dress(world, o, "Neck", MeshKind::Cylinder, {0, 0.25f, 0.01f}, {0.1f, 0.12f, 0.1f}, skin);
-    } else if (p.head) {
-        dress(world, o, "Face", MeshKind::Sphere, {0, -0.01f, 0.01f}, {0.21f, 0.25f, 0.23f}, skin);
-        dress(world, o, "Helmet", MeshKind::Sphere, {0, 0.06f, -0.005f}, {0.27f, 0.18f, 0.29f}, trousers);
-        dress(world, o, "HelmetBand", MeshKind::Cylinder, {0, 0.04f, -0.005f}, {0.275f, 0.035f, 0.295f}, accent);
-    } else if (name == "ArmL" || name == "ArmR") {
-        dress(world, o, "UpperArm", MeshKind::Capsule, {0, 0.15f, 0}, {0.11f, 0.16f, 0.11f}, uniform);
-        dress(world, o, "Armband", MeshKind::Cylinder, {0, 0.19f, 0}, {0.125f, 0.055f, 0.125f}, accent);
-        Object& elbow = bend(world, o, name == "ArmL" ? "ElbowL" : "ElbowR");
-        dress(world, elbow, "ElbowCap", MeshKind::Sphere, {0, 0, 0}, glm::vec3(0.1f), uniform);
-        dress(world, elbow, "Forearm", MeshKind::Capsule, {0, -0.14f, 0}, {0.095f, 0.15f, 0.095f}, shade(uniform, 0.92f));
-        dress(world, elbow, "Hand", MeshKind::Sphere, {0, -0.31f, 0}, {0.08f, 0.1f, 0.085f}, skin);
-    } else {
-        dress(world, o, "Thigh", MeshKind::Capsule, {0, 0.21f, 0}, {0.15f, 0.22f, 0.15f}, trousers);
-        Object& knee = bend(world, o, name == "LegL" ? "KneeL" : "KneeR");
-        dress(world, knee, "KneeCap", MeshKind::Sphere, {0, 0, 0}, glm::vec3(0.135f), trousers);
-        dress(world, knee, "Shin", MeshKind::Capsule, {0, -0.18f, 0}, {0.125f, 0.19f, 0.125f}, shade(trousers, 0.94f));
-        dress(world, knee, "Boot", MeshKind::Box, {0, -0.37f, 0.035f}, {0.13f, 0.1f, 0.25f}, boot);
-    }
+    auto hang = [&](const char* bend_name, MeshKind piece, Color color) {
+        Object& b = bend(world, o, bend_name);
+        b.add<MeshRenderer>().set(piece, color).accent = accent;
+    };
+    if (p.head) dress(world, o, "Helmet", MeshKind::SoldierHelmet, {0, 0, 0}, glm::vec3(1.0f), trousers).get<MeshRenderer>()->accent = accent;
+    else if (name == "ArmL") hang("ElbowL", MeshKind::SoldierForearm, uniform);
+    else if (name == "ArmR") hang("ElbowR", MeshKind::SoldierForearm, uniform);
+    else if (name == "LegL") hang("KneeL", MeshKind::SoldierShin, trousers);
+    else if (name == "LegR") hang("KneeR", MeshKind::SoldierShin, trousers);
 }
 
 // `look` empty: a corpse, every part darkened. The part is unscaled (its collider carries the
@@ -157,8 +139,8 @@ Object& make_part(World& world, Object& parent, const PartSpec& p, const Soldier
     Object& o = world.create(p.name, &parent);
     set_layer(o, Layer::Soldiers);
     o.set_local_position(p.center);
-    // The part's own colour names what it is painted; its pieces do the drawing.
-    o.add<MeshRenderer>().set(p.mesh, look ? part_color(p, *look) : palette::DeadUniform).visible = false;
+    PartLook drawn = part_look(p, look);
+    o.add<MeshRenderer>().set(drawn.piece, drawn.color).accent = drawn.accent;
     dress_part(world, o, p, look);
     if (p.shape == Shape::Sphere) o.add<SphereCollider>(p.size.x * 0.5f);
     else o.add<BoxCollider>(p.size);
@@ -389,6 +371,46 @@ CharacterDamage& equip_single_body_soldier(World& world, Object& slot, const Sol
     core.health->Blood = &slot.add<BloodSpray>();
     world.end_build();
     return *core.health;
+}
+
+void dress_soldier_figure(World& world, Object& root, const SoldierLook& look, const std::string& weapon) {
+    if (root.get<fw::SoldierPose>()) return;
+    auto* brain = root.get<fw::SoldierBrain>();
+    world.begin_build();
+    if (auto* drawn = root.get<MeshRenderer>()) drawn->visible = false;  // the pieces draw the body
+    auto& pose = root.add<fw::SoldierPose>();
+    if (brain) {
+        pose.animator = brain->animator;
+        pose.walkSpeed = brain->walkSpeed;
+        pose.runSpeed = brain->runSpeed;
+    }
+    std::map<std::string, Object*> bones;
+    for (const PartSpec& p : kParts) {
+        Object& bone = world.create(std::string("Figure") + p.name, &root);
+        set_layer(bone, Layer::Soldiers);
+        bone.set_local_position(p.center);
+        PartLook drawn = part_look(p, &look);
+        bone.add<MeshRenderer>().set(drawn.piece, drawn.color).accent = drawn.accent;
+        dress_part(world, bone, p, &look);
+        bones[p.name] = &bone;
+    }
+    MeshKind model = soldier_gun(weapon);
+    Object& gun = world.create("FigureGun", &root);
+    gun.add<MeshRenderer>().set(model, palette::GunMetal).accent = look.accent;
+    fw::SoldierRig& rig = pose.rig;
+    rig.chest = bones["Chest"];
+    rig.head = bones["Head"];
+    rig.armL = bones["ArmL"];
+    rig.armR = bones["ArmR"];
+    rig.legL = bones["LegL"];
+    rig.legR = bones["LegR"];
+    rig.elbowL = bones["ArmL"]->find_child("ElbowL");
+    rig.elbowR = bones["ArmR"]->find_child("ElbowR");
+    rig.kneeL = bones["LegL"]->find_child("KneeL");
+    rig.kneeR = bones["LegR"]->find_child("KneeR");
+    rig.gun = &gun;
+    rig.muzzle = gun_muzzle(model).point;
+    world.end_build();
 }
 
 Object& build_head_shot_panel(World& world, Object& parent) {

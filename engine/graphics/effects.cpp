@@ -29,8 +29,8 @@ void Effects::muzzle_flash(const glm::vec3& position, float size) {
     flame.one_frame = true;
     add(flame);
     Effect glow = flame;
-    glow.size = size * 3.2f;
-    glow.strength = 0.3f;
+    glow.size = size * 2.0f;
+    glow.strength = 0.25f;
     add(glow);
 }
 

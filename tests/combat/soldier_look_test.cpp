@@ -23,11 +23,13 @@ TEST(SoldierLook, TheBodyWearsItsSidesColoursAndTheSidesReadApart) {
     Object& slot = w->create("Squad0");
     equip_campaign_soldier(*w, slot, squad);
     auto color_of = [&](const char* part) { return slot.find_child(part)->get<MeshRenderer>()->color; };
+    auto accent_of = [&](const char* part) { return slot.find_child(part)->get<MeshRenderer>()->accent; };
     EXPECT_EQ(distance(color_of("Chest"), squad.look.uniform), 0.0f);
     EXPECT_EQ(distance(color_of("LegL"), squad.look.trousers), 0.0f);
     EXPECT_EQ(distance(color_of("ArmL"), squad.look.uniform), 0.0f);
-    EXPECT_EQ(distance(slot.find_child("ArmL")->find_child("Armband")->get<MeshRenderer>()->color, squad.look.accent), 0.0f);
-    EXPECT_EQ(distance(color_of("HelmetBand"), squad.look.accent), 0.0f);
+    EXPECT_EQ(distance(accent_of("ArmL"), squad.look.accent), 0.0f);  // the armband
+    EXPECT_EQ(distance(color_of("Helmet"), squad.look.trousers), 0.0f);
+    EXPECT_EQ(distance(accent_of("Helmet"), squad.look.accent), 0.0f);  // its band
     EXPECT_EQ(distance(color_of("Head"), palette::Skin), 0.0f);
 
     SoldierLook enemy;

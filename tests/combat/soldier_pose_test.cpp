@@ -85,7 +85,8 @@ TEST_F(SoldierPoseTest, AimingBringsTheGunToTheShoulderWithBothHandsOnIt) {
     fw::Animator& anim = *cd.AIComponent->animator;
     cd.AIComponent->set_enabled(false);  // the test says what the soldier does
 
-    auto hand = [&](const char* elbow) { return slot.find_child(elbow)->find_child("Hand")->position(); };
+    // The hand hangs at the end of the forearm piece, below the elbow.
+    auto hand = [&](const char* elbow) { return slot.find_child(elbow)->transform_point({0.0f, -0.31f, 0.0f}); };
     auto check_hands = [&](const char* when) {
         // The right hand at the grip, the left under the fore end, whatever the gun's height.
         EXPECT_LT(glm::distance(hand("ElbowR"), gun.position()), 0.12f) << when;

@@ -131,7 +131,7 @@ TEST(Effects, AMuzzleFlashIsLitForTheFrameOfItsShotSizedToTheGun) {
     EffectLook glow = Effects::look(fx.active()[1], w->time().time + 0.04);
     EXPECT_NEAR(flame.color.a, 1.0f, 1e-5f);
     EXPECT_NEAR(flame.size, 0.24f, 1e-4f);
-    EXPECT_GT(glow.size, flame.size * 2.5f);
+    EXPECT_GT(glow.size, flame.size * 1.8f);
     EXPECT_LT(glow.color.a, 0.5f);
     w.frames(1);
     EXPECT_TRUE(fx.active().empty()) << "gone with the next frame";

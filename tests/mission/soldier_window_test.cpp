@@ -102,7 +102,9 @@ TEST(SoldierWindow, AWalkingSoldierOneFiringAndAFirefightAreDrawn) {
     Counts walking = count_colours(host.read_pixels(size));
     EXPECT_GT(walking.olive, 2000) << "the uniform is drawn";
     EXPECT_GT(walking.red, 30) << "and the armbands";
-    if (std::string out = shot_path("soldier_walking.png"); !out.empty()) EXPECT_TRUE(host.save_screenshot(out));
+    if (std::string out = shot_path("soldier_walking.png"); !out.empty()) {
+        EXPECT_TRUE(host.save_screenshot(out));
+    }
 
     // One firing from 5 m, three-quarters on, at the sand beside the player.
     walker.set_position(feet + ahead * 80.0f);
@@ -128,7 +130,9 @@ TEST(SoldierWindow, AWalkingSoldierOneFiringAndAFirefightAreDrawn) {
     }
     EXPECT_TRUE(lit) << "the flash is lit in the frame of a shot";
     EXPECT_GT(shooter.get<fw::SoldierPose>()->shots_seen(), 3);
-    if (std::string out = shot_path("soldier_firing.png"); !out.empty()) EXPECT_TRUE(host.save_screenshot(out));
+    if (std::string out = shot_path("soldier_firing.png"); !out.empty()) {
+        EXPECT_TRUE(host.save_screenshot(out));
+    }
 
     // A firefight: three soldiers 9 to 15 m off shooting at the player, the player answering;
     // frames until tracers and dust are in the air together.
@@ -163,7 +167,9 @@ TEST(SoldierWindow, AWalkingSoldierOneFiringAndAFirefightAreDrawn) {
     }
     EXPECT_GE(tracers, 3);
     EXPECT_GE(puffs, 3);
-    if (std::string out = shot_path("firefight.png"); !out.empty()) EXPECT_TRUE(host.save_screenshot(out));
+    if (std::string out = shot_path("firefight.png"); !out.empty()) {
+        EXPECT_TRUE(host.save_screenshot(out));
+    }
 }
 
 }  // namespace
