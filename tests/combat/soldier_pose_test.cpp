@@ -58,6 +58,7 @@ TEST_F(SoldierPoseTest, TheStrideFollowsTheGroundCoveredWalkingLongerAndRunningW
     CharacterDamage& cd = soldier("Walker", {0, 0, 0});
     w.frames(2);
     Walked still = walk(*this, cd, 0.0f, 1.0f);
+    Walked strolling = walk(*this, cd, 1.2f, 2.0f);
     Walked walking = walk(*this, cd, 1.8f, 2.0f);
     Walked running = walk(*this, cd, 4.2f, 2.0f);
     EXPECT_LT(still.widest_stride, 4.0f) << "no stride on the spot";
@@ -69,6 +70,9 @@ TEST_F(SoldierPoseTest, TheStrideFollowsTheGroundCoveredWalkingLongerAndRunningW
     float walk_cycles_per_m = walking.phase_travel / 6.2831853f / (1.8f * 2.0f);
     float run_cycles_per_m = running.phase_travel / 6.2831853f / (4.2f * 2.0f);
     EXPECT_GT(walk_cycles_per_m, 0.5f);
+    // At a walk the steps cover the same ground at any pace: the feet never slide.
+    float stroll_cycles_per_m = strolling.phase_travel / 6.2831853f / (1.2f * 2.0f);
+    EXPECT_NEAR(stroll_cycles_per_m, walk_cycles_per_m, 0.1f * walk_cycles_per_m);
     EXPECT_LT(run_cycles_per_m, walk_cycles_per_m * 0.9f);
     // Standing still again, the legs come back under the body.
     walk(*this, cd, 0.0f, 1.0f);
