@@ -55,6 +55,7 @@ void SoldierPose::restart() {
     speed_ = gait_ = aim_ = recoil_ = flinch_ = 0.0f;
     phase_ = 0.0f;
     flash_was_lit_ = false;
+    posed_ = false;
 }
 
 void SoldierPose::on_start() { restart(); }
@@ -107,7 +108,19 @@ void SoldierPose::on_late_frame() {
         recoil_ = ease(recoil_, 0.0f, 22.0f, dt);
     }
     flash_was_lit_ = lit;
+    constexpr float kStill = 1e-4f;
+    if (posed_ && std::abs(phase_ - posed_phase_) < kStill && std::abs(gait_ - posed_gait_) < kStill &&
+        std::abs(aim_ - posed_aim_) < kStill && std::abs(recoil_ - posed_recoil_) < kStill &&
+        std::abs(flinch_ - posed_flinch_) < kStill && std::abs(speed_ - posed_speed_) < kStill)
+        return;
     pose();
+    posed_ = true;
+    posed_phase_ = phase_;
+    posed_gait_ = gait_;
+    posed_aim_ = aim_;
+    posed_recoil_ = recoil_;
+    posed_flinch_ = flinch_;
+    posed_speed_ = speed_;
 }
 
 void SoldierPose::pose() {

@@ -78,6 +78,11 @@ private:
     float flinch_ = 0.0f;
     float flinch_side_ = 1.0f;
     int shots_ = 0;
+    // What the last pose was made from: a soldier standing still keeps it without moving a limb
+    // (nor its hit zone's body) again.
+    bool posed_ = false;
+    float posed_phase_ = 0.0f, posed_gait_ = 0.0f, posed_aim_ = 0.0f, posed_recoil_ = 0.0f, posed_flinch_ = 0.0f;
+    float posed_speed_ = 0.0f;
 };
 
 }  // namespace sp::fw
