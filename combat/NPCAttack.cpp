@@ -231,7 +231,9 @@ void NPCAttack::on_late_frame() {
     if (now() - shootStartTime < fireRate * kFlashShare) {
         if (mFlashState) {
             muzzleFlash->visible = true;
-            Effects::of(world()).muzzle_flash(muzzleFlash->object().position());
+            // The glow is as large as the flash shape is long (along the barrel).
+            Object& flash = muzzleFlash->object();
+            Effects::of(world()).muzzle_flash(flash.position(), flash.local_scale().z);
             mFlashState = false;
         }
     } else if (!mFlashState) {

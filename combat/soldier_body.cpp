@@ -26,6 +26,7 @@
 #include "framework/player_controller.h"
 #include "framework/player_movement.h"
 #include "framework/soldier_brain.h"
+#include "framework/soldier_pose.h"
 #include "names/layers.h"
 #include "names/tags.h"
 #include "names/palette.h"
@@ -35,28 +36,25 @@ namespace sp::game {
 namespace {
 
 enum class Shape { Box, Sphere };
-enum class Paint { Uniform, Trousers, Skin, Accent };
 
 struct PartSpec {
     const char* name;
     Shape shape;
-    MeshKind mesh;
     glm::vec3 center;  // above the feet
     glm::vec3 size;
     float mass;
     float multiplier;
     bool head;
-    Paint paint;
 };
 
-// Capsule torso, sphere head, box limbs.
+// Box chest and limbs, sphere head: the hit zones; their pieces give the shape.
 const PartSpec kParts[] = {
-    {"Chest", Shape::Box, MeshKind::Capsule, {0.0f, 1.17f, 0.0f}, {0.44f, 0.33f, 0.26f}, 20.0f, kChestMultiplier, false, Paint::Uniform},
-    {"Head", Shape::Sphere, MeshKind::Sphere, {0.0f, 1.62f, 0.0f}, {0.28f, 0.28f, 0.28f}, 5.0f, kHeadMultiplier, true, Paint::Skin},
-    {"ArmL", Shape::Box, MeshKind::Box, {-0.31f, 1.17f, 0.0f}, {0.12f, 0.6f, 0.12f}, 4.0f, kArmMultiplier, false, Paint::Accent},
-    {"ArmR", Shape::Box, MeshKind::Box, {0.31f, 1.17f, 0.0f}, {0.12f, 0.6f, 0.12f}, 4.0f, kArmMultiplier, false, Paint::Uniform},
-    {"LegL", Shape::Box, MeshKind::Box, {-0.12f, 0.42f, 0.0f}, {0.16f, 0.84f, 0.16f}, 8.0f, kLegMultiplier, false, Paint::Trousers},
-    {"LegR", Shape::Box, MeshKind::Box, {0.12f, 0.42f, 0.0f}, {0.16f, 0.84f, 0.16f}, 8.0f, kLegMultiplier, false, Paint::Trousers},
+    {"Chest", Shape::Box, {0.0f, 1.17f, 0.0f}, {0.44f, 0.33f, 0.26f}, 20.0f, kChestMultiplier, false},
+    {"Head", Shape::Sphere, {0.0f, 1.62f, 0.0f}, {0.28f, 0.28f, 0.28f}, 5.0f, kHeadMultiplier, true},
+    {"ArmL", Shape::Box, {-0.31f, 1.17f, 0.0f}, {0.12f, 0.6f, 0.12f}, 4.0f, kArmMultiplier, false},
+    {"ArmR", Shape::Box, {0.31f, 1.17f, 0.0f}, {0.12f, 0.6f, 0.12f}, 4.0f, kArmMultiplier, false},
+    {"LegL", Shape::Box, {-0.12f, 0.42f, 0.0f}, {0.16f, 0.84f, 0.16f}, 8.0f, kLegMultiplier, false},
+    {"LegR", Shape::Box, {0.12f, 0.42f, 0.0f}, {0.16f, 0.84f, 0.16f}, 8.0f, kLegMultiplier, false},
 };
 
 struct WeaponProfile {
@@ -79,42 +77,73 @@ const std::map<std::string, WeaponProfile>& weapon_profiles() {
     return profiles;
 }
 
-Color part_color(const PartSpec& p, const SoldierLook& look) {
-    switch (p.paint) {
-        case Paint::Uniform: return look.uniform;
-        case Paint::Trousers: return look.trousers;
-        case Paint::Skin: return palette::Skin;
-        case Paint::Accent: return look.accent;
-    }
-    return look.uniform;
-}
-
 // Shapes that only dress a part (no collider): they move with it, ragdoll included.
-void dress(World& world, Object& part, const char* name, MeshKind mesh, glm::vec3 at, glm::vec3 scale, Color color) {
+Object& dress(World& world, Object& part, const char* name, MeshKind mesh, glm::vec3 at, glm::vec3 scale, Color color) {
     Object& o = world.create(name, &part);
     set_layer(o, Layer::Soldiers);
     o.set_local_position(at);
     o.set_local_scale(scale);
     o.add<MeshRenderer>().set(mesh, color);
+    return o;
 }
+
+// A bend inside a limb (elbow, knee): unscaled, so what hangs from it keeps its shape as it turns.
+Object& bend(World& world, Object& part, const char* name) {
+    Object& o = world.create(name, &part);
+    set_layer(o, Layer::Soldiers);
+    return o;
+}
+
+Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 constexpr float kCorpseSleepLinear = 1.6f;
 constexpr float kCorpseSleepAngular = 2.5f;
 
-// `look` empty: a corpse, every part darkened.
+// What a part is drawn with, in the part's own space (origin at the part's centre, which for
+// limbs is the elbow or knee): its own piece, and the piece hanging from its bend. A corpse
+// (`look` empty) wears them darkened.
+struct PartLook {
+    MeshKind piece;
+    Color color, accent;
+};
+PartLook part_look(const PartSpec& p, const SoldierLook* look) {
+    const Color dead = palette::DeadUniform;
+    const Color uniform = look ? look->uniform : dead, trousers = look ? look->trousers : dead;
+    const Color accent = look ? look->accent : dead;
+    const std::string name = p.name;
+    if (name == "Chest") return {MeshKind::SoldierTorso, uniform, trousers};
+    if (p.head) return {MeshKind::SoldierHead, look ? palette::Skin : shade(dead, 1.15f), accent};
+    if (name == "ArmL" || name == "ArmR") return {MeshKind::SoldierUpperArm, uniform, accent};
+    return {MeshKind::SoldierThigh, trousers, accent};
+}
+
+void dress_part(World& world, Object& o, const PartSpec& p, const SoldierLook* look) {
+    const Color dead = palette::DeadUniform;
+    const Color uniform = look ? look->uniform : dead, trousers = look ? look->trousers : dead;
+    const Color accent = look ? look->accent : dead;
+    const std::string name = p.name;
+    auto hang = [&](const char* bend_name, MeshKind piece, Color color) {
+        Object& b = bend(world, o, bend_name);
+        b.add<MeshRenderer>().set(piece, color).accent = accent;
+    };
+    if (p.head) dress(world, o, "Helmet", MeshKind::SoldierHelmet, {0, 0, 0}, glm::vec3(1.0f), trousers).get<MeshRenderer>()->accent = accent;
+    else if (name == "ArmL") hang("ElbowL", MeshKind::SoldierForearm, uniform);
+    else if (name == "ArmR") hang("ElbowR", MeshKind::SoldierForearm, uniform);
+    else if (name == "LegL") hang("KneeL", MeshKind::SoldierShin, trousers);
+    else if (name == "LegR") hang("KneeR", MeshKind::SoldierShin, trousers);
+}
+
+// `look` empty: a corpse, every part darkened. The part is unscaled (its collider carries the
+// size), so the pieces hanging from it keep their shape however the pose turns them.
 Object& make_part(World& world, Object& parent, const PartSpec& p, const SoldierLook* look, bool dynamic) {
     Object& o = world.create(p.name, &parent);
     set_layer(o, Layer::Soldiers);
     o.set_local_position(p.center);
-    o.set_local_scale(p.size);
-    o.add<MeshRenderer>().set(p.mesh, look ? part_color(p, *look) : palette::DeadUniform);
-    if (p.head) {
-        // Helmet and its band, in the head's own (unit sphere) space.
-        dress(world, o, "Helmet", MeshKind::Sphere, {0, 0.22f, -0.02f}, {1.12f, 0.7f, 1.15f}, look ? look->trousers : palette::DeadUniform);
-        dress(world, o, "HelmetBand", MeshKind::Cylinder, {0, 0.12f, -0.02f}, {1.16f, 0.14f, 1.18f}, look ? look->accent : palette::DeadUniform);
-    }
-    if (p.shape == Shape::Sphere) o.add<SphereCollider>(0.5f);
-    else o.add<BoxCollider>(glm::vec3(1.0f));
+    PartLook drawn = part_look(p, look);
+    o.add<MeshRenderer>().set(drawn.piece, drawn.color).accent = drawn.accent;
+    dress_part(world, o, p, look);
+    if (p.shape == Shape::Sphere) o.add<SphereCollider>(p.size.x * 0.5f);
+    else o.add<BoxCollider>(p.size);
     auto& body = o.add<RigidBody>(p.mass);
     body.set_kinematic(!dynamic);
     // A settled corpse's limbs keep trembling against their joints (up to about 1.2 rad/s);
@@ -130,15 +159,18 @@ MeshKind soldier_gun(const std::string& weapon) {
     return MeshKind::Rifle;
 }
 
-// Joins every limb to the chest at the point where they meet.
+// Joins every limb to the chest where the pose turns it (shoulder, hip, neck), twisting about the
+// bone, so the ragdoll takes over from any pose without a jolt and lets a raised arm stay raised.
 void join_to_chest(Object& chest, Object& part, const PartSpec& p) {
     auto* chest_body = chest.get<RigidBody>();
     auto& joint = part.add<Joint>(chest_body);
-    glm::vec3 toward = kParts[0].center - p.center;
-    // Anchor on the part's end nearest the chest, in the part's local (unscaled) space.
-    glm::vec3 local = glm::clamp(toward / p.size, glm::vec3(-0.5f), glm::vec3(0.5f));
-    joint.set_anchor(local);
-    joint.set_limits(p.head ? 35.0f : 70.0f, 25.0f);
+    const std::string name = p.name;
+    glm::vec3 pivot{0.0f, p.size.y * 0.5f, 0.0f};                 // the top end of an arm or leg
+    if (p.head) pivot = {0.0f, -fw::SoldierPose::kNeckBelowHead, 0.0f};  // the neck
+    joint.set_anchor(pivot);
+    joint.set_axis({0.0f, 1.0f, 0.0f});
+    float swing = p.head ? 35.0f : (name == "ArmL" || name == "ArmR") ? 95.0f : 70.0f;
+    joint.set_limits(swing, 25.0f);
 }
 
 // A thin bar above the head: the foreground's x scale follows the hit points.
@@ -186,6 +218,7 @@ struct Core {
     fw::SoldierBrain* brain;
     CharacterDamage* health;
     NPCAttack* gun;
+    fw::SoldierPose* pose;
 };
 
 // The root's components, in the order the brain expects to find them; the limbs come after.
@@ -219,14 +252,27 @@ Core equip_core(World& world, Object& slot, const SoldierLoadout& loadout) {
     health.gunObj = &rifle;
     Object& flash = world.create("MuzzleFlash", &slot);
     flash.set_local_position(hands + muzzle.point);
-    flash.set_local_scale(glm::vec3(muzzle.flash_size));
-    auto& flash_look = flash.add<MeshRenderer>().set(MeshKind::Sphere, palette::MuzzleFlash);
+    // A tongue of flame along the barrel as long as the gun's flash; the glow drawn with it takes
+    // that length for its size. Bright and see-through, so it reads as light, not as a ball.
+    flash.set_local_scale(muzzle.flash_size * glm::vec3(0.45f, 0.45f, 1.0f));
+    Color flame = palette::MuzzleFlash;
+    flame.a = 0.85f;
+    auto& flash_look = flash.add<MeshRenderer>().set(MeshKind::Sphere, flame);
     flash_look.visible = false;
     gun.muzzleFlash = &flash_look;
 
     health.healthofEnemyBarBG = &health_bar(world, slot, "healthofEnemyBarBG", palette::Card, 0.01f);
     health.healthofEnemyBar = &health_bar(world, slot, "healthofEnemyBar", palette::Red, 0.0f);
-    return {&brain, &health, &gun};
+
+    auto& pose = slot.add<fw::SoldierPose>();
+    pose.animator = brain.animator;
+    pose.walkSpeed = brain.walkSpeed;
+    pose.runSpeed = brain.runSpeed;
+    pose.flashLook = &flash_look;
+    pose.rig.gun = &rifle;
+    pose.rig.flash = &flash;
+    pose.rig.muzzle = muzzle.point;
+    return {&brain, &health, &gun, &pose};
 }
 }  // namespace
 
@@ -259,6 +305,17 @@ CharacterDamage& equip_campaign_soldier(World& world, Object& slot, const Soldie
     for (const PartSpec& p : kParts)
         if (std::string(p.name) != "Chest") join_to_chest(*parts["Chest"], *parts[p.name], p);
     core.health->Blood = &parts["Chest"]->add<BloodSpray>();
+    fw::SoldierRig& rig = core.pose->rig;
+    rig.chest = parts["Chest"];
+    rig.head = parts["Head"];
+    rig.armL = parts["ArmL"];
+    rig.armR = parts["ArmR"];
+    rig.legL = parts["LegL"];
+    rig.legR = parts["LegR"];
+    rig.elbowL = parts["ArmL"]->find_child("ElbowL");
+    rig.elbowR = parts["ArmR"]->find_child("ElbowR");
+    rig.kneeL = parts["LegL"]->find_child("KneeL");
+    rig.kneeR = parts["LegR"]->find_child("KneeR");
     world.end_build();
     return *core.health;
 }
@@ -276,6 +333,7 @@ bool revive_campaign_soldier(World& world, Object& slot, const glm::vec3& feet, 
     if (brain->playerTransform)
         if (auto* player = brain->playerTransform->get_in_parent<fw::PlayerController>(); player && player->movement)
             capsule = player->movement->capsule.get();
+    if (auto* pose = slot.get<fw::SoldierPose>()) pose->restart();
     for (const PartSpec& p : kParts) {
         Object* part = slot.find_child(p.name);
         if (!part) continue;
@@ -313,6 +371,46 @@ CharacterDamage& equip_single_body_soldier(World& world, Object& slot, const Sol
     core.health->Blood = &slot.add<BloodSpray>();
     world.end_build();
     return *core.health;
+}
+
+void dress_soldier_figure(World& world, Object& root, const SoldierLook& look, const std::string& weapon) {
+    if (root.get<fw::SoldierPose>()) return;
+    auto* brain = root.get<fw::SoldierBrain>();
+    world.begin_build();
+    if (auto* drawn = root.get<MeshRenderer>()) drawn->visible = false;  // the pieces draw the body
+    auto& pose = root.add<fw::SoldierPose>();
+    if (brain) {
+        pose.animator = brain->animator;
+        pose.walkSpeed = brain->walkSpeed;
+        pose.runSpeed = brain->runSpeed;
+    }
+    std::map<std::string, Object*> bones;
+    for (const PartSpec& p : kParts) {
+        Object& bone = world.create(std::string("Figure") + p.name, &root);
+        set_layer(bone, Layer::Soldiers);
+        bone.set_local_position(p.center);
+        PartLook drawn = part_look(p, &look);
+        bone.add<MeshRenderer>().set(drawn.piece, drawn.color).accent = drawn.accent;
+        dress_part(world, bone, p, &look);
+        bones[p.name] = &bone;
+    }
+    MeshKind model = soldier_gun(weapon);
+    Object& gun = world.create("FigureGun", &root);
+    gun.add<MeshRenderer>().set(model, palette::GunMetal).accent = look.accent;
+    fw::SoldierRig& rig = pose.rig;
+    rig.chest = bones["Chest"];
+    rig.head = bones["Head"];
+    rig.armL = bones["ArmL"];
+    rig.armR = bones["ArmR"];
+    rig.legL = bones["LegL"];
+    rig.legR = bones["LegR"];
+    rig.elbowL = bones["ArmL"]->find_child("ElbowL");
+    rig.elbowR = bones["ArmR"]->find_child("ElbowR");
+    rig.kneeL = bones["LegL"]->find_child("KneeL");
+    rig.kneeR = bones["LegR"]->find_child("KneeR");
+    rig.gun = &gun;
+    rig.muzzle = gun_muzzle(model).point;
+    world.end_build();
 }
 
 Object& build_head_shot_panel(World& world, Object& parent) {

@@ -65,6 +65,11 @@ bool revive_campaign_soldier(World& world, Object& slot, const glm::vec3& feet, 
 // so no level relies on it.
 CharacterDamage& equip_single_body_soldier(World& world, Object& slot, const SoldierLoadout& loadout);
 
+// Jointed looks for a soldier built with hit boxes of its own (the team deathmatch squads): the
+// campaign soldier's pieces and pose, drawn only, in place of the one-piece figure on `root`.
+// The pose follows `root`'s brain's animator; the pieces fall with the body when it dies.
+void dress_soldier_figure(World& world, Object& root, const SoldierLook& look, const std::string& weapon = "AK-47");
+
 // The HUD panel shown for a moment after a head shot (tagged "HeadShotPnl"), hidden at first.
 Object& build_head_shot_panel(World& world, Object& parent);
 

@@ -121,6 +121,9 @@ Object& build_squad_soldier(World& world, const std::string& name, bool enemy, i
     if (enemy) setup.animatorTag = tags::OtherPlayers;
     Object& root = squad::build_soldier(world, setup, parent);
     paint(root, enemy);
+    // Jointed and animated like the campaign's soldiers, in the side's own colours.
+    const Color body = enemy ? kEnemyBody : kMateBody;
+    dress_soldier_figure(world, root, {body, Color{body.r * 0.72f, body.g * 0.72f, body.b * 0.72f, 1.0f}, enemy ? kEnemyAccent : kMateAccent});
     world.begin_build();
     auto& health = *root.get<squad::SquadHealth>();
     health.weapons = {kWeaponDropTemplate};

@@ -1,6 +1,7 @@
 #include "engine/graphics/effects.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sp {
 
@@ -17,21 +18,30 @@ Effects& Effects::of(World& world) {
 
 void Effects::add(Effect e) {
     e.start = world_.time().time;
+    e.frame = world_.time().frame;
     // A long firefight must not grow the list without bound: the oldest effect gives way.
     if (effects_.size() >= kMaxEffects) effects_.erase(effects_.begin());
     effects_.push_back(e);
 }
 
 void Effects::muzzle_flash(const glm::vec3& position, float size) {
-    add({EffectKind::MuzzleFlash, position, position, size, 0.0, 0.06f});
+    Effect flame{EffectKind::MuzzleFlash, position, position, size, 0.0, 0.05f};
+    flame.one_frame = true;
+    add(flame);
+    Effect glow = flame;
+    glow.size = size * 2.0f;
+    glow.strength = 0.25f;
+    add(glow);
 }
 
 void Effects::tracer(const glm::vec3& from, const glm::vec3& to, float width) {
     add({EffectKind::Tracer, from, to, width, 0.0, 0.09f});
 }
 
-void Effects::impact_puff(const glm::vec3& position, float size) {
-    add({EffectKind::ImpactPuff, position, position, size, 0.0, 0.45f});
+void Effects::impact_puff(const glm::vec3& position, float size, Color tint) {
+    Effect puff{EffectKind::ImpactPuff, position, position, size, 0.0, 0.45f};
+    puff.tint = tint;
+    add(puff);
 }
 
 void Effects::explosion(const glm::vec3& position, float radius) {
@@ -46,7 +56,9 @@ EffectLook Effects::look(const Effect& e, double now) {
     float t = l.progress, fade = 1.0f - t;
     switch (e.kind) {
         case EffectKind::MuzzleFlash:
-            l.color = Color::hex(0xffd84a, fade);
+            // A one-frame flash is at full strength for the whole of its frame.
+            if (e.one_frame) fade = 1.0f;
+            l.color = e.strength < 1.0f ? Color::hex(0xffb347, e.strength * fade) : Color::hex(0xfff0a8, fade);
             l.size = e.size * (0.8f + 0.4f * fade);
             break;
         case EffectKind::Tracer:
@@ -54,8 +66,9 @@ EffectLook Effects::look(const Effect& e, double now) {
             l.size = e.size;
             break;
         case EffectKind::ImpactPuff:
-            l.color = Color::hex(0x9c9c9c, 0.8f * fade);
-            l.size = e.size * (0.4f + 0.6f * t);
+            // Bursts out fast and hangs while it thins.
+            l.color = {e.tint.r, e.tint.g, e.tint.b, 0.85f * fade};
+            l.size = e.size * (0.35f + 0.65f * std::sqrt(t));
             break;
         case EffectKind::Explosion:
             // Orange fireball turning to grey smoke while it grows and fades.
@@ -72,7 +85,10 @@ EffectLook Effects::look(const Effect& e, double now) {
 
 void Effects::after_frame(World& world) {
     double now = world.time().time;
-    std::erase_if(effects_, [now](const Effect& e) { return now >= e.start + e.duration; });
+    std::uint64_t frame = world.time().frame;
+    std::erase_if(effects_, [now, frame](const Effect& e) {
+        return e.one_frame ? frame != e.frame : now >= e.start + e.duration;
+    });
 }
 
 }  // namespace sp

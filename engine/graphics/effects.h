@@ -3,6 +3,7 @@
 // screen edge when the player is hit. They live a fixed span of game time, so they stand still
 // while the game is paused; the window back end draws them, headless runs only keep the list.
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct Effect {
     float size = 1.0f;    // metres: flash and puff width, explosion radius, tracer width
     double start = 0.0;   // game time
     float duration = 0.1f;
+    Color tint = Color::hex(0xffffff);  // puffs: the colour of what was struck
+    float strength = 1.0f;              // flashes: 1 for the flame, less for the glow around it
+    std::uint64_t frame = 0;            // the frame it was made in
+    bool one_frame = false;             // drawn in the frame it was made in, gone with the next
 };
 
 // How an effect looks at a moment of its life.
@@ -38,9 +43,13 @@ public:
     // The world's effects, installed on first use so game code never has to check.
     static Effects& of(World& world);
 
+    // The flame at a barrel's end, `size` metres across for the gun that fired, with the glow it
+    // throws around it; both are lit for the one frame of the shot.
     void muzzle_flash(const glm::vec3& position, float size = 0.35f);
-    void tracer(const glm::vec3& from, const glm::vec3& to, float width = 0.025f);
-    void impact_puff(const glm::vec3& position, float size = 0.5f);
+    void tracer(const glm::vec3& from, const glm::vec3& to, float width = 0.04f);
+    // A puff of what was struck: grey by default, the colour of sand or plaster when given.
+    void impact_puff(const glm::vec3& position, float size = 0.5f, Color tint = kSmokeGrey);
+    static constexpr Color kSmokeGrey{0.61f, 0.61f, 0.61f, 1.0f};
     void explosion(const glm::vec3& position, float radius = 4.0f);
     void hit_flash();
 

@@ -178,6 +178,52 @@ void soldier(MeshData& m) {
     w.at({0.17f, 1.1f, 0.28f}).fixed(kGunMetal).box({0.05f, 0.14f, 0.06f});                          // magazine
 }
 
+// One piece of a jointed soldier: a few rounded shapes and boxes in one mesh, so a whole body
+// is a dozen draws however many shapes give it its form.
+void soldier_piece(MeshData& m, MeshKind kind) {
+    ShapeWriter w(m.parts.emplace_back());
+    auto put = [&](glm::vec3 at, glm::vec3 size) -> ShapeWriter& {
+        return w.at(glm::scale(glm::translate(glm::mat4(1.0f), at), size));
+    };
+    const glm::vec3 shade_vest(0.78f), shade_pouch(0.62f), shade_pack(0.72f), shade_sleeve(0.92f), shade_shin(0.94f);
+    constexpr unsigned kBelt = 0x2a241c, kBoot = 0x332b22;
+    switch (kind) {
+        case MeshKind::SoldierTorso:
+            put({0, 0.02f, 0}, {0.4f, 0.19f, 0.24f}).paint(ColorSlot::Main).capsule(0.5f, 2.0f);
+            put({0, 0.04f, 0}, {0.42f, 0.26f, 0.27f}).paint(ColorSlot::Main, shade_vest).box({1, 1, 1});
+            put({0, -0.05f, 0.145f}, {0.33f, 0.09f, 0.05f}).paint(ColorSlot::Main, shade_pouch).box({1, 1, 1});
+            put({0, 0.04f, -0.17f}, {0.3f, 0.28f, 0.1f}).paint(ColorSlot::Accent, shade_pack).box({1, 1, 1});
+            put({0, -0.16f, 0}, {0.38f, 0.05f, 0.25f}).fixed(kBelt).box({1, 1, 1});
+            put({0, -0.24f, 0}, {0.34f, 0.14f, 0.22f}).paint(ColorSlot::Accent).box({1, 1, 1});
+            put({0, 0.25f, 0.01f}, {0.1f, 0.12f, 0.1f}).fixed(kSkin).cylinder(0.5f, 1.0f, 12);
+            break;
+        case MeshKind::SoldierHead:
+            put({0, -0.01f, 0.01f}, {0.21f, 0.25f, 0.23f}).paint(ColorSlot::Main).sphere(0.5f, 16, 10);
+            put({0, -0.02f, 0.115f}, {0.035f, 0.05f, 0.04f}).paint(ColorSlot::Main, glm::vec3(0.92f)).box({1, 1, 1});  // nose
+            break;
+        case MeshKind::SoldierHelmet:
+            put({0, 0.06f, -0.005f}, {0.27f, 0.18f, 0.29f}).paint(ColorSlot::Main).sphere(0.5f, 18, 10);
+            put({0, 0.04f, -0.005f}, {0.275f, 0.035f, 0.295f}).paint(ColorSlot::Accent).cylinder(0.5f, 1.0f, 18);
+            break;
+        case MeshKind::SoldierUpperArm:
+            put({0, 0.15f, 0}, {0.11f, 0.16f, 0.11f}).paint(ColorSlot::Main).capsule(0.5f, 2.0f, 12, 8);
+            put({0, 0.19f, 0}, {0.125f, 0.055f, 0.125f}).paint(ColorSlot::Accent).cylinder(0.5f, 1.0f, 12);
+            break;
+        case MeshKind::SoldierForearm:
+            put({0, -0.13f, 0}, {0.095f, 0.165f, 0.095f}).paint(ColorSlot::Main, shade_sleeve).capsule(0.5f, 2.0f, 12, 8);
+            put({0, -0.31f, 0}, {0.08f, 0.1f, 0.085f}).fixed(kSkin).sphere(0.5f, 10, 6);
+            break;
+        case MeshKind::SoldierThigh:
+            put({0, 0.21f, 0}, {0.15f, 0.22f, 0.15f}).paint(ColorSlot::Main).capsule(0.5f, 2.0f, 12, 8);
+            break;
+        case MeshKind::SoldierShin:
+            put({0, -0.17f, 0}, {0.13f, 0.205f, 0.13f}).paint(ColorSlot::Main, shade_shin).capsule(0.5f, 2.0f, 12, 8);
+            put({0, -0.37f, 0.035f}, {0.13f, 0.1f, 0.25f}).fixed(kBoot).box({1, 1, 1});
+            break;
+        default: break;
+    }
+}
+
 void helicopter_hull(MeshData& m) {
     MeshPart& body = m.parts.emplace_back();
     ShapeWriter w(body);
@@ -342,6 +388,13 @@ const char* mesh_kind_name(MeshKind kind) {
         case MeshKind::HelicopterHull: return "HelicopterHull";
         case MeshKind::CarBody: return "CarBody";
         case MeshKind::Rocket: return "Rocket";
+        case MeshKind::SoldierTorso: return "SoldierTorso";
+        case MeshKind::SoldierHead: return "SoldierHead";
+        case MeshKind::SoldierHelmet: return "SoldierHelmet";
+        case MeshKind::SoldierUpperArm: return "SoldierUpperArm";
+        case MeshKind::SoldierForearm: return "SoldierForearm";
+        case MeshKind::SoldierThigh: return "SoldierThigh";
+        case MeshKind::SoldierShin: return "SoldierShin";
     }
     return "?";
 }
@@ -372,6 +425,13 @@ MeshData build_mesh(MeshKind kind) {
         case MeshKind::HelicopterHull: helicopter_hull(m); break;
         case MeshKind::CarBody: car_body(m); break;
         case MeshKind::Rocket: rocket(m); break;
+        case MeshKind::SoldierTorso:
+        case MeshKind::SoldierHead:
+        case MeshKind::SoldierHelmet:
+        case MeshKind::SoldierUpperArm:
+        case MeshKind::SoldierForearm:
+        case MeshKind::SoldierThigh:
+        case MeshKind::SoldierShin: soldier_piece(m, kind); break;
     }
     return m;
 }

@@ -28,9 +28,18 @@ enum class MeshKind {
     HelicopterHull,  // the helicopter without its rotors, which scenes spin themselves
     CarBody,         // the car without its wheels, which scenes turn themselves
     Rocket,          // 1 m long along Z, nose at +Z; accent = fins
+    // The pieces of a jointed soldier, each in the space of the bone it hangs from (metres,
+    // unscaled): main = what the piece is mostly made of, accent = its second colour.
+    SoldierTorso,     // origin at the chest's centre; main = uniform, accent = trousers and pack
+    SoldierHead,      // the face, origin at the head's centre; main = skin
+    SoldierHelmet,    // in the head's space; main = helmet, accent = its band
+    SoldierUpperArm,  // shoulder at y = 0.3, elbow at the origin; main = sleeve, accent = armband
+    SoldierForearm,   // elbow at the origin, hand at y = -0.31; main = sleeve
+    SoldierThigh,     // hip at y = 0.42, knee at the origin; main = trousers
+    SoldierShin,      // knee at the origin, boot on y = -0.42; main = trousers
 };
 
-inline constexpr int kMeshKindCount = static_cast<int>(MeshKind::Rocket) + 1;
+inline constexpr int kMeshKindCount = static_cast<int>(MeshKind::SoldierShin) + 1;
 
 // Where a gun's barrel ends, in the mesh's own space, and a muzzle flash that suits it.
 struct GunMuzzle {

@@ -14,7 +14,7 @@ float distance(const Color& a, const Color& b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
-// The look a caller gives is what the body wears: uniform, trousers, the accent on the armband
+// The look a caller gives is what the body wears: uniform, trousers, the accent on the armbands
 // and the helmet band; and both sides stand out from the sand and from each other.
 TEST(SoldierLook, TheBodyWearsItsSidesColoursAndTheSidesReadApart) {
     sp::testing::TestWorld w;
@@ -23,10 +23,13 @@ TEST(SoldierLook, TheBodyWearsItsSidesColoursAndTheSidesReadApart) {
     Object& slot = w->create("Squad0");
     equip_campaign_soldier(*w, slot, squad);
     auto color_of = [&](const char* part) { return slot.find_child(part)->get<MeshRenderer>()->color; };
+    auto accent_of = [&](const char* part) { return slot.find_child(part)->get<MeshRenderer>()->accent; };
     EXPECT_EQ(distance(color_of("Chest"), squad.look.uniform), 0.0f);
     EXPECT_EQ(distance(color_of("LegL"), squad.look.trousers), 0.0f);
-    EXPECT_EQ(distance(color_of("ArmL"), squad.look.accent), 0.0f);
-    EXPECT_EQ(distance(color_of("HelmetBand"), squad.look.accent), 0.0f);
+    EXPECT_EQ(distance(color_of("ArmL"), squad.look.uniform), 0.0f);
+    EXPECT_EQ(distance(accent_of("ArmL"), squad.look.accent), 0.0f);  // the armband
+    EXPECT_EQ(distance(color_of("Helmet"), squad.look.trousers), 0.0f);
+    EXPECT_EQ(distance(accent_of("Helmet"), squad.look.accent), 0.0f);  // its band
     EXPECT_EQ(distance(color_of("Head"), palette::Skin), 0.0f);
 
     SoldierLook enemy;
