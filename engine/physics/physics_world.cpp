@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/physics/bullet_heap.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/physics_internal.h"
@@ -93,6 +94,7 @@ namespace {
 constexpr float kBroadphaseMargin = 0.2f;
 
 std::unique_ptr<Bullet> make_bullet(const PhysicsWorld& owner, const glm::vec3& gravity) {
+    prepare_bullet_blocks();
     auto bt = std::make_unique<Bullet>();
     install_pair_filters(*bt, owner);
     bt->world.setGravity(to_bt(gravity));
