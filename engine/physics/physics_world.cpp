@@ -553,8 +553,10 @@ void PhysicsWorld::rebuild_body_shape(BodySlot& b) {
     update_masks(b);
     bt_->world.addRigidBody(&rb, b.group, b.mask);
     if (!body.gravity_) rb.setGravity(btVector3(0, 0, 0));
-    if (body.kinematic_) rb.forceActivationState(DISABLE_DEACTIVATION);
-    else { rb.forceActivationState(ACTIVE_TAG); rb.activate(true); }
+    // A kinematic body is awake for its first step; it rests while it is not moved (see step).
+    rb.forceActivationState(ACTIVE_TAG);
+    rb.activate(true);
+    b.moved = true;
     joints_dirty_ = true;
     vehicles_dirty_ = true;
     b.vehicle_stale = true;
