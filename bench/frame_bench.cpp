@@ -5,6 +5,9 @@
 //                            and the autopilot playing: the same figures
 //   Frame/Crowd              level 16's arena with 24, 48 and 96 soldiers hunting the player:
 //                            the median frame of each and how it grows with the soldier count
+//   Frame/WorstOfEachLevel   every level played by the autopilot to its end and 8 s beyond (the
+//                            victory, the completion panel, the interstitial): each level's worst
+//                            frame, and how many levels have one over 1 ms
 //   Frame/KillVsOrdinary     level 18 on the on-disk store: a frame in which a soldier dies
 //                            against an ordinary frame (medians and their ratio)
 //   Load/MissionFirst        the mission scene load with no navigation mesh built yet (first_ms:
@@ -18,11 +21,12 @@
 //   build/bench/sp_bench --benchmark_filter='Frame|Load|Process'
 //
 // Targets: frame median 0.10 ms (team deathmatch 0.15 ms), p99 0.3 ms, no allocations, a kill frame at most
-// 1.5 ordinary; load 20 ms (first 100 ms), restart
+// 1.5 ordinary, no frame of a level's play over 1 ms; load 20 ms (first 100 ms), restart
 // 25 ms; start 50 ms; level 1 to time-over at least 200 times real time.
 
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -225,6 +229,56 @@ void Frame_Crowd(benchmark::State& state) {
     state.counters["growth_96_over_48"] = early > 0.0 ? (median[96] - median[48]) / (2.0 * early) : 0.0;
 }
 BENCHMARK(Frame_Crowd)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// This thread's processor time: on a shared machine a frame's wall time also holds the slices
+// other processes took (4 and 8 ms steps), which a worst frame would report instead of the game.
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+}
+
+// Each level in a fresh process-like world, played by the autopilot from its load to its end and
+// on for 8 s (the victory, the completion or game-over panel, the interstitial ad), each frame
+// timed in processor time. The first frame after a load starts the scene's components, part of
+// the load, and is reported apart.
+void Frame_WorstOfEachLevel(benchmark::State& state) {
+    std::map<int, double> worst, first;
+    for (auto _ : state) {
+        for (int level = 1; level <= 18; ++level) {
+            state.PauseTiming();
+            auto w = fresh_world();
+            app::begin_level(*w, level);
+            state.ResumeTiming();
+            double most = 0.0;
+            int after = -1;
+            for (int i = 0; i < 60 * 600 && after < 60 * 8; ++i) {
+                const double t0 = thread_cpu_ms();
+                frame(*w);
+                const double ms = thread_cpu_ms() - t0;
+                if (i == 0) first[level] = std::max(first[level], ms);
+                else most = std::max(most, ms);
+                if (after >= 0 || app::level_over()) ++after;
+            }
+            worst[level] = std::max(worst[level], most);
+            state.PauseTiming();
+            w.reset();
+            state.ResumeTiming();
+        }
+    }
+    int over = 0;
+    double all = 0.0, first_all = 0.0;
+    for (auto [level, ms] : worst) {
+        state.counters[(level < 10 ? "worst_ms_0" : "worst_ms_") + std::to_string(level)] = ms;
+        over += ms > 1.0;
+        all = std::max(all, ms);
+        first_all = std::max(first_all, first[level]);
+    }
+    state.counters["worst_ms"] = all;
+    state.counters["levels_over_1ms"] = over;
+    state.counters["first_frame_max_ms"] = first_all;
+}
+BENCHMARK(Frame_WorstOfEachLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Level 18 played to its end with the player's own on-disk store (in a scratch folder), as a
 // phone keeps it (/1), or with the store in memory (/0, what the rest of a kill frame costs):

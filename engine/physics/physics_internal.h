@@ -72,6 +72,7 @@ struct BodySlot {
     bool built = false;
     bool shape_dirty = true;
     bool written = false;                     // written back this step
+    bool moved = false;                       // a kinematic body moved in this step's sync
     btVector3 step_velocity{0, 0, 0};         // velocities as the step began: impact speeds
     btVector3 step_angular{0, 0, 0};
     // Raycast vehicle for the wheels under this body. Rebuilt only when its wheels change or this

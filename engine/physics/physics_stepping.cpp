@@ -50,6 +50,8 @@ void PhysicsWorld::sync_in() {
         if (b.body->kinematic_) {
             // Bullet derives the kinematic velocity from the last step's transform.
             b.rb->setWorldTransform(t);
+            b.rb->activate(true);
+            b.moved = true;
         } else {
             b.rb->setCenterOfMassTransform(t);
             b.rb->activate(true);
@@ -78,6 +80,19 @@ void PhysicsWorld::write_back() {
         if (bp->written) bp->synced_version = bp->body->object().transform_version();
 }
 
+// A kinematic body left where it was for a whole step (a soldier standing, a parked platform)
+// rests: Bullet then neither re-derives its velocity nor re-bounds it each step. The step it
+// stood still in has set its velocity to zero, so a body resting on it feels it stopped; moving
+// it again (sync_in) wakes it, and with it what lies on it.
+void PhysicsWorld::rest_kinematic_bodies() {
+    for (auto& bp : bodies_) {
+        BodySlot& b = *bp;
+        if (!b.rb || !b.body->kinematic_ || !b.rb->isInWorld()) continue;
+        if (!b.moved && b.rb->isActive()) b.rb->setActivationState(ISLAND_SLEEPING);
+        b.moved = false;
+    }
+}
+
 void PhysicsWorld::step(float dt) {
     if (dt <= 0.0f) return;
     flush();
@@ -88,6 +103,7 @@ void PhysicsWorld::step(float dt) {
         if (b->rb) { b->step_velocity = b->rb->getLinearVelocity(); b->step_angular = b->rb->getAngularVelocity(); }
     bt_->world.stepSimulation(dt, 0, dt);
     ++steps_;
+    rest_kinematic_bodies();
     write_back();
     read_vehicles(dt);
     touches_->scan(bt_->dispatcher);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/physics/bullet_heap.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/physics_internal.h"
@@ -93,6 +94,7 @@ namespace {
 constexpr float kBroadphaseMargin = 0.2f;
 
 std::unique_ptr<Bullet> make_bullet(const PhysicsWorld& owner, const glm::vec3& gravity) {
+    prepare_bullet_blocks();
     auto bt = std::make_unique<Bullet>();
     install_pair_filters(*bt, owner);
     bt->world.setGravity(to_bt(gravity));
@@ -551,8 +553,10 @@ void PhysicsWorld::rebuild_body_shape(BodySlot& b) {
     update_masks(b);
     bt_->world.addRigidBody(&rb, b.group, b.mask);
     if (!body.gravity_) rb.setGravity(btVector3(0, 0, 0));
-    if (body.kinematic_) rb.forceActivationState(DISABLE_DEACTIVATION);
-    else { rb.forceActivationState(ACTIVE_TAG); rb.activate(true); }
+    // A kinematic body is awake for its first step; it rests while it is not moved (see step).
+    rb.forceActivationState(ACTIVE_TAG);
+    rb.activate(true);
+    b.moved = true;
     joints_dirty_ = true;
     vehicles_dirty_ = true;
     b.vehicle_stale = true;

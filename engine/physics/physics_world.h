@@ -138,6 +138,7 @@ private:
     // Queries see colliders where their objects are now, not where the last step left them.
     void prepare_query() { flush(); sync_in(); flush(); }
     void write_back();
+    void rest_kinematic_bodies();
     void update_masks(detail::BodySlot& b);
     detail::BodySlot* owner_for(const Collider& c) const;
     // The slot of this world's body on the object itself, if it has one.

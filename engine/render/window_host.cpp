@@ -13,6 +13,7 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/render/sdl_input.h"
 #include "engine/render/ui_renderer.h"
+#include "engine/ui/still_screen.h"
 #include "engine/ui/ui_system.h"
 
 namespace sp {
@@ -240,12 +241,6 @@ int target_fps(const World& world) {
         return 60;
     }
 }
-// A paused game with nobody touching it redraws only when something is shown, hidden, made or
-// destroyed (a panel, a close button), and every couple of seconds besides (a countdown's text):
-// under software GL, or on a phone's battery, drawing costs far more than the update, which keeps
-// its full rate so sound and taps are served as ever.
-constexpr double kStillRedrawSeconds = 2.0;
-constexpr double kQuietSeconds = 0.25;  // after the last input, before the game counts as still
 
 bool quit_requested(const World& world) {
     try {
@@ -263,12 +258,10 @@ int run_window_loop(World& world, const WindowOptions& options) {
     Uint64 last = SDL_GetPerformanceCounter();
     int frames = 0;
     bool first = true;
-    double last_input = 0.0, last_draw = -kStillRedrawSeconds;
-    std::uint64_t drawn_structure = 0;
+    StillScreen still;
     while (host.pump(world)) {
         Uint64 start = SDL_GetPerformanceCounter();
         const double now = static_cast<double>(start) / freq;
-        if (host.events_last_pump() > 0) last_input = now;
         float dt = options.fixed_frame_seconds > 0.0f ? options.fixed_frame_seconds
                  : first ? 1.0f / static_cast<float>(target_fps(world))
                          : std::clamp(static_cast<float>((start - last) / freq), 1e-4f, 0.1f);  // a stall is not a leap
@@ -276,14 +269,8 @@ int run_window_loop(World& world, const WindowOptions& options) {
         last = start;
         if (options.before_frame) options.before_frame(world, dt);
         world.update(dt);
-        const bool still = world.time().scale == 0.0f && now - last_input > kQuietSeconds &&
-                           world.structure_version() == drawn_structure;
         const bool last = options.frames > 0 && frames + 1 >= options.frames;
-        if (!still || last || now - last_draw >= kStillRedrawSeconds) {
-            host.draw(world);
-            last_draw = now;
-            drawn_structure = world.structure_version();
-        }
+        if (still.should_draw(still.facts(world, now, host.events_last_pump() > 0)) || last) host.draw(world);
         world.end_frame();
         ++frames;
         if (options.frames > 0 && frames >= options.frames) break;

@@ -1,10 +1,10 @@
 #include "tests/support/alloc_counter.h"
 
-#include <LinearMath/btAlignedAllocator.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+
+#include "engine/physics/bullet_heap.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SP_NO_ALLOC_COUNT 1
@@ -37,20 +37,25 @@ void trace_allocations(bool on) { t_trace = on; }
 
 #ifndef SP_NO_ALLOC_COUNT
 namespace {
+void trace(const char* what, std::size_t size) {
+    if (!t_trace || t_in_trace) return;
+    t_in_trace = true;
+    void* frames[24];
+    int n = backtrace(frames, 24);
+    char line[64];
+    int len = snprintf(line, sizeof line, "%s of %zu bytes:\n", what, size);
+    if (write(2, line, len) < 0) {}
+    backtrace_symbols_fd(frames, n, 2);
+    t_in_trace = false;
+}
 void note_allocation(std::size_t size) {
     ++t_allocations;
-    if (t_trace && !t_in_trace) {
-        t_in_trace = true;
-        void* frames[24];
-        int n = backtrace(frames, 24);
-        char line[64];
-        int len = snprintf(line, sizeof line, "allocation of %zu bytes:\n", size);
-        if (write(2, line, len) < 0) {}
-        backtrace_symbols_fd(frames, n, 2);
-        t_in_trace = false;
-    }
+    trace("allocation", size);
 }
-void note_bullet_allocation() { ++t_bullet_allocations; }
+void note_bullet_allocation(std::size_t size) {
+    ++t_bullet_allocations;
+    trace("Bullet allocation", size);
+}
 }  // namespace
 #endif
 
@@ -60,13 +65,13 @@ void note_bullet_allocation() { ++t_bullet_allocations; }
 namespace {
 // Bullet aligns its blocks itself on top of these.
 void* bullet_alloc(std::size_t size) {
-    sp::testing::note_bullet_allocation();
+    sp::testing::note_bullet_allocation(size);
     return std::malloc(size ? size : 1);
 }
 void bullet_free(void* p) { std::free(p); }
-// Installed before main(), so every Bullet block is made and freed through the same pair.
+// Under the physics layer's kept blocks: what Bullet takes from the heap when none is free.
 const bool bullet_counted = [] {
-    btAlignedAllocSetCustom(bullet_alloc, bullet_free);
+    sp::set_bullet_heap(bullet_alloc, bullet_free);
     return true;
 }();
 

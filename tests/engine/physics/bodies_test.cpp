@@ -82,6 +82,37 @@ TEST_F(Bodies, KinematicBodiesFollowTheirObjectAndPushDynamicOnes) {
     EXPECT_NEAR(hit->point.x, pusher.position().x - 0.5f, 1e-3f);
 }
 
+// A kinematic body nobody moves rests, and so may what lies on it; moving it again wakes both, so
+// a crate asleep on a lift rides up with it, and queries find the resting lift where it stands.
+TEST_F(Bodies, AnUnmovedKinematicBodyRestsAndMovingItWakesWhatLiesOnIt) {
+    Object& lift = box("lift", {0, 0, 0}, {4, 1, 4});
+    RigidBody& k = body(lift);
+    k.set_kinematic(true);
+    Object& crate = box("crate", {0, 1.0f, 0});
+    RigidBody& c = body(crate);
+    steps(2);
+    EXPECT_TRUE(k.is_sleeping()) << "not moved for a whole step";
+    steps(60 * 4);
+    ASSERT_TRUE(c.is_sleeping()) << "the crate settled on the lift";
+    auto hit = physics.raycast({0, 5, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &crate);
+    EXPECT_FALSE(physics.raycast({3, 5, 0}, {0, -1, 0}, 10.0f).has_value()) << "beside the lift";
+    for (int i = 0; i < 60; ++i) {
+        lift.translate({0, 0.02f, 0});
+        steps(1);
+        EXPECT_FALSE(k.is_sleeping()) << "step " << i;
+    }
+    EXPECT_FALSE(c.is_sleeping());
+    EXPECT_NEAR(crate.position().y, 2.2f, 0.1f) << "carried up 1.2 m";
+    steps(2);
+    EXPECT_TRUE(k.is_sleeping()) << "stopped again";
+    auto top = physics.raycast({1.5f, 5, 1.5f}, {0, -1, 0});
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->object, &lift);
+    EXPECT_NEAR(top->point.y, 1.7f, 1e-3f) << "the lift's top where it stopped";
+}
+
 TEST_F(Bodies, TeleportingADynamicBodyMovesIt) {
     Object& ball = w->create("ball");
     body(ball).set_use_gravity(false);
