@@ -32,7 +32,9 @@ void SquadGun::Fire() {
 
 Routine SquadGun::burst() {
     for (int i = 0; i < std::max(1, burstShots); ++i) {
-        if (bulletsLeft <= 0) break;
+        // A soldier put out of play between two rounds (his side is put away while the player
+        // respawns) ends his burst there, rather than firing from where no one can see him.
+        if (bulletsLeft <= 0 || !active_and_enabled()) break;
         shot();
         if (i + 1 < burstShots) co_await seconds(fireRate);
     }

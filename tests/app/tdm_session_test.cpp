@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/autopilot/autopilot_tdm.h"
+#include "engine/core/log.h"
 #include "app/host.h"
 #include "app/session/runner.h"
 #include "engine/core/statics.h"
@@ -160,6 +161,20 @@ TEST(TdmAutopilot, PlaysAWholeMatchToAResultAndReportsIt) {
     EXPECT_GT(r.playerKills, 0) << "the bot's shots count";
     std::string text = format_match_report(r);
     EXPECT_NE(text.find("score: blue " + std::to_string(r.playerScore)), std::string::npos) << text;
+}
+
+// A side put away while the player respawns stops firing: no round comes from a hidden soldier.
+TEST(TdmAutopilot, NoSoldierFiresWhileHisSideIsPutAway) {
+    Statics::instance().reset_all();
+    Options options;
+    options.memory_store = true;
+    options.seed = 1;
+    auto world = make_world(options);
+    game::testing::wire_mission_combat(*world);
+    log::clear_lines();
+    play_match(*world, 0, 1.0f / 60.0f);
+    for (const std::string& line : log::take_lines())
+        EXPECT_EQ(line.find("its source is not active"), std::string::npos) << line;
 }
 
 }  // namespace
