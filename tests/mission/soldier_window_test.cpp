@@ -142,7 +142,7 @@ TEST(SoldierWindow, AWalkingSoldierOneFiringAndAFirefightAreDrawn) {
         glm::vec3 d = feet - spots[k];
         soldiers[k]->set_rotation(glm::angleAxis(std::atan2(d.x, d.z), glm::vec3(0, 1, 0)));
     }
-    player.get<fw::PlayerController>()->hitPoints = 100000.0f;
+    auto& health = player.get<fw::PlayerController>()->hitPoints;
     Effects& fx = Effects::of(w);
     int tracers = 0, puffs = 0;
     for (int i = 0; i < 240; ++i) {
@@ -157,6 +157,7 @@ TEST(SoldierWindow, AWalkingSoldierOneFiringAndAFirefightAreDrawn) {
         // The player's rounds go into the sand short of the middle soldier.
         face(spots[1] - ahead * 1.5f - right * 1.0f + glm::vec3(0, 0.1f, 0));
         if (fw::WeaponBehaviour* gun = fw::WeaponBehaviour::current.get()) gun->TryFire();
+        health = 100.0f;  // the picture is of the fight, not of the player falling
         frame();
         tracers = puffs = 0;
         for (const Effect& e : fx.active()) {
