@@ -40,7 +40,9 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
 # Debian's stb is a compiled library natively; here its PNG writer is compiled from the header.
-file(WRITE ${CMAKE_BINARY_DIR}/stb_image_write.cpp "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n")
+# (Written through a copy that changes only when the text does, so it is not rebuilt every configure.)
+file(WRITE ${CMAKE_BINARY_DIR}/stb_image_write.cpp.in "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n")
+configure_file(${CMAKE_BINARY_DIR}/stb_image_write.cpp.in ${CMAKE_BINARY_DIR}/stb_image_write.cpp COPYONLY)
 add_library(sp_stb_image_write STATIC ${CMAKE_BINARY_DIR}/stb_image_write.cpp)
 target_include_directories(sp_stb_image_write PRIVATE ${web_inc})
 target_compile_options(sp_stb_image_write PRIVATE -w)

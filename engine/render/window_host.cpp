@@ -330,6 +330,8 @@ int run_window_loop(World& world, const WindowOptions& options) {
             if (running->step()) return;
             emscripten_cancel_main_loop();
             running->finish();
+            // A page cannot close its own tab: it says the game has ended instead of freezing.
+            EM_ASM({ if (Module.setStatus) Module.setStatus('Strikepoint has closed. Reload the page to play again.'); });
         },
         loop, 0, 1);
     return 0;
