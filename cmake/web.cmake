@@ -35,8 +35,9 @@ sp_web_library(Detour LIBS Detour)
 sp_web_library(DetourCrowd LIBS DetourCrowd Detour)
 set(SP_THIRD_PARTY_INCLUDES ${web_inc}/bullet ${web_inc}/recastnavigation)
 
-# Exceptions carry errors through the game as they do natively.
-add_compile_options(-fexceptions)
+# Exceptions carry errors through the game as they do natively. This compiler's coroutines are the
+# experimental ones (engine/core/routine.h), which it warns about at every co_await.
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
 # Debian's stb is a compiled library natively; here its PNG writer is compiled from the header.

@@ -31,7 +31,8 @@ SdlDevice::SdlDevice() {
             SDL_HapticClose(h);
         }
     }
-    if (!haptic_) log::info("device: no haptic device; vibrations are only recorded");
+    if (!haptic_ && platform::in_browser()) log::info("device: vibration through the browser, where it has one");
+    else if (!haptic_) log::info("device: no haptic device; vibrations are only recorded");
 }
 
 SdlDevice::~SdlDevice() {

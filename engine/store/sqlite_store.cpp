@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "engine/core/log.h"
+#include "engine/core/platform.h"
 #include "engine/core/text.h"
 #include "engine/store/background_writer.h"
-#include "engine/core/platform.h"
 #include "engine/store/intent_journal.h"
 #include "engine/store/sqlite_file.h"
 #include "engine/store/value_table.h"

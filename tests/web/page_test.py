@@ -132,8 +132,11 @@ class Page:
         fail(f'the store never held "{key}" = {value}')
 
     def check_clean(self, where):
-        """No error on the page, and no warning or error from the game's own log."""
-        browser = [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+        """No error or warning on the page's console, and none in the game's own log."""
+        # SDL's audio back end plays through a node the browser calls deprecated: that notice alone
+        # is allowed.
+        browser = [e["message"] for e in self.driver.get_log("browser")
+                   if e["level"] in ("SEVERE", "WARNING") and "ScriptProcessorNode is deprecated" not in e["message"]]
         game = [l for l in self.log if l.startswith("warning:") or l.startswith("error:")]
         self.log = []
         if browser or game:
@@ -167,6 +170,9 @@ def main():
 
         # Level 1 by touch: the briefing's START, then the joystick pushed up walks the player.
         page.open("?--level=1")
+        page.rect("StartMissionBtn")
+        if page.snapshot()["objects"].get("ControlsHint", {}).get("shown"):
+            fail("the briefing on a phone names keyboard keys")
         page.tap("StartMissionBtn")
         time.sleep(1.0)
         snap = page.snapshot()
