@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: play test deps build bench clean sanitize soak explore
+.PHONY: play test deps build bench clean sanitize soak explore web web-test
 
 deps:
 	@bash scripts/deps.sh
@@ -45,5 +45,15 @@ soak: build
 	@ASAN_OPTIONS=quarantine_size_mb=16:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		build-soak/tests/sp_soak 500
 
+# The web page (build-web/strikepoint.html), from Debian's emscripten and a wasm sysroot built once
+# from Debian's source packages (scripts/web-deps.sh); then the page played in headless Chromium.
+WEB_BUILD ?= build-web
+WEB_JOBS ?= 6
+web:
+	@JOBS=$(WEB_JOBS) bash scripts/web-build.sh $(WEB_BUILD)
+
+web-test: web
+	@bash scripts/web-test.sh $(WEB_BUILD)
+
 clean:
-	@rm -rf $(BUILD) build-asan build-soak
+	@rm -rf $(BUILD) build-asan build-soak $(WEB_BUILD)

@@ -17,9 +17,11 @@
 #include "app/start.h"
 #include "app/options.h"
 #include "app/store_guard.h"
+#include "app/web_page.h"
 #include "app/session/runner.h"
 #include "engine/core/log.h"
 #include "engine/core/operations.h"
+#include "engine/core/platform.h"
 #include "engine/core/paths.h"
 #include "engine/core/statics.h"
 #include "engine/core/text.h"
@@ -34,6 +36,8 @@ namespace sp::app {
 namespace {
 
 bool has_display() {
+    // A browser tab always has its canvas.
+    if (platform::in_browser()) return true;
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
@@ -91,7 +95,9 @@ int run_window(World& world, const Options& o) {
     w.width = o.width;
     w.height = o.height;
     if (o.dt_given) w.fixed_frame_seconds = o.dt;
-    if (recorder) w.before_frame = [&](World& played, float dt) { recorder->frame(played, dt); };
+    // By pointer: in a browser this function's frame is gone while the page's loop still runs.
+    if (recorder) w.before_frame = [rec = recorder.get()](World& played, float dt) { rec->frame(played, dt); };
+    expose_to_page(world);
     int code = run_window_loop(world, w);
     if (recorder && !recorder->finish(world)) {
         std::cerr << "strikepoint: the recording '" << escape_control(o.record) << "' could not be written\n";

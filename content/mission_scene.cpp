@@ -15,6 +15,7 @@
 #include "content/ui_builder.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/clip_library.h"
+#include "engine/core/platform.h"
 #include "engine/core/routine.h"
 #include "engine/core/world.h"
 #include "engine/graphics/effects.h"
@@ -64,12 +65,6 @@ using namespace sp::game;
 
 namespace {
 
-// Keyboard and mouse play: the briefing names the keys.
-#ifdef __ANDROID__
-constexpr bool kDesktop = false;
-#else
-constexpr bool kDesktop = true;
-#endif
 
 void register_sprites() {
     if (!Sprites::instance().has("Weapon0")) register_generated_sprites();
@@ -384,7 +379,8 @@ void build_briefing(World& w, GameController& gc) {
     button(w, "StartMissionBtn", card, Anchor::Bottom, 0, 32, 260, 88, "START", gc, "InitPlayerfromObj", true);
     // The back key stays a pause key in play, so the briefing offers its own way home.
     button(w, "HomeBtn", card, Anchor::BottomLeft, 40, 32, 160, 88, "HOME", gc, "Menu");
-    if (kDesktop)
+    // Keyboard and mouse play: the briefing names the keys. A touch device shows its own controls.
+    if (!platform::touch_first())
         label(w, "ControlsHint", card, Anchor::Bottom, 0, 136, 680, 24, desktop_controls_hint(), kSmall,
               palette::with_alpha(palette::Text, 0.8f));
     gc.object().add<HudKeys>();

@@ -110,8 +110,13 @@ ClipWarmup ClipLibrary::warm_in_background(const std::vector<std::string>& names
     for (const std::string& name : names)
         if (auto it = clips_.find(name); it != clips_.end() && it->second->pending)
             work.jobs.push_back({it->second, it->second->pending, {}});
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page without threads makes the sounds at finish(), as it does when no worker starts.
+    const std::size_t wanted = 0;
+#else
     // A few workers are plenty: the longest clip takes about as long as all the others together.
     const std::size_t wanted = std::min<std::size_t>({work.jobs.size(), 3, std::max(1u, std::thread::hardware_concurrency())});
+#endif
     try {
         for (std::size_t i = 0; i < wanted; ++i) work.workers.emplace_back([&work] { work.run(); });
     } catch (const std::system_error& e) {

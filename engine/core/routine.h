@@ -5,12 +5,23 @@
 //   sp::Routine Blink() { co_await sp::seconds(0.5f); label->set_text(""); }
 //   start_routine(Blink());
 
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// Older libc++ (the web toolchain's) has coroutines only in the experimental namespace.
+#include <experimental/coroutine>
+#endif
 #include <cstddef>
 #include <exception>
 #include <utility>
 
 namespace sp {
+
+#if __has_include(<coroutine>)
+namespace coro = std;
+#else
+namespace coro = std::experimental;
+#endif
 
 // Coroutine frames come from per-size free lists, so a reload or a death started in a frame
 // reuses the memory of an earlier one instead of reaching the heap.
@@ -34,16 +45,16 @@ public:
     struct promise_type {
         WaitRequest wait;
         std::exception_ptr error;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
         // Suspended at first so the scheduler decides when it starts (at once, in start_routine).
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
         static void* operator new(std::size_t size) { return routine_frames::take(size); }
         static void operator delete(void* p, std::size_t size) noexcept { routine_frames::give(p, size); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}

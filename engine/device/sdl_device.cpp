@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/platform.h"
 
 namespace sp {
 
@@ -30,7 +31,8 @@ SdlDevice::SdlDevice() {
             SDL_HapticClose(h);
         }
     }
-    if (!haptic_) log::info("device: no haptic device; vibrations are only recorded");
+    if (!haptic_ && platform::in_browser()) log::info("device: vibration through the browser, where it has one");
+    else if (!haptic_) log::info("device: no haptic device; vibrations are only recorded");
 }
 
 SdlDevice::~SdlDevice() {
@@ -39,10 +41,19 @@ SdlDevice::~SdlDevice() {
 }
 
 void SdlDevice::buzz(long milliseconds) {
-    if (!haptic_ || milliseconds <= 0) return;
+    if (milliseconds <= 0) return;
+    if (!haptic_) {
+        platform::vibrate(std::min(milliseconds, kLongestBuzzMs));
+        return;
+    }
     auto ms = static_cast<Uint32>(std::min(milliseconds, kLongestBuzzMs));
     if (SDL_HapticRumblePlay(haptic_, kRumbleStrength, ms) != 0)
         log::warn("device: vibration failed: {}", SDL_GetError());
+}
+
+void SdlDevice::launch_url(const std::string& url) {
+    Device::launch_url(url);
+    platform::open_link(url);
 }
 
 }  // namespace sp

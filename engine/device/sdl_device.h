@@ -1,6 +1,7 @@
 #pragma once
 // The window run's device: vibration through SDL2 haptics (the phone's vibrator on Android, a
-// rumble-capable controller on desktop). Without a haptic device a vibration is only recorded.
+// rumble-capable controller on desktop); in a browser, the page's vibration where it has one.
+// Without either a vibration is only recorded.
 
 #include "engine/device/device.h"
 
@@ -19,6 +20,8 @@ public:
 
 protected:
     void buzz(long milliseconds) override;
+    // In a browser the page opens the link in a new tab; elsewhere it is only logged.
+    void launch_url(const std::string& url) override;
 
 private:
     _SDL_Haptic* haptic_ = nullptr;

@@ -7,7 +7,7 @@
 namespace sp::gl {
 
 const char* shader_prelude() {
-#if defined(__ANDROID__)
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
     return "#version 300 es\nprecision highp float;\n";
 #else
     return "#version 330 core\n";
@@ -15,7 +15,7 @@ const char* shader_prelude() {
 }
 
 const char* glsl_version_line() {
-#if defined(__ANDROID__)
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
     return "#version 300 es";
 #else
     return "#version 330 core";

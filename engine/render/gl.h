@@ -1,9 +1,9 @@
 #pragma once
-// OpenGL entry points: GL ES 3.0 on Android, the 3.3 core profile elsewhere (libGL exports them,
+// OpenGL entry points: GL ES 3.0 on Android and the web, the 3.3 core profile elsewhere (libGL exports them,
 // so no loader is needed). Shaders are written once in the common subset of GLSL 3.30 and
 // GLSL ES 3.00; only the first line differs.
 
-#if defined(__ANDROID__)
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
 #include <GLES3/gl3.h>
 #else
 #ifndef GL_GLEXT_PROTOTYPES

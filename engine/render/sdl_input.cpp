@@ -197,7 +197,8 @@ void SdlInput::read_controllers(Input& in) {
     }
     float h = 0, v = 0, jump = 0, lx = 0, ly = 0, fire = 0, crouch = 0, reload = 0, swap = 0, use = 0;
     for (auto& [id, pad] : controllers_) {
-        auto button = [pad](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(pad, b) ? 1.0f : 0.0f; };
+        SDL_GameController* held = pad;  // a structured binding cannot be captured on every compiler
+        auto button = [held](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(held, b) ? 1.0f : 0.0f; };
         h += stick(pad, SDL_CONTROLLER_AXIS_LEFTX) + button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) - button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
         v += -stick(pad, SDL_CONTROLLER_AXIS_LEFTY) + button(SDL_CONTROLLER_BUTTON_DPAD_UP) - button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
         lx += stick(pad, SDL_CONTROLLER_AXIS_RIGHTX);

@@ -1,5 +1,9 @@
 #include "engine/render/window_host.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <SDL.h>
 #include <algorithm>
 #include <stdexcept>
@@ -58,7 +62,7 @@ bool WindowHost::open(const WindowOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) m.subsystems |= SDL_INIT_GAMECONTROLLER;
     else log::warn("window: no game controller support ({})", SDL_GetError());
 
-#if defined(__ANDROID__)
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -251,16 +255,25 @@ bool quit_requested(const World& world) {
 }
 }  // namespace
 
-int run_window_loop(World& world, const WindowOptions& options) {
+namespace {
+// One frame of the window's loop: the native loop calls it in a while, the browser on each of its
+// animation frames. Returns false when the run is over.
+struct WindowLoop {
+    World& world;
+    WindowOptions options;
     WindowHost host;
-    if (!host.open(options)) return 1;
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
+    double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = 0;
     int frames = 0;
     bool first = true;
     StillScreen still;
-    while (host.pump(world)) {
-        Uint64 start = SDL_GetPerformanceCounter();
+    Uint64 start = 0;
+
+    WindowLoop(World& w, const WindowOptions& o) : world(w), options(o) {}
+
+    bool step() {
+        if (!host.pump(world)) return false;
+        start = SDL_GetPerformanceCounter();
         const double now = static_cast<double>(start) / freq;
         float dt = options.fixed_frame_seconds > 0.0f ? options.fixed_frame_seconds
                  : first ? 1.0f / static_cast<float>(target_fps(world))
@@ -269,19 +282,53 @@ int run_window_loop(World& world, const WindowOptions& options) {
         last = start;
         if (options.before_frame) options.before_frame(world, dt);
         world.update(dt);
-        const bool last = options.frames > 0 && frames + 1 >= options.frames;
-        if (still.should_draw(still.facts(world, now, host.events_last_pump() > 0)) || last) host.draw(world);
+        const bool final_frame = options.frames > 0 && frames + 1 >= options.frames;
+        if (still.should_draw(still.facts(world, now, host.events_last_pump() > 0)) || final_frame) host.draw(world);
         world.end_frame();
         ++frames;
-        if (options.frames > 0 && frames >= options.frames) break;
-        if (quit_requested(world)) break;
+        if (options.frames > 0 && frames >= options.frames) return false;
+        return !quit_requested(world);
+    }
+
+    // Sleeps off what is left of the frame rather than spin; vsync may already have waited.
+    void rest() const {
         double budget = 1.0 / target_fps(world);
         double spent = (SDL_GetPerformanceCounter() - start) / freq;
-        // Sleep off what is left of the frame rather than spin; vsync may already have waited.
         if (budget - spent > 0.001) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
     }
-    if (!options.screenshot.empty() && !host.save_screenshot(options.screenshot)) return 1;
+
+    int finish() const {
+        if (!options.screenshot.empty() && !host.save_screenshot(options.screenshot)) return 1;
+        return 0;
+    }
+};
+}  // namespace
+
+int run_window_loop(World& world, const WindowOptions& options) {
+#if defined(__EMSCRIPTEN__)
+    // The page's loop runs on the browser's animation frames and never returns here: the loop,
+    // its window and the world live as long as the page.
+    auto* loop = new WindowLoop(world, options);
+    if (!loop->host.open(options)) return 1;
+    loop->last = SDL_GetPerformanceCounter();
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            auto* running = static_cast<WindowLoop*>(arg);
+            if (running->step()) return;
+            emscripten_cancel_main_loop();
+            running->finish();
+            // A page cannot close its own tab: it says the game has ended instead of freezing.
+            EM_ASM({ if (Module.setStatus) Module.setStatus('Strikepoint has closed. Reload the page to play again.'); });
+        },
+        loop, 0, 1);
     return 0;
+#else
+    WindowLoop loop(world, options);
+    if (!loop.host.open(options)) return 1;
+    loop.last = SDL_GetPerformanceCounter();
+    while (loop.step()) loop.rest();
+    return loop.finish();
+#endif
 }
 
 }  // namespace sp

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 namespace sp {
 
@@ -11,7 +12,12 @@ std::unique_ptr<BackgroundWriter> BackgroundWriter::start(const std::filesystem:
     if (!db) return nullptr;
     auto writer = std::unique_ptr<BackgroundWriter>(new BackgroundWriter(db, journal, std::move(report)));
     if (!writer->writes_->ok()) return nullptr;
-    writer->thread_ = std::thread([w = writer.get()] { w->loop(); });
+    try {
+        writer->thread_ = std::thread([w = writer.get()] { w->loop(); });
+    } catch (const std::system_error&) {
+        // At the process's thread limit (or on a build without threads): the caller writes directly.
+        return nullptr;
+    }
     return writer;
 }
 

@@ -28,7 +28,7 @@ class BackgroundWriter {
 public:
     // Told, from this thread, what could not be made durable.
     using Report = std::function<void(const std::string&)>;
-    // Null when the file cannot take a second connection. `journal` may be null.
+    // Null when the file cannot take a second connection or no thread can start. `journal` may be null.
     static std::unique_ptr<BackgroundWriter> start(const std::filesystem::path& file, IntentJournal* journal, Report report);
     // A last round first: whatever the journal holds is applied and the log folded.
     ~BackgroundWriter();

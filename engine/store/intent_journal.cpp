@@ -152,8 +152,8 @@ std::unique_ptr<IntentJournal> IntentJournal::open(const fs::path& file, std::st
 IntentJournal::IntentJournal(fs::path path, int fd, unsigned char* base)
     : path_(std::move(path)), fd_(fd), base_(base), ring_(base + kHeaderBytes), staging_(kMaxRecordBytes) {}
 
-std::atomic_ref<std::uint64_t> IntentJournal::ring_word(std::uint64_t pos) {
-    return std::atomic_ref<std::uint64_t>(*reinterpret_cast<std::uint64_t*>(ring_ + (pos % kRingBytes)));
+AtomicRef<std::uint64_t> IntentJournal::ring_word(std::uint64_t pos) {
+    return AtomicRef<std::uint64_t>(*reinterpret_cast<std::uint64_t*>(ring_ + (pos % kRingBytes)));
 }
 
 IntentJournal::~IntentJournal() {
@@ -204,8 +204,8 @@ bool IntentJournal::load_header(bool created, std::string& why) {
     return true;
 }
 
-std::atomic_ref<std::uint64_t> IntentJournal::header_state(std::size_t copy) {
-    return std::atomic_ref<std::uint64_t>(*reinterpret_cast<std::uint64_t*>(base_ + kHeaderCopyOffset[copy] + kStateOffset));
+AtomicRef<std::uint64_t> IntentJournal::header_state(std::size_t copy) {
+    return AtomicRef<std::uint64_t>(*reinterpret_cast<std::uint64_t*>(base_ + kHeaderCopyOffset[copy] + kStateOffset));
 }
 
 void IntentJournal::write_header(std::uint64_t done_pos) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/atomic_word.h"
 #include "engine/store/change.h"
 
 namespace sp {
@@ -100,8 +101,8 @@ private:
     // False, with `why`, when the header cannot be trusted to say where the pending records are.
     bool load_header(bool created, std::string& why);
     void write_header(std::uint64_t done_pos);
-    std::atomic_ref<std::uint64_t> header_state(std::size_t copy);
-    std::atomic_ref<std::uint64_t> ring_word(std::uint64_t pos);
+    AtomicRef<std::uint64_t> header_state(std::size_t copy);
+    AtomicRef<std::uint64_t> ring_word(std::uint64_t pos);
     void get(std::uint64_t pos, void* data, std::size_t n) const;
     // The record at `pos` if it is whole and numbered `seq` in this journal's epoch; its end.
     bool decode(std::uint64_t pos, std::uint64_t seq, std::uint32_t epoch, Change& out, std::uint64_t& next);

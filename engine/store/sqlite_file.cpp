@@ -151,7 +151,12 @@ Opened fail(sqlite3* db, Verdict verdict, std::string reason) {
 std::uint64_t new_identity() {
     std::uint64_t id = 0;
     while (id == 0) {
+#if defined(__EMSCRIPTEN__)
+        // The web's C library draws from the browser's generator through getentropy alone.
+        if (getentropy(&id, sizeof id) != 0) {
+#else
         if (getrandom(&id, sizeof id, 0) != static_cast<ssize_t>(sizeof id)) {
+#endif
             std::random_device device;
             id = (std::uint64_t{device()} << 32) ^ device();
         }
@@ -206,6 +211,11 @@ Opened open_checked(const fs::path& file) {
     if (rc != SQLITE_OK) return fail(db, Verdict::Unusable, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
+#if defined(__EMSCRIPTEN__)
+    // The browser's file system has no shared memory for the log's index: this connection, the
+    // only one there, keeps it in its own.
+    sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
+#endif
     if (sqlite3_db_readonly(db, "main") == 1) return fail(db, Verdict::Unusable, "the file is read-only");
 
     // Judged in one transaction; a file that looks new is judged again and laid out in one

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/core/log.h"
+#include "engine/core/platform.h"
 #include "engine/core/text.h"
 #include "engine/store/background_writer.h"
 #include "engine/store/intent_journal.h"
@@ -149,8 +150,9 @@ std::optional<std::size_t> SqliteStore::Impl::replay() {
 }
 
 void SqliteStore::Impl::direct_write(const Change& c) {
-    if (!direct.apply(c)) write_failed(c, direct.error());
-    else if (writer) writer->committed_elsewhere();
+    if (!direct.apply(c)) return write_failed(c, direct.error());
+    if (writer) writer->committed_elsewhere();
+    platform::persist_saved_files();
 }
 
 void SqliteStore::Impl::write(const Change& c) {
@@ -215,8 +217,17 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file, const Optio
         sqlite3_close(opened.db);
         return nullptr;
     }
+#if defined(__EMSCRIPTEN__)
+    // In the browser the files live in memory until the page writes them to IndexedDB: a mapped
+    // journal and a writer thread would add no durability, so every write commits directly and
+    // the page is asked to store the folder.
+    sqlite3_exec(opened.db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    const bool background = false;
+#else
     impl->open_journal();
-    if (!options.hold_background_writer && !impl->offline) {
+    const bool background = !options.hold_background_writer && !impl->offline;
+#endif
+    if (background) {
         Impl* raw = impl.get();
         impl->writer = BackgroundWriter::start(file, impl->journal.get(), [raw](const std::string& what) { raw->write_failed(what); });
         if (!impl->writer) {
@@ -265,7 +276,8 @@ void SqliteStore::save() {
     }
     if (s.journal) return s.write_failed("save (no background writer applies the journal)");
     if (sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
-        s.write_failed(std::string("save (") + sqlite3_errmsg(s.db) + ")");
+        return s.write_failed(std::string("save (") + sqlite3_errmsg(s.db) + ")");
+    platform::persist_saved_files();
 }
 
 }  // namespace sp

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/core/platform.h"
 #include "engine/core/world.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/widgets.h"
@@ -47,11 +48,8 @@ public:
     Rect look_zone{640.0f, 0.0f, 640.0f, 720.0f};      // a touch starting here looks
     // While playing and the game runs, the desktop cursor is hidden and locked for mouse look.
     bool playing = true;
-#ifdef __ANDROID__
-    bool mouse_look = false;
-#else
-    bool mouse_look = true;
-#endif
+    // Chosen by the device at run time: a phone's browser plays by touch, a desktop's by mouse.
+    bool mouse_look = !platform::touch_first();
 
     // The widgets build_widgets made; content may move, hide or replace them.
     Ref<Object> joystick;
