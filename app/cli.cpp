@@ -91,6 +91,7 @@ int run_window(World& world, const Options& o) {
     w.width = o.width;
     w.height = o.height;
     if (o.dt_given) w.fixed_frame_seconds = o.dt;
+    w.frame_stats = o.frame_stats;
     if (recorder) w.before_frame = [&](World& played, float dt) { recorder->frame(played, dt); };
     int code = run_window_loop(world, w);
     if (recorder && !recorder->finish(world)) {

@@ -7,60 +7,107 @@
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/physics/collider.h"
 #include "names/palette.h"
+#include "content/material_table.h"
 
 namespace sp::content {
 
 namespace {
-// The sun shines from the south-west (see the mission's Sun), so shadows fall north-east.
-const glm::vec2 kShadowShift{0.35f, 0.45f};
-
 Object& piece(World& world, const std::string& name, Object& parent, glm::vec3 at, glm::vec3 scale, MeshKind mesh,
-              Color color) {
+              Color color, int surface = -1) {
     Object& o = world.create(name, &parent);
     o.set_local_position(at);
     o.set_local_scale(scale);
-    o.add<MeshRenderer>().set(mesh, color);
+    o.add<MeshRenderer>().set(mesh, color).material = surface;
     return o;
 }
 
-Object& solid(World& world, const std::string& name, Object& parent, glm::vec3 center, glm::vec3 size, Color color) {
-    Object& o = piece(world, name, parent, center + glm::vec3(0, size.y / 2, 0), size, MeshKind::Box, color);
+Object& solid(World& world, const std::string& name, Object& parent, glm::vec3 center, glm::vec3 size, Color color,
+              int surface = -1) {
+    Object& o = piece(world, name, parent, center + glm::vec3(0, size.y / 2, 0), size, MeshKind::Box, color, surface);
     o.add<BoxCollider>();
     return o;
 }
+
+Color darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+// Pieces of a building are its children, in the block's unit space; these take metres from the
+// block's centre instead.
+struct Facade {
+    World& world;
+    Object& block;
+    glm::vec3 size;
+    Object& add(const char* name, glm::vec3 at, glm::vec3 extent, Color color, int surface = -1,
+                MeshKind mesh = MeshKind::Box) {
+        return piece(world, name, block, at / size, extent / size, mesh, color, surface);
+    }
+};
 }  // namespace
 
-void dress_building(World& world, Object& b) {
+void dress_building(World& world, Object& b, std::size_t index) {
     glm::vec3 size = b.local_scale();
+    Facade f{world, b, size};
+    const bool brick = index % 2 == 1;
+    if (auto* r = b.get<MeshRenderer>()) {
+        r->material = material(brick ? "brick" : "plaster");
+        if (brick) r->color = palette::Brick;
+    }
+    const Color wall = brick ? palette::Brick : palette::Building;
+    const Color trim = darker(wall, brick ? 0.78f : 0.86f);
+    const int plaster = material("plaster"), concrete = material("concrete"), wood = material("wood"), metal = material("metal");
+    const float half_y = size.y / 2;
     int floors = std::max(1, static_cast<int>(size.y / 3.2f));
-    // Windows on all four sides, a row per floor, about every 3.5 m; a door on the south face.
+    // A plinth at the foot and a ledge at each floor line: bands that catch the sun and cast a line.
+    f.add("Plinth", {0, 0.3f - half_y, 0}, {size.x + 0.1f, 0.6f, size.z + 0.1f}, darker(trim, 0.85f), concrete);
+    for (int fl = 1; fl < floors; ++fl)
+        f.add("Ledge", {0, fl * 3.2f - half_y, 0}, {size.x + 0.24f, 0.16f, size.z + 0.24f}, trim, plaster);
+    // Windows on all four sides, a row per floor, about every 3.5 m: a dark pane set into the wall
+    // with a sill under it and a lintel over it. The south face keeps a door's place.
     for (int side = 0; side < 4; ++side) {
         bool along_x = side < 2;
         float sign = side % 2 == 0 ? -1.0f : 1.0f;
         float span = along_x ? size.x : size.z;
+        float depth = along_x ? size.z : size.x;
         int count = std::max(1, static_cast<int>(span / 3.5f));
-        for (int f = 0; f < floors; ++f)
+        auto on_face = [&](float t, float y, float out) {
+            float d = sign * (depth / 2 + out);
+            return along_x ? glm::vec3(t, y, d) : glm::vec3(d, y, t);
+        };
+        auto extent = [&](float w, float h, float d) { return along_x ? glm::vec3(w, h, d) : glm::vec3(d, h, w); };
+        for (int fl = 0; fl < floors; ++fl)
             for (int i = 0; i < count; ++i) {
-                if (side == 0 && f == 0 && i == count / 2) continue;  // the door's place
-                float t = (i + 0.5f) / count - 0.5f;
-                float y = ((f + 0.6f) * 3.2f) / size.y - 0.5f;
-                glm::vec3 at = along_x ? glm::vec3(t, y, sign * 0.505f) : glm::vec3(sign * 0.505f, y, t);
-                glm::vec3 scale = along_x ? glm::vec3(1.2f / size.x, 1.3f / size.y, 0.02f) : glm::vec3(0.02f, 1.3f / size.y, 1.2f / size.z);
-                piece(world, "Window", b, at, scale, MeshKind::Box, palette::Window);
+                if (side == 0 && fl == 0 && i == count / 2) continue;  // the door's place
+                float t = ((i + 0.5f) / count - 0.5f) * span;
+                float y = (fl + 0.55f) * 3.2f - half_y;
+                f.add("Window", on_face(t, y, 0.01f), extent(1.2f, 1.4f, 0.04f), palette::Window);
+                f.add("WindowFrame", on_face(t, y, 0.0f), extent(1.44f, 1.62f, 0.02f), trim, plaster);
+                f.add("Sill", on_face(t, y - 0.78f, 0.1f), extent(1.6f, 0.1f, 0.22f), darker(trim, 0.9f), concrete);
+                f.add("Lintel", on_face(t, y + 0.84f, 0.05f), extent(1.56f, 0.14f, 0.12f), trim, plaster);
+                // Every other building shutters a window here and there.
+                if (!brick && (i + fl + static_cast<int>(index)) % 3 == 0)
+                    f.add("Shutter", on_face(t - 0.92f, y, 0.04f), extent(0.5f, 1.4f, 0.04f), palette::Door, wood);
             }
     }
-    piece(world, "Door", b, {0.0f, 1.1f / size.y - 0.5f, -0.505f}, {1.4f / size.x, 2.2f / size.y, 0.02f}, MeshKind::Box, palette::Door);
-    // A parapet line under the roof reads as an edge from afar.
-    piece(world, "RoofTrim", b, {0.0f, 0.46f, 0.0f}, {1.02f, 0.04f, 1.02f}, MeshKind::Box, palette::RoofTrim);
-}
-
-Object& ground_shadow(World& world, Object& parent, glm::vec3 center, glm::vec2 size, float height) {
-    glm::vec2 shift = kShadowShift * std::min(height, 6.0f);
-    Object& o = world.create("Shadow", &parent);
-    o.set_position({center.x + shift.x * 0.5f, center.y + 0.03f, center.z + shift.y * 0.5f});
-    o.set_local_scale({size.x + std::abs(shift.x) + 0.6f, 1.0f, size.y + std::abs(shift.y) + 0.6f});
-    o.add<MeshRenderer>().set(MeshKind::Plane, palette::GroundShadow);
-    return o;
+    // The door in its frame, with a canopy over it and a step before it.
+    f.add("Door", {0.0f, 1.15f - half_y, -size.z / 2 - 0.02f}, {1.4f, 2.3f, 0.04f}, palette::Door, wood);
+    f.add("DoorFrame", {0.0f, 1.25f - half_y, -size.z / 2 - 0.01f}, {1.8f, 2.6f, 0.03f}, trim, concrete);
+    f.add("DoorCanopy", {0.0f, 2.75f - half_y, -size.z / 2 - 0.5f}, {2.4f, 0.12f, 1.0f}, darker(trim, 0.8f), concrete);
+    f.add("DoorStep", {0.0f, 0.08f - half_y, -size.z / 2 - 0.35f}, {2.0f, 0.16f, 0.7f}, palette::Concrete, concrete);
+    // A parapet round the flat roof, and something on top of most roofs.
+    float top = half_y + 0.3f + 0.4f;
+    f.add("Parapet", {0, top, size.z / 2 - 0.12f}, {size.x, 0.8f, 0.24f}, trim, plaster);
+    f.add("Parapet", {0, top, -size.z / 2 + 0.12f}, {size.x, 0.8f, 0.24f}, trim, plaster);
+    f.add("Parapet", {size.x / 2 - 0.12f, top, 0}, {0.24f, 0.8f, size.z}, trim, plaster);
+    f.add("Parapet", {-size.x / 2 + 0.12f, top, 0}, {0.24f, 0.8f, size.z}, trim, plaster);
+    f.add("RoofSlab", {0, half_y + 0.33f, 0}, {size.x - 0.3f, 0.06f, size.z - 0.3f}, palette::Roof, concrete);
+    if (index % 3 != 1) {
+        f.add("WaterTank", {size.x * 0.25f, half_y + 1.3f, size.z * 0.2f}, {1.6f, 1.5f, 1.6f}, Color::hex(0x8a8e92), metal,
+              MeshKind::Cylinder);
+        f.add("TankStand", {size.x * 0.25f, half_y + 0.45f, size.z * 0.2f}, {1.4f, 0.3f, 1.4f}, Color::hex(0x4a4c50), metal);
+    }
+    f.add("AirUnit", {-size.x * 0.22f, half_y + 0.75f, -size.z * 0.15f}, {1.1f, 0.9f, 0.8f}, Color::hex(0xb8bcbf), metal);
+    if (index % 2 == 0)
+        f.add("StairHut", {-size.x * 0.3f, half_y + 1.5f, size.z * 0.25f}, {2.4f, 2.4f, 2.6f}, wall,
+              material(brick ? "brick" : "plaster"));
 }
 
 void build_scenery(World& world, const ArenaSpec& arena, Object& parent) {
@@ -70,11 +117,11 @@ void build_scenery(World& world, const ArenaSpec& arena, Object& parent) {
         const Box& b = arena.buildings[i];
         glm::vec3 base = b.center + glm::vec3(b.size.x / 2 + 0.8f, 0, -b.size.z / 4);
         std::string name = "Crate" + std::to_string(i);
-        solid(world, name + "_0", parent, base, glm::vec3(1.2f), palette::Crate);
-        solid(world, name + "_1", parent, base + glm::vec3(0, 0, 1.4f), glm::vec3(1.2f), palette::Crate);
-        Object& top = solid(world, name + "_2", parent, base + glm::vec3(0, 1.2f, 0.7f), glm::vec3(1.1f), palette::Crate);
+        const int metal = material("metal");
+        solid(world, name + "_0", parent, base, glm::vec3(1.2f), palette::Crate, metal);
+        solid(world, name + "_1", parent, base + glm::vec3(0, 0, 1.4f), glm::vec3(1.2f), palette::Crate, metal);
+        Object& top = solid(world, name + "_2", parent, base + glm::vec3(0, 1.2f, 0.7f), glm::vec3(1.1f), palette::Crate, metal);
         top.set_euler({0, 20, 0});
-        ground_shadow(world, parent, base + glm::vec3(0, 0, 0.7f), {1.4f, 2.8f}, 2.3f);
     }
     // A low wall round the edge keeps play inside and closes the view at the sand's end.
     for (int side = 0; side < 4; ++side) {
@@ -82,7 +129,7 @@ void build_scenery(World& world, const ArenaSpec& arena, Object& parent) {
         float sign = side % 2 == 0 ? -1.0f : 1.0f;
         glm::vec3 center = along_x ? glm::vec3(0, 0, sign * half) : glm::vec3(sign * half, 0, 0);
         glm::vec3 size = along_x ? glm::vec3(arena.size, 2.4f, 0.6f) : glm::vec3(0.6f, 2.4f, arena.size);
-        solid(world, "EdgeWall" + std::to_string(side), parent, center, size, palette::Concrete);
+        solid(world, "EdgeWall" + std::to_string(side), parent, center, size, palette::Concrete, material("concrete"));
     }
     // Hills beyond the wall, nearer sandy ones and farther hazy ones.
     for (int i = 0; i < 14; ++i) {

@@ -27,6 +27,11 @@ const std::vector<GpuPart>& MeshCache::parts(MeshKind kind) {
         glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, slot)));
+        // Per-instance streams (matrix, colours, surface); the renderer points them at each batch.
+        for (GLuint a = kFirstInstanceAttribute; a < kFirstInstanceAttribute + kInstanceAttributes; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
         uploaded_[k].push_back(g);
     }
     glBindVertexArray(0);

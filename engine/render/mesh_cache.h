@@ -9,6 +9,10 @@
 
 namespace sp {
 
+// Attribute slots 4 to 10 carry each instance's matrix columns, colours and surface.
+inline constexpr GLuint kFirstInstanceAttribute = 4;
+inline constexpr GLuint kInstanceAttributes = 7;
+
 struct GpuPart {
     GLuint vao = 0, vbo = 0;
     GLsizei count = 0;

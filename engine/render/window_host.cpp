@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -187,6 +189,11 @@ bool WindowHost::pump(World& world) {
 
 int WindowHost::events_last_pump() const { return impl_->events; }
 
+FrameDrawStats WindowHost::draw_stats() const {
+    const Impl& m = *impl_;
+    return {m.scene.draw_calls(), m.scene.shadow_draw_calls(), m.ui.draw_calls()};
+}
+
 void WindowHost::draw(const World& world) {
     Impl& m = *impl_;
     if (!m.window) return;
@@ -254,6 +261,38 @@ bool quit_requested(const World& world) {
         return false;
     }
 }
+// Per-frame figures kept for --frame-stats: reserved once, so recording them allocates nothing.
+class FrameStatsLog {
+public:
+    explicit FrameStatsLog(bool on) : on_(on) {
+        if (on_) ms_.reserve(1 << 16), draws_.reserve(1 << 16);
+    }
+    void add(double ms, const FrameDrawStats& d, int frame) {
+        if (!on_ || ms_.size() == ms_.capacity()) return;
+        ms_.push_back(ms);
+        draws_.push_back(d.total());
+        last_ = d;
+        if (frame % 60 == 59)
+            std::printf("frame %d: %d draw calls (scene %d, shadow %d, ui %d), %.2f ms\n", frame + 1, d.total(), d.scene,
+                        d.shadow, d.ui, ms);
+    }
+    void summary() {
+        if (!on_ || ms_.empty()) return;
+        std::vector<double> ms = ms_;
+        std::vector<int> draws = draws_;
+        std::sort(ms.begin(), ms.end());
+        std::sort(draws.begin(), draws.end());
+        std::printf("frame stats: %zu frames drawn, draw calls per frame median %d max %d, frame ms median %.2f p90 %.2f\n",
+                    ms.size(), draws[draws.size() / 2], draws.back(), ms[ms.size() / 2], ms[ms.size() * 9 / 10]);
+        std::fflush(stdout);
+    }
+
+private:
+    bool on_;
+    std::vector<double> ms_;
+    std::vector<int> draws_;
+    FrameDrawStats last_;
+};
 }  // namespace
 
 int run_window_loop(World& world, const WindowOptions& options) {
@@ -265,6 +304,7 @@ int run_window_loop(World& world, const WindowOptions& options) {
     bool first = true;
     double last_input = 0.0, last_draw = -kStillRedrawSeconds;
     std::uint64_t drawn_structure = 0;
+    FrameStatsLog stats(options.frame_stats);
     while (host.pump(world)) {
         Uint64 start = SDL_GetPerformanceCounter();
         const double now = static_cast<double>(start) / freq;
@@ -281,6 +321,10 @@ int run_window_loop(World& world, const WindowOptions& options) {
         const bool last = options.frames > 0 && frames + 1 >= options.frames;
         if (!still || last || now - last_draw >= kStillRedrawSeconds) {
             host.draw(world);
+            if (options.frame_stats) {
+                glFinish();
+                stats.add((SDL_GetPerformanceCounter() - start) / freq * 1000.0, host.draw_stats(), frames);
+            }
             last_draw = now;
             drawn_structure = world.structure_version();
         }
@@ -293,6 +337,7 @@ int run_window_loop(World& world, const WindowOptions& options) {
         // Sleep off what is left of the frame rather than spin; vsync may already have waited.
         if (budget - spent > 0.001) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
     }
+    stats.summary();
     if (!options.screenshot.empty() && !host.save_screenshot(options.screenshot)) return 1;
     return 0;
 }
