@@ -268,6 +268,7 @@ Object& spawn_soldier(World& world, Object& group, const std::string& name, cons
 void build_arena(World& world, const ArenaSpec& arena, Object& parent) {
     Object& ground = block(world, "Ground", parent, {0, -0.2f, 0}, {arena.size, 0.2f, arena.size}, palette::Sand);
     ground.get<MeshRenderer>()->material = material("sand");
+    ground.get<MeshRenderer>()->casts_shadow = false;
     ground.set_tag(tags::Terrain);  // where rockets burst
     ground.add<NavSurface>();
     // The water is a shallow trigger the hazard code watches; soldiers walk around it.
@@ -275,7 +276,7 @@ void build_arena(World& world, const ArenaSpec& arena, Object& parent) {
     water.set_tag(tags::Water);
     water.set_position(arena.water.center + glm::vec3(0, 0.02f, 0));
     water.set_local_scale({arena.water.size.x, 1.0f, arena.water.size.z});
-    water.add<MeshRenderer>().set(MeshKind::Plane, palette::Water);
+    water.add<MeshRenderer>().set(MeshKind::Plane, palette::Water).casts_shadow = false;
     water.add<BoxCollider>(glm::vec3(1.0f, 1.0f, 1.0f), glm::vec3(0.0f, 0.5f, 0.0f)).set_trigger(true);
     for (std::size_t i = 0; i < arena.buildings.size(); ++i) {
         const Box& b = arena.buildings[i];

@@ -25,9 +25,9 @@ struct Sky {
 
 // Chosen so a soldier in olive still reads against sand and sky at every hour.
 const Sky& sky_of(TimeOfDay t) {
-    static const Sky dawn{14, 75, 0xffc490, 0.95f, 0xa9b6d4, 0.62f, 0x8a6e52, 0x7391c4, 0xf2c9a0, 0xe9cdb0, 35, 0.0045f, 0};
-    static const Sky noon{62, 30, 0xfff4e0, 1.0f, 0xc6d4ea, 0.62f, 0x9a845e, 0x6fa6e0, 0xdfe9f2, 0xdfe9f2, 60, 0.0028f, 0};
-    static const Sky dusk{11, -110, 0xffa062, 0.95f, 0x9a8cb4, 0.58f, 0x7a5a48, 0x3f548c, 0xf0a476, 0xdca184, 35, 0.0045f, 0};
+    static const Sky dawn{14, 75, 0xffc490, 0.85f, 0xa9b6d4, 0.6f, 0xa08a6a, 0x7391c4, 0xf2c9a0, 0xe9cdb0, 35, 0.0045f, 0};
+    static const Sky noon{58, 30, 0xfff4e0, 0.78f, 0xc6d4ea, 0.5f, 0xb8a27a, 0x6fa6e0, 0xdfe9f2, 0xdfe9f2, 60, 0.0028f, 0};
+    static const Sky dusk{11, -110, 0xffa062, 0.85f, 0x9a8cb4, 0.58f, 0x8a6a58, 0x3f548c, 0xf0a476, 0xdca184, 35, 0.0045f, 0};
     static const Sky night{48, 150, 0x9fb2e0, 0.3f, 0x4a5a80, 0.55f, 0x2a2a30, 0x070c1a, 0x1d2a46, 0x1a2440, 25, 0.008f, 0.85f};
     switch (t) {
         case TimeOfDay::Dawn: return dawn;

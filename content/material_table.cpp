@@ -41,6 +41,14 @@ std::vector<MaterialRecipe> parse_material_table(const json& data, const std::st
         r.tile_metres = number("tile_metres", r.tile_metres, 0.1, 100.0);
         r.contrast = number("contrast", r.contrast, 0.0, 4.0);
         r.relief = number("relief", r.relief, 0.0, 8.0);
+        if (m.contains("accent")) {
+            const json& a = m["accent"];
+            bool ok = a.is_string() && a.get<std::string>().size() == 7 && a.get<std::string>()[0] == '#' &&
+                      a.get<std::string>().find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+            if (!ok) fail(at + ".accent", "must be a colour written #rrggbb");
+            unsigned long v = std::stoul(a.get<std::string>().substr(1), nullptr, 16);
+            for (int c = 0; c < 3; ++c) r.accent[c] = static_cast<float>((v >> (16 - 8 * c)) & 0xff) / 255.0f;
+        }
         out.push_back(r);
     }
     return out;

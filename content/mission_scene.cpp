@@ -543,8 +543,6 @@ void build_mission(World& w) {
     Object& sun = w.create("Sun");
     auto& light = sun.add<DirectionalLight>();
     light_for_look(light, look);
-    // One shadow map over the whole arena and its edge wall.
-    light.shadow_radius = data.arena.size * 0.55f;
     Object& arena = w.create("Arena");
     build_arena(w, data.arena, arena);
     const bool night = look.time == TimeOfDay::Night;

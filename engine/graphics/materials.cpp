@@ -51,8 +51,9 @@ float smooth(float a, float b, float x) {
 }
 
 struct Texel {
-    float r = 1, g = 1, b = 1;  // the factor on the mesh colour
-    float height = 0.5f;        // 0..1, for the normal map
+    float shade = 1;     // the factor on the colour
+    float accent = 0;    // 0..1: how far the material's accent colour takes over (stain, rust, mortar)
+    float height = 0.5f; // 0..1, for the normal
 };
 
 Texel sand(float u, float v, std::uint32_t s) {
@@ -65,8 +66,8 @@ Texel sand(float u, float v, std::uint32_t s) {
     float track = 0;
     for (float c : {0.35f, 0.55f}) track = std::max(track, 1.0f - smooth(0.0f, 0.025f, std::abs(lane - c)));
     float patches = fbm(u, v, 4, 3, s + 29);
-    float k = 0.9f + 0.12f * ripple + 0.1f * (grain - 0.5f) + 0.14f * (patches - 0.5f) - 0.1f * track;
-    return {k * 1.02f, k, k * 0.96f, 0.45f * ripple + 0.25f * grain - 0.3f * track + 0.3f};
+    float k = 0.97f + 0.06f * ripple + 0.08f * (grain - 0.5f) + 0.12f * (patches - 0.5f);
+    return {k, 0.45f * track, 0.45f * ripple + 0.25f * grain - 0.3f * track + 0.3f};
 }
 
 Texel plaster(float u, float v, std::uint32_t s) {
@@ -74,9 +75,9 @@ Texel plaster(float u, float v, std::uint32_t s) {
     float blotch = fbm(u, v, 3, 4, s + 5);
     // Rain stains run down from the top of the tile; damp darkens the foot.
     float drip = fbm(u * 1.0f, v * 0.15f, 8, 2, s + 11) * smooth(0.2f, 1.0f, 1.0f - v);
-    float foot = smooth(0.75f, 1.0f, v) * 0.12f;
-    float k = 1.0f + 0.08f * (grain - 0.5f) - 0.18f * smooth(0.55f, 0.8f, blotch) - 0.12f * smooth(0.5f, 0.8f, drip) - foot;
-    return {k, k * 0.98f, k * 0.95f, 0.5f + 0.35f * (grain - 0.5f)};
+    float foot = smooth(0.75f, 1.0f, v) * 0.5f;
+    float stain = std::max({smooth(0.55f, 0.8f, blotch) * 0.7f, smooth(0.5f, 0.8f, drip) * 0.6f, foot});
+    return {1.0f + 0.08f * (grain - 0.5f), stain, 0.5f + 0.35f * (grain - 0.5f)};
 }
 
 Texel concrete(float u, float v, std::uint32_t s) {
@@ -85,8 +86,8 @@ Texel concrete(float u, float v, std::uint32_t s) {
     float stain = fbm(u, v, 2, 3, s + 9);
     // Formwork seams every half tile.
     float seam = 1.0f - smooth(0.0f, 0.012f, std::min(std::abs(std::fmod(u, 0.5f)), std::abs(std::fmod(v, 0.5f))));
-    float k = 1.0f + 0.14f * (grain - 0.5f) - 0.2f * pores - 0.16f * smooth(0.5f, 0.85f, stain) - 0.15f * seam;
-    return {k, k, k * 0.98f, 0.5f + 0.3f * (grain - 0.5f) - 0.3f * pores - 0.4f * seam};
+    float k = 1.0f + 0.14f * (grain - 0.5f) - 0.2f * pores - 0.15f * seam;
+    return {k, smooth(0.5f, 0.85f, stain) * 0.8f, 0.5f + 0.3f * (grain - 0.5f) - 0.3f * pores - 0.4f * seam};
 }
 
 Texel brick(float u, float v, std::uint32_t s) {
@@ -100,13 +101,8 @@ Texel brick(float u, float v, std::uint32_t s) {
     float mortar = 1.0f - smooth(0.02f, 0.045f, edge);
     float tone = unit(hash(static_cast<std::uint32_t>(((col % cols) + cols) % cols), static_cast<std::uint32_t>(row), s));
     float grain = fbm(u, v, 32, 2, s + 17);
-    float k = 0.82f + 0.3f * tone + 0.1f * (grain - 0.5f);
-    Texel t{k * 1.05f, k * 0.95f, k * 0.9f, 0.8f - 0.7f * mortar + 0.1f * grain};
-    float m = 1.35f + 0.1f * (grain - 0.5f);
-    t.r = t.r + (m - t.r) * mortar;
-    t.g = t.g + (m * 1.0f - t.g) * mortar;
-    t.b = t.b + (m * 0.95f - t.b) * mortar;
-    return t;
+    float k = 0.85f + 0.28f * tone + 0.1f * (grain - 0.5f);
+    return {k, mortar, 0.8f - 0.7f * mortar + 0.1f * grain};
 }
 
 Texel metal(float u, float v, std::uint32_t s) {
@@ -120,13 +116,8 @@ Texel metal(float u, float v, std::uint32_t s) {
         rivet = 1.0f - smooth(0.12f, 0.2f, d);
     }
     float k = 1.0f + 0.07f * (brushed - 0.5f) - 0.18f * seam;
-    Texel t{k, k, k * 1.02f, 0.5f + 0.1f * brushed - 0.35f * seam + 0.3f * rivet};
-    // Rust reddens and roughens.
-    t.r = t.r * (1 - rust) + 1.05f * rust;
-    t.g = t.g * (1 - rust) + 0.62f * rust;
-    t.b = t.b * (1 - rust) + 0.4f * rust;
-    t.height += 0.1f * rust * (fbm(u, v, 32, 1, s + 5) - 0.5f);
-    return t;
+    float h = 0.5f + 0.1f * brushed - 0.35f * seam + 0.3f * rivet + 0.1f * rust * (fbm(u, v, 32, 1, s + 5) - 0.5f);
+    return {k, rust, h};
 }
 
 Texel wood(float u, float v, std::uint32_t s) {
@@ -140,7 +131,7 @@ Texel wood(float u, float v, std::uint32_t s) {
     float grain = 0.5f + 0.5f * std::sin(kTau * (fx * 6.0f + warp * 4.0f + v * 0.5f));
     float knot = smooth(0.75f, 0.9f, fbm(u, v, 6, 2, s + 31));
     float k = 0.85f + 0.2f * tone + 0.12f * grain - 0.2f * knot;
-    return {k * 1.04f, k * 0.97f, k * 0.9f, 0.6f + 0.15f * grain - 0.55f * gap};
+    return {k, gap, 0.6f + 0.15f * grain - 0.55f * gap};
 }
 
 Texel texel(SurfacePattern p, float u, float v, std::uint32_t s) {
@@ -173,19 +164,15 @@ MaterialImages make_material_images(const MaterialRecipe& r, int size) {
     size = std::max(size, 4);
     out.size = size;
     std::vector<float> height(static_cast<std::size_t>(size) * size);
-    out.detail.resize(height.size() * 4);
-    out.normal.resize(height.size() * 4);
+    out.surface.resize(height.size() * 4);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
             Texel t = texel(r.pattern, u, v, r.seed);
             std::size_t i = static_cast<std::size_t>(y) * size + x;
             height[i] = t.height;
-            auto shade = [&](float k) { return byte((1.0f + (k - 1.0f) * r.contrast) * 128.0f); };
-            out.detail[i * 4 + 0] = shade(t.r);
-            out.detail[i * 4 + 1] = shade(t.g);
-            out.detail[i * 4 + 2] = shade(t.b);
-            out.detail[i * 4 + 3] = 255;
+            out.surface[i * 4 + 2] = byte((1.0f + (t.shade - 1.0f) * r.contrast) * 128.0f);
+            out.surface[i * 4 + 3] = byte(std::clamp(t.accent * r.contrast, 0.0f, 1.0f) * 255.0f);
         }
     // The relief's slope, wrapping at the edges like the image, as a tangent-space normal. The
     // strength is per texel of the full-size image, so a smaller image keeps the same bumps.
@@ -197,10 +184,8 @@ MaterialImages make_material_images(const MaterialRecipe& r, int size) {
             float dy = (h(x, y + 1) - h(x, y - 1)) * strength;
             float len = std::sqrt(dx * dx + dy * dy + 1.0f);
             std::size_t i = (static_cast<std::size_t>(y) * size + x) * 4;
-            out.normal[i + 0] = byte((-dx / len * 0.5f + 0.5f) * 255.0f);
-            out.normal[i + 1] = byte((-dy / len * 0.5f + 0.5f) * 255.0f);
-            out.normal[i + 2] = byte((1.0f / len * 0.5f + 0.5f) * 255.0f);
-            out.normal[i + 3] = 255;
+            out.surface[i + 0] = byte((-dx / len * 0.5f + 0.5f) * 255.0f);
+            out.surface[i + 1] = byte((-dy / len * 0.5f + 0.5f) * 255.0f);
         }
     return out;
 }

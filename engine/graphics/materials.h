@@ -1,7 +1,8 @@
 #pragma once
 // Surfaces made at load from seeded noise: each material in the table is a recipe (a pattern,
-// a seed, how rough it is, how many metres one tile of it covers), turned into a tiling detail
-// image that shades the mesh's own colour and a normal map that makes its relief catch the sun.
+// a seed, how rough it is, how many metres one tile of it covers), turned into a tiling image
+// that shades the mesh's own colour, stains it with the material's accent and carries the
+// relief's normals, so it catches the sun.
 // CPU only: the window back end uploads the images, tests check them headless.
 
 #include <cstdint>
@@ -22,16 +23,16 @@ struct MaterialRecipe {
     float tile_metres = 2.0f;  // one repeat of the image on the surface
     float contrast = 1.0f;     // how far the detail strays from the mesh's colour
     float relief = 1.0f;       // how deep the normal map's bumps read
+    float accent[3] = {0.5f, 0.5f, 0.5f};  // the colour of its stains, rust or mortar
 };
 
-// One material's images, `size` x `size`, tiling at the edges.
+// One material's image, `size` x `size`, tiling at the edges, RGBA8 in one texture so a surface
+// costs a single lookup: R and G the relief's normal (x and y from -1..1 to 0..255; z follows),
+// B the factor on the mesh colour, halved (128 is 1.0) so stains darken and mortar lightens, and
+// A how far the material's accent colour takes over (rust, mortar, stains, tracks).
 struct MaterialImages {
     int size = 0;
-    // RGBA8: the factor the mesh colour is multiplied by, halved (128 is 1.0) so stains can
-    // darken and mortar lighten.
-    std::vector<std::uint8_t> detail;
-    // RGBA8: the surface normal in its tangent frame, x and y mapped from -1..1 to 0..255, z up.
-    std::vector<std::uint8_t> normal;
+    std::vector<std::uint8_t> surface;
 };
 
 MaterialImages make_material_images(const MaterialRecipe& recipe, int size);

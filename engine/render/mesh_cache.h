@@ -25,11 +25,17 @@ class MeshCache {
 public:
     ~MeshCache() { release(); }
     const std::vector<GpuPart>& parts(MeshKind kind);
+    // How far the kind reaches from its origin (spinning parts at any angle), for culling.
+    float radius(MeshKind kind) {
+        parts(kind);
+        return radius_[static_cast<int>(kind)];
+    }
     void release();
 
 private:
     std::array<std::vector<GpuPart>, kMeshKindCount> uploaded_;
     std::array<bool, kMeshKindCount> ready_{};
+    std::array<float, kMeshKindCount> radius_{};
 };
 
 }  // namespace sp

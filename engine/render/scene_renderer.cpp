@@ -46,10 +46,13 @@ out vec3 v_tangent;
 out vec3 v_bitangent;
 flat out vec4 v_extra;
 flat out float v_alpha;
+flat out vec3 v_stain;
+uniform vec3 u_accent[16];
 void main() {
     mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
     vec4 world = m * vec4(a_position, 1.0);
-    mat3 nm = transpose(inverse(mat3(m)));
+    // The inverse transpose of a rotation times a scale, without a matrix inverse per vertex.
+    mat3 nm = mat3(i_m0.xyz / dot(i_m0.xyz, i_m0.xyz), i_m1.xyz / dot(i_m1.xyz, i_m1.xyz), i_m2.xyz / dot(i_m2.xyz, i_m2.xyz));
     vec3 n = normalize(nm * a_normal);
     v_world = world.xyz;
     v_normal = n;
@@ -57,6 +60,7 @@ void main() {
     v_color = a_color * tint;
     v_alpha = i_main.a;
     v_extra = i_extra;
+    v_stain = u_accent[int(clamp(i_extra.x, 0.0, 15.0) + 0.5)];
     // The surface is laid on the face's own plane in metres, so it sticks to a moving object and
     // keeps its size on a stretched one; where the object stands shifts it, so copies differ.
     vec3 scale = vec3(length(i_m0.xyz), length(i_m1.xyz), length(i_m2.xyz));
@@ -90,6 +94,7 @@ in vec3 v_tangent;
 in vec3 v_bitangent;
 flat in vec4 v_extra;
 flat in float v_alpha;
+flat in vec3 v_stain;
 uniform vec3 u_light_dir;
 uniform vec3 u_sun;
 uniform vec3 u_ambient;
@@ -100,24 +105,23 @@ uniform float u_haze_start;
 uniform float u_haze_density;
 uniform sampler2DShadow u_shadow_map;
 uniform vec2 u_shadow_texel;
-uniform sampler2DArray u_detail;
-uniform sampler2DArray u_normals;
+uniform sampler2DArray u_surface;
 uniform vec4 u_lamp_pos[8];
 uniform vec4 u_lamp_color[8];
 uniform vec3 u_lamp_dir[8];
 out vec4 frag_color;
 
 float sunlit(vec4 sc) {
-    vec3 p = sc.xyz / sc.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Four filtered taps a little apart: a soft edge a few texels wide.
-    vec2 t = u_shadow_texel * 1.3;
-    float z = p.z - 0.0004;
-    float s = texture(u_shadow_map, vec3(p.xy + vec2(-t.x, -t.y), z));
-    s += texture(u_shadow_map, vec3(p.xy + vec2(t.x, -t.y), z));
-    s += texture(u_shadow_map, vec3(p.xy + vec2(-t.x, t.y), z));
-    s += texture(u_shadow_map, vec3(p.xy + vec2(t.x, t.y), z));
-    return s * 0.25;
+    // The sun's projection is orthographic: no divide by w.
+    vec3 p = sc.xyz * 0.5 + 0.5;
+    // Fades out toward the edge of the map, so the end of the shadows is never a line.
+    vec2 edge = min(p.xy, 1.0 - p.xy);
+    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
+    if (fade <= 0.0 || p.z >= 1.0) return 1.0;
+    // One filtered tap: the comparison is blended across the four nearest texels, so the edge
+    // is a texel soft (about 12 cm) at the cost of a single lookup.
+    float s = texture(u_shadow_map, vec3(p.xy, p.z - 0.0004));
+    return mix(1.0, s, fade);
 }
 
 void main() {
@@ -125,16 +129,14 @@ void main() {
     vec3 n = geometric;
     vec3 albedo = v_color;
     if (v_extra.x > -0.5) {
-        float layer = v_extra.x;
-        vec3 d = texture(u_detail, vec3(v_uv, layer)).rgb * 2.0;
-        // A slower look at the same image breaks the repeat across wide surfaces.
-        vec3 d2 = texture(u_detail, vec3(v_uv * 0.173 + 0.31, layer)).rgb * 2.0;
-        albedo *= d * mix(vec3(1.0), d2, 0.5);
-        vec3 tn = texture(u_normals, vec3(v_uv, layer)).xyz * 2.0 - 1.0;
-        n = normalize(tn.x * v_tangent + tn.y * v_bitangent + max(tn.z, 0.2) * geometric);
+        vec4 surface = texture(u_surface, vec3(v_uv, v_extra.x));
+        albedo = mix(v_color, v_stain, surface.a) * (surface.b * 2.0);
+        vec2 bump = surface.rg * 2.0 - 1.0;
+        float up = sqrt(max(1.0 - dot(bump, bump), 0.04));
+        n = normalize(bump.x * v_tangent + bump.y * v_bitangent + up * geometric);
     }
     float facing = dot(geometric, -u_light_dir);
-    float direct = max(dot(n, -u_light_dir), 0.0) * smoothstep(-0.05, 0.1, facing);
+    float direct = facing > 0.0 ? max(dot(n, -u_light_dir), 0.0) : 0.0;
     float shade = direct > 0.0 ? sunlit(v_shadow) : 0.0;
     vec3 light = mix(u_ground, u_ambient, 0.5 + 0.5 * n.y) + u_sun * direct * shade;
 #ifdef LAMPS
@@ -151,7 +153,9 @@ void main() {
 #endif
     vec3 c = mix(albedo * light, v_color, v_extra.y);
     float d = length(v_world - u_camera);
-    float f = 1.0 - exp(-max(d - u_haze_start, 0.0) * u_haze_density);
+    // x / (1 + x): haze that thickens with distance like an exponential, for one divide.
+    float x = max(d - u_haze_start, 0.0) * u_haze_density;
+    float f = x / (1.0 + x);
     frag_color = vec4(mix(c, u_haze, f), v_alpha);
 }
 )";
@@ -177,7 +181,8 @@ void main() {
     vec4 far_point = u_inv_view_proj * vec4(p, 1.0, 1.0);
     vec4 near_point = u_inv_view_proj * vec4(p, -1.0, 1.0);
     v_dir = far_point.xyz / far_point.w - near_point.xyz / near_point.w;
-    gl_Position = vec4(p, 0.0, 1.0);
+    // At the far plane: drawn after the solid meshes, it shades only the pixels they left.
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -259,8 +264,10 @@ void quad(std::vector<FxVertex>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm
 
 std::string with_inputs(const char* body) { return std::string(kInstanceInputs) + body; }
 
-constexpr int kShadowMapSize = 2048;
-constexpr float kFollowShadowRadius = 60.0f;
+constexpr int kShadowMapSize = 1024;
+constexpr std::uint32_t kLateKey = 1u << 30;
+constexpr std::size_t kMaxMaterials = SceneRenderer::kMaxMaterials;
+constexpr float kFollowShadowRadius = 64.0f;
 
 }  // namespace
 
@@ -279,7 +286,7 @@ bool SceneRenderer::init() {
     auto u = [prog](const char* n) { return glGetUniformLocation(prog, n); };
     mu_[k] = {u("u_view_proj"),    u("u_light_view_proj"), u("u_light_dir"), u("u_sun"),           u("u_ambient"),
            u("u_ground"),       u("u_camera"),          u("u_haze"),      u("u_haze_start"),    u("u_haze_density"),
-           u("u_shadow_map"),   u("u_shadow_texel"),    u("u_detail"),    u("u_normals"),       u("u_lamp_pos"),
+           u("u_shadow_map"),   u("u_shadow_texel"),    u("u_surface"),   u("u_accent"),       u("u_lamp_pos"),
            u("u_lamp_color"),   u("u_lamp_dir")};
     }
     depth_view_proj_ = glGetUniformLocation(depth_program_, "u_light_view_proj");
@@ -311,15 +318,12 @@ bool SceneRenderer::init() {
     clear_.reserve(512);
     fx_vertices_.reserve(6 * 512);
     // Until materials are registered, one blank layer keeps every sampler complete.
-    glGenTextures(1, &detail_tex_);
-    glGenTextures(1, &normal_tex_);
-    for (GLuint t : {detail_tex_, normal_tex_}) {
-        glBindTexture(GL_TEXTURE_2D_ARRAY, t);
-        std::uint8_t px[4] = {128, 128, t == normal_tex_ ? std::uint8_t{255} : std::uint8_t{128}, 255};
-        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, 1, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    }
+    glGenTextures(1, &surface_tex_);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, surface_tex_);
+    std::uint8_t flat[4] = {128, 128, 128, 0};
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, 1, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, flat);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
     return true;
 }
@@ -332,7 +336,7 @@ void SceneRenderer::release() {
         if (*b) glDeleteBuffers(1, b), *b = 0;
     for (GLuint* v : {&empty_vao_, &fx_vao_})
         if (*v) glDeleteVertexArrays(1, v), *v = 0;
-    for (GLuint* t : {&shadow_tex_, &detail_tex_, &normal_tex_})
+    for (GLuint* t : {&shadow_tex_, &surface_tex_})
         if (*t) glDeleteTextures(1, t), *t = 0;
     if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_), shadow_fbo_ = 0;
     instance_capacity_ = 0;
@@ -351,24 +355,23 @@ void SceneRenderer::ensure_materials(const World& world) {
     } catch (const std::logic_error&) {
     }
     int size = material_image_size(limit);
-    GLsizei layers = static_cast<GLsizei>(lib.all().size());
-    std::vector<std::uint8_t> detail, normal;
-    detail.reserve(static_cast<std::size_t>(size) * size * 4 * layers);
-    normal.reserve(detail.capacity());
-    for (const MaterialRecipe& r : lib.all()) {
+    GLsizei layers = static_cast<GLsizei>(std::min<std::size_t>(lib.all().size(), kMaxMaterials));
+    std::vector<std::uint8_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(size) * size * 4 * static_cast<std::size_t>(layers));
+    for (GLsizei i = 0; i < layers; ++i) {
+        const MaterialRecipe& r = lib.all()[static_cast<std::size_t>(i)];
         MaterialImages im = make_material_images(r, size);
-        detail.insert(detail.end(), im.detail.begin(), im.detail.end());
-        normal.insert(normal.end(), im.normal.begin(), im.normal.end());
+        pixels.insert(pixels.end(), im.surface.begin(), im.surface.end());
+        accents_[static_cast<std::size_t>(i)] = glm::vec3(r.accent[0], r.accent[1], r.accent[2]);
     }
-    for (auto [tex, data] : {std::pair{detail_tex_, &detail}, std::pair{normal_tex_, &normal}}) {
-        glBindTexture(GL_TEXTURE_2D_ARRAY, tex);
-        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, size, size, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE, data->data());
-        glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    }
+    glBindTexture(GL_TEXTURE_2D_ARRAY, surface_tex_);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, size, size, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    // Bilinear within the nearest level: half the lookups of blending two levels, hardly seen.
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
     // A device short of memory gets a smaller shadow map too.
     int shadow = limit > 0 ? kShadowMapSize / 2 : kShadowMapSize;
@@ -376,21 +379,51 @@ void SceneRenderer::ensure_materials(const World& world) {
     shadow_size_ = shadow;
 }
 
-void SceneRenderer::collect(const World& world, const glm::vec3& eye) {
+namespace {
+// The six planes of a clip-space volume, pointing inward, for testing bounding spheres.
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        glm::mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool sees(glm::vec3 c, float r) const {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+}  // namespace
+
+void SceneRenderer::collect(const World& world, const glm::vec3& eye, const glm::mat4& view_proj, const glm::mat4& light_view_proj) {
     instances_.clear();
     solid_.clear();
     clear_.clear();
+    casters_.clear();
+    // What neither the view nor the sun's map can see costs no vertex work in either pass.
+    const Frustum view(view_proj), sun(light_view_proj);
     const std::vector<MaterialRecipe>& materials = MaterialLibrary::shared().all();
     float spin_time = static_cast<float>(world.time().time);
     auto add = [&](const glm::mat4& model, MeshKind kind, const Color& main, const Color& accent, float glow, int material,
-                   float distance) {
+                   float distance, bool casts) {
         const std::vector<GpuPart>& parts = meshes_.parts(kind);
         bool see_through = main.a < 0.999f;
         float tile = 1.0f, layer = -1.0f;
-        if (material >= 0 && material < static_cast<int>(materials.size())) {
+        if (material >= 0 && material < static_cast<int>(std::min<std::size_t>(materials.size(), kMaxMaterials))) {
             layer = static_cast<float>(material);
             tile = materials[static_cast<std::size_t>(material)].tile_metres;
         }
+        float reach = meshes_.radius(kind) *
+                      std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
+        glm::vec3 center(model[3]);
+        bool in_view = view.sees(center, reach), in_sun = casts && !see_through && sun.sees(center, reach);
+        if (!in_view && !in_sun) return;
         for (std::size_t p = 0; p < parts.size(); ++p) {
             const GpuPart& part = parts[p];
             glm::mat4 m = model;
@@ -403,13 +436,17 @@ void SceneRenderer::collect(const World& world, const glm::vec3& eye) {
             auto index = static_cast<std::uint32_t>(instances_.size());
             instances_.push_back({{m[0], m[1], m[2], m[3]}, rgba(main), rgba(accent), {layer, glow, tile, 0.0f}});
             std::uint32_t key = (static_cast<std::uint32_t>(kind) << 8) | (static_cast<std::uint32_t>(p) << 1) | (mirrored ? 1u : 0u);
-            (see_through ? clear_ : solid_).push_back({key, index, distance});
+            // Ground and water last: drawn after what stands on them, most of their hidden pixels
+            // are never shaded.
+            std::uint32_t view_key = key | (casts ? 0u : kLateKey);
+            if (in_view) (see_through ? clear_ : solid_).push_back({view_key, index, distance});
+            if (in_sun) casters_.push_back({key, index, distance});
         }
     };
     world.for_each_component<MeshRenderer>([&](MeshRenderer& r) {
         if (!r.enabled() || !r.visible || r.color.a <= 0.0f) return;
         const Object& o = r.object();
-        add(o.world_matrix(), r.mesh, r.color, r.accent, r.glow, r.material, glm::length(o.position() - eye));
+        add(o.world_matrix(), r.mesh, r.color, r.accent, r.glow, r.material, glm::length(o.position() - eye), r.casts_shadow);
     });
     if (const Effects* fx = world.system<Effects>()) {
         double now = world.time().time;
@@ -417,17 +454,18 @@ void SceneRenderer::collect(const World& world, const glm::vec3& eye) {
             if (e.kind != EffectKind::Explosion) continue;
             EffectLook look = Effects::look(e, now);
             glm::mat4 m = glm::scale(glm::translate(glm::mat4(1.0f), e.position), glm::vec3(look.size * 2.0f));
-            add(m, MeshKind::Sphere, look.color, look.color, 0.8f, -1, glm::length(e.position - eye));
+            add(m, MeshKind::Sphere, look.color, look.color, 0.8f, -1, glm::length(e.position - eye), false);
         }
     }
     std::sort(solid_.begin(), solid_.end(), [](const Drawn& a, const Drawn& b) { return a.key < b.key; });
+    std::sort(casters_.begin(), casters_.end(), [](const Drawn& a, const Drawn& b) { return a.key < b.key; });
     std::sort(clear_.begin(), clear_.end(), [](const Drawn& a, const Drawn& b) { return a.distance > b.distance; });
 }
 
 void SceneRenderer::upload_instances() {
-    // Laid out in drawing order (solid batches, then the see-through ones far to near), so each
-    // batch is one run of the buffer.
-    std::size_t count = solid_.size() + clear_.size();
+    // Laid out in drawing order (solid batches, the see-through ones far to near, then the sun's
+    // casters), so each batch is one run of the buffer.
+    std::size_t count = solid_.size() + clear_.size() + casters_.size();
     if (count == 0) return;
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
     if (count > instance_capacity_) {
@@ -441,6 +479,7 @@ void SceneRenderer::upload_instances() {
     instances_.reserve(base + count);
     for (const Drawn& d : solid_) instances_.push_back(instances_[d.index]);
     for (const Drawn& d : clear_) instances_.push_back(instances_[d.index]);
+    for (const Drawn& d : casters_) instances_.push_back(instances_[d.index]);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(Instance)), instances_.data() + base);
 }
 
@@ -452,17 +491,15 @@ void SceneRenderer::bind_instances(GLuint vao, std::size_t first) {
                               reinterpret_cast<void*>(first * sizeof(Instance) + i * sizeof(glm::vec4)));
 }
 
-void SceneRenderer::draw_batches(bool shadow_pass) {
-    int& calls = shadow_pass ? shadow_draw_calls_ : draw_calls_;
-    for (std::size_t i = 0; i < solid_.size();) {
+void SceneRenderer::draw_batches(const std::vector<Drawn>& list, std::size_t first, int& calls) {
+    for (std::size_t i = 0; i < list.size();) {
         std::size_t j = i;
-        while (j < solid_.size() && solid_[j].key == solid_[i].key) ++j;
-        std::uint32_t key = solid_[i].key;
-        auto kind = static_cast<MeshKind>(key >> 8);
-        const GpuPart& part = meshes_.parts(kind)[(key >> 1) & 0x7f];
+        while (j < list.size() && list[j].key == list[i].key) ++j;
+        std::uint32_t key = list[i].key & ~kLateKey;
+        const GpuPart& part = meshes_.parts(static_cast<MeshKind>(key >> 8))[(key >> 1) & 0x7f];
         // The view mirrors Z, so outward faces wind clockwise on screen; a mirrored object flips that again.
         glFrontFace(key & 1u ? GL_CCW : GL_CW);
-        bind_instances(part.vao, i);
+        bind_instances(part.vao, first + i);
         glDrawArraysInstanced(GL_TRIANGLES, 0, part.count, static_cast<GLsizei>(j - i));
         ++calls;
         i = j;
@@ -473,6 +510,7 @@ void SceneRenderer::draw_clear() {
     std::size_t first = solid_.size();
     for (std::size_t i = 0; i < clear_.size(); ++i) {
         std::uint32_t key = clear_[i].key;
+        key &= ~kLateKey;
         const GpuPart& part = meshes_.parts(static_cast<MeshKind>(key >> 8))[(key >> 1) & 0x7f];
         glFrontFace(key & 1u ? GL_CCW : GL_CW);
         bind_instances(part.vao, first + i);
@@ -481,8 +519,26 @@ void SceneRenderer::draw_clear() {
     }
 }
 
-void SceneRenderer::render_shadow_map(const LightingState& light, const glm::vec3& eye, glm::mat4& light_view_proj) {
-    if (shadow_size_ == 0) shadow_size_ = kShadowMapSize;
+glm::mat4 SceneRenderer::shadow_matrix(const LightingState& light, const glm::vec3& eye, const glm::vec3& look) const {
+    // The square the map covers: the light's own, or one that follows the eye, stepped a texel
+    // at a time so edges do not crawl as the player walks.
+    float radius = light.shadow_radius > 0.0f ? light.shadow_radius : kFollowShadowRadius;
+    // Following the eye, the square sits ahead of it, where the view looks.
+    glm::vec3 ahead(look.x, 0.0f, look.z);
+    if (glm::length(ahead) > 1e-4f) ahead = glm::normalize(ahead) * radius * 0.55f;
+    glm::vec3 center = light.shadow_radius > 0.0f ? light.shadow_center : eye + ahead;
+    glm::vec3 d = light.direction;
+    glm::vec3 up = std::abs(d.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::mat4 view = glm::lookAt(glm::vec3(0.0f) - d * 400.0f, glm::vec3(0.0f), up);
+    glm::vec4 c = view * glm::vec4(center, 1.0f);
+    float texel = 2.0f * radius / static_cast<float>(std::max(shadow_size_, 1));
+    c.x = std::round(c.x / texel) * texel;
+    c.y = std::round(c.y / texel) * texel;
+    glm::mat4 proj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - 800.0f, -c.z + 400.0f);
+    return proj * view;
+}
+
+void SceneRenderer::render_shadow_map(const glm::mat4& light_view_proj) {
     if (!shadow_tex_) {
         glGenTextures(1, &shadow_tex_);
         glBindTexture(GL_TEXTURE_2D, shadow_tex_);
@@ -502,20 +558,6 @@ void SceneRenderer::render_shadow_map(const LightingState& light, const glm::vec
         glDrawBuffers(1, &none);
         glReadBuffer(GL_NONE);
     }
-    // The square the map covers: the light's own, or one that follows the eye, stepped a texel
-    // at a time so edges do not crawl as the player walks.
-    float radius = light.shadow_radius > 0.0f ? light.shadow_radius : kFollowShadowRadius;
-    glm::vec3 center = light.shadow_radius > 0.0f ? light.shadow_center : eye;
-    glm::vec3 d = light.direction;
-    glm::vec3 up = std::abs(d.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    glm::mat4 view = glm::lookAt(glm::vec3(0.0f) - d * 400.0f, glm::vec3(0.0f), up);
-    glm::vec4 c = view * glm::vec4(center, 1.0f);
-    float texel = 2.0f * radius / static_cast<float>(shadow_size_);
-    c.x = std::round(c.x / texel) * texel;
-    c.y = std::round(c.y / texel) * texel;
-    glm::mat4 proj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - 800.0f, -c.z + 400.0f);
-    light_view_proj = proj * view;
-
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
     glViewport(0, 0, shadow_size_, shadow_size_);
     glDisable(GL_SCISSOR_TEST);
@@ -524,14 +566,17 @@ void SceneRenderer::render_shadow_map(const LightingState& light, const glm::vec
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
-    // Both faces cast: open shapes (planes, thin walls) shadow as much as closed ones.
-    glDisable(GL_CULL_FACE);
+    // Only the faces turned away from the sun go into the map (the batches' winding is the
+    // camera's, which the light's view turns inside out): half the fill, and a lit face can
+    // never shadow itself.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glUseProgram(depth_program_);
     glUniformMatrix4fv(depth_view_proj_, 1, GL_FALSE, glm::value_ptr(light_view_proj));
-    draw_batches(true);
+    draw_batches(casters_, solid_.size() + clear_.size(), shadow_draw_calls_);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -548,14 +593,6 @@ void SceneRenderer::draw(const World& world, glm::ivec2 size) {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     glm::vec3 eye = cam->object().position();
     LightingState light = scene_lighting(world, cam, eye);
-    ensure_materials(world);
-    collect(world, eye);
-    upload_instances();
-    glm::mat4 light_view_proj(1.0f);
-    render_shadow_map(light, eye, light_view_proj);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    glViewport(0, 0, size.x, size.y);
-
     // The view fills the screen less the banner strips; the strips behind the banners stay dark.
     glm::ivec2 view_at, view_size;
     {
@@ -566,6 +603,16 @@ void SceneRenderer::draw(const World& world, glm::ivec2 size) {
                              glm::ivec2(1));
         view_at = {left, size.y - top - view_size.y};  // GL counts rows from the bottom
     }
+    float aspect = static_cast<float>(view_size.x) / static_cast<float>(view_size.y);
+    glm::mat4 view_proj = cam->projection(aspect) * cam->view();
+    ensure_materials(world);
+    if (shadow_size_ == 0) shadow_size_ = kShadowMapSize;
+    glm::mat4 light_view_proj = shadow_matrix(light, eye, cam->object().forward());
+    collect(world, eye, view_proj, light_view_proj);
+    upload_instances();
+    render_shadow_map(light_view_proj);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, size.x, size.y);
     bool full = view_at == glm::ivec2(0) && view_size == size;
     if (!full) {
         glClearColor(0.063f, 0.075f, 0.09f, 1.0f);
@@ -576,26 +623,6 @@ void SceneRenderer::draw(const World& world, glm::ivec2 size) {
     }
     glClearColor(light.sky_horizon.r, light.sky_horizon.g, light.sky_horizon.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    float aspect = static_cast<float>(view_size.x) / static_cast<float>(view_size.y);
-    glm::mat4 view_proj = cam->projection(aspect) * cam->view();
-
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(sky_program_);
-    glm::mat4 inv = glm::inverse(view_proj);
-    glUniformMatrix4fv(sky_inv_, 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform3fv(sky_top_, 1, glm::value_ptr(light.sky_top));
-    glUniform3fv(sky_horizon_, 1, glm::value_ptr(light.sky_horizon));
-    glm::vec3 to_sun = -light.direction;
-    glUniform3fv(sky_sun_, 1, glm::value_ptr(to_sun));
-    glm::vec3 sun_glow = glm::min(light.sun, glm::vec3(1.0f));
-    glUniform3fv(sky_sun_color_, 1, glm::value_ptr(sun_glow));
-    glUniform1f(sky_stars_, light.stars);
-    glBindVertexArray(empty_vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++draw_calls_;
-
     const int lit = light.lamp_count > 0 ? 1 : 0;
     const MeshUniforms& mu = mu_[lit];
     glUseProgram(mesh_programs_[lit]);
@@ -634,11 +661,9 @@ void SceneRenderer::draw(const World& world, glm::ivec2 size) {
     glBindTexture(GL_TEXTURE_2D, shadow_tex_);
     glUniform1i(mu.shadow_map, 0);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, detail_tex_);
-    glUniform1i(mu.detail, 1);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, normal_tex_);
-    glUniform1i(mu.normals, 2);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, surface_tex_);
+    glUniform1i(mu.surface, 1);
+    glUniform3fv(mu.accent, static_cast<GLsizei>(kMaxMaterials), glm::value_ptr(accents_[0]));
     glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
@@ -647,7 +672,26 @@ void SceneRenderer::draw(const World& world, glm::ivec2 size) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    draw_batches(false);
+    draw_batches(solid_, 0, draw_calls_);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(sky_program_);
+    glm::mat4 inv = glm::inverse(view_proj);
+    glUniformMatrix4fv(sky_inv_, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(sky_top_, 1, glm::value_ptr(light.sky_top));
+    glUniform3fv(sky_horizon_, 1, glm::value_ptr(light.sky_horizon));
+    glm::vec3 to_sun = -light.direction;
+    glUniform3fv(sky_sun_, 1, glm::value_ptr(to_sun));
+    glm::vec3 sun_glow = glm::min(light.sun, glm::vec3(1.0f));
+    glUniform3fv(sky_sun_color_, 1, glm::value_ptr(sun_glow));
+    glUniform1f(sky_stars_, light.stars);
+    glBindVertexArray(empty_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++draw_calls_;
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glUseProgram(mesh_programs_[lit]);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -656,10 +700,8 @@ void SceneRenderer::draw(const World& world, glm::ivec2 size) {
     draw_effects(world, view_proj, eye, cam->object().right(), cam->object().up());
     glBindVertexArray(0);
     glUseProgram(0);
-    for (GLenum unit : {GL_TEXTURE2, GL_TEXTURE1}) {
-        glActiveTexture(unit);
-        glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
-    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_DEPTH_TEST);

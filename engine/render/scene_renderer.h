@@ -5,6 +5,7 @@
 // together, one instanced call per part, so the calls grow with the kinds on screen, not the
 // objects. Without a camera it only clears.
 
+#include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
@@ -28,6 +29,8 @@ public:
     int draw_calls() const { return draw_calls_; }
     int shadow_draw_calls() const { return shadow_draw_calls_; }
 
+    // The table's first materials the shaders can tell apart; later ones draw plain.
+    static constexpr std::size_t kMaxMaterials = 16;
     // What one mesh part's instance carries to the shaders.
     struct Instance {
         glm::vec4 model[4];
@@ -44,26 +47,29 @@ public:
 private:
     struct MeshUniforms {
         GLint view_proj, light_view_proj, light_dir, sun, ambient, ground, camera, haze, haze_start, haze_density,
-            shadow_map, shadow_texel, detail, normals, lamp_pos, lamp_color, lamp_dir;
+            shadow_map, shadow_texel, surface, accent, lamp_pos, lamp_color, lamp_dir;
     };
     struct Drawn {
         std::uint32_t key;   // kind, part and mirroring: equal keys draw in one call
         std::uint32_t index; // into instances_
         float distance;
     };
-    void collect(const World& world, const glm::vec3& eye);
+    void collect(const World& world, const glm::vec3& eye, const glm::mat4& view_proj, const glm::mat4& light_view_proj);
     void upload_instances();
-    void draw_batches(bool shadow_pass);
+    // Draws `list`'s runs of equal keys, one call each; its instances start at `first`.
+    void draw_batches(const std::vector<Drawn>& list, std::size_t first, int& calls);
     void draw_clear();
     void bind_instances(GLuint vao, std::size_t first);
-    void render_shadow_map(const LightingState& light, const glm::vec3& eye, glm::mat4& light_view_proj);
+    glm::mat4 shadow_matrix(const LightingState& light, const glm::vec3& eye, const glm::vec3& look) const;
+    void render_shadow_map(const glm::mat4& light_view_proj);
     void ensure_materials(const World& world);
     void draw_effects(const World& world, const glm::mat4& view_proj, const glm::vec3& eye, const glm::vec3& right,
                       const glm::vec3& up);
 
     GLuint mesh_programs_[2] = {0, 0}, depth_program_ = 0, sky_program_ = 0, fx_program_ = 0;
     GLuint empty_vao_ = 0, fx_vao_ = 0, fx_vbo_ = 0, instance_vbo_ = 0;
-    GLuint shadow_fbo_ = 0, shadow_tex_ = 0, detail_tex_ = 0, normal_tex_ = 0;
+    GLuint shadow_fbo_ = 0, shadow_tex_ = 0, surface_tex_ = 0;
+    std::array<glm::vec3, 16> accents_{};
     int shadow_size_ = 0;
     std::uint64_t materials_version_ = ~std::uint64_t{0};
     MeshUniforms mu_[2]{};
@@ -73,7 +79,7 @@ private:
     MeshCache meshes_;
     // Kept between frames so drawing allocates nothing once the scene has been seen.
     std::vector<Instance> instances_;
-    std::vector<Drawn> solid_, clear_;
+    std::vector<Drawn> solid_, clear_, casters_;
     std::vector<FxVertex> fx_vertices_;
     std::size_t instance_capacity_ = 0;
     int draw_calls_ = 0, shadow_draw_calls_ = 0;
