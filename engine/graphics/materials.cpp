@@ -19,14 +19,14 @@ std::uint32_t hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
 
 float unit(std::uint32_t h) { return static_cast<float>(h & 0xffffff) / 16777215.0f; }
 
-// Value noise on a lattice of `period` cells across the tile, so it wraps at the edges.
-float value_noise(float u, float v, int period, std::uint32_t seed) {
-    float x = u * period, y = v * period;
+// Value noise on a lattice of `px` by `py` cells across the tile, so it wraps at the edges.
+float value_noise(float u, float v, int px, int py, std::uint32_t seed) {
+    float x = u * px, y = v * py;
     int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     float fx = x - x0, fy = y - y0;
     auto at = [&](int i, int j) {
-        auto wrap = [period](int k) { return static_cast<std::uint32_t>(((k % period) + period) % period); };
-        return unit(hash(wrap(i), wrap(j), seed));
+        auto wrap = [](int k, int period) { return static_cast<std::uint32_t>(((k % period) + period) % period); };
+        return unit(hash(wrap(i, px), wrap(j, py), seed));
     };
     float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
     float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
@@ -34,16 +34,19 @@ float value_noise(float u, float v, int period, std::uint32_t seed) {
     return a + (b - a) * sy;
 }
 
-// Octaves of value noise, 0..1, each twice as fine and half as strong.
-float fbm(float u, float v, int period, int octaves, std::uint32_t seed) {
+// Octaves of value noise, 0..1, each twice as fine and half as strong; `px` by `py` cells at first
+// (stretched when they differ).
+float fbm2(float u, float v, int px, int py, int octaves, std::uint32_t seed) {
     float sum = 0, weight = 0, amp = 1;
     for (int o = 0; o < octaves; ++o) {
-        sum += value_noise(u, v, period << o, seed + o * 101u) * amp;
+        sum += value_noise(u, v, px << o, py << o, seed + o * 101u) * amp;
         weight += amp;
         amp *= 0.5f;
     }
     return sum / weight;
 }
+
+float fbm(float u, float v, int period, int octaves, std::uint32_t seed) { return fbm2(u, v, period, period, octaves, seed); }
 
 float smooth(float a, float b, float x) {
     float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
@@ -73,10 +76,9 @@ Texel sand(float u, float v, std::uint32_t s) {
 Texel plaster(float u, float v, std::uint32_t s) {
     float grain = fbm(u, v, 24, 3, s);
     float blotch = fbm(u, v, 3, 4, s + 5);
-    // Rain stains run down from the top of the tile; damp darkens the foot.
-    float drip = fbm(u * 1.0f, v * 0.15f, 8, 2, s + 11) * smooth(0.2f, 1.0f, 1.0f - v);
-    float foot = smooth(0.75f, 1.0f, v) * 0.5f;
-    float stain = std::max({smooth(0.55f, 0.8f, blotch) * 0.7f, smooth(0.5f, 0.8f, drip) * 0.6f, foot});
+    // Rain streaks: noise stretched down the wall.
+    float drip = fbm2(u, v, 8, 1, 2, s + 11);
+    float stain = std::max(smooth(0.55f, 0.8f, blotch) * 0.7f, smooth(0.55f, 0.8f, drip) * 0.6f);
     return {1.0f + 0.08f * (grain - 0.5f), stain, 0.5f + 0.35f * (grain - 0.5f)};
 }
 
@@ -106,7 +108,7 @@ Texel brick(float u, float v, std::uint32_t s) {
 }
 
 Texel metal(float u, float v, std::uint32_t s) {
-    float brushed = fbm(u * 0.1f, v, 48, 2, s);
+    float brushed = fbm2(u, v, 4, 48, 2, s);
     float rust = smooth(0.58f, 0.8f, fbm(u, v, 4, 4, s + 21));
     float seam = 1.0f - smooth(0.0f, 0.01f, std::abs(std::fmod(v + 0.25f, 0.5f)));
     float rivet = 0;
@@ -128,7 +130,7 @@ Texel wood(float u, float v, std::uint32_t s) {
     float gap = 1.0f - smooth(0.0f, 0.04f, std::min(fx, 1 - fx));
     float tone = unit(hash(static_cast<std::uint32_t>(plank % planks), 0, s));
     float warp = fbm(u, v, 4, 3, s + plank * 7u);
-    float grain = 0.5f + 0.5f * std::sin(kTau * (fx * 6.0f + warp * 4.0f + v * 0.5f));
+    float grain = 0.5f + 0.5f * std::sin(kTau * (fx * 6.0f + warp * 4.0f + v));
     float knot = smooth(0.75f, 0.9f, fbm(u, v, 6, 2, s + 31));
     float k = 0.85f + 0.2f * tone + 0.12f * grain - 0.2f * knot;
     return {k, gap, 0.6f + 0.15f * grain - 0.55f * gap};
