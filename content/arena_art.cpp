@@ -43,6 +43,55 @@ struct Facade {
 };
 }  // namespace
 
+// The block of an open building is drawn as a shell instead: its walls, with a doorway in the
+// south face, and a room behind it (floor, ceiling, a back wall, a table and crates). The block
+// keeps its collider, so the fights and the navigation mesh are those of a closed building.
+void open_room(Facade& f, Color wall, Color trim, std::size_t index) {
+    glm::vec3 size = f.size;
+    const float half_y = size.y / 2, t = 0.3f, door_w = 2.4f, door_h = 2.6f, room = 4.5f;
+    const int plaster = material("plaster"), concrete = material("concrete"), wood = material("wood"), metal = material("metal");
+    if (auto* r = f.block.get<MeshRenderer>()) r->visible = false;
+    const int surface = material("plaster");
+    f.add("ShellNorth", {0, 0, size.z / 2 - t / 2}, {size.x, size.y, t}, wall, surface);
+    f.add("ShellEast", {size.x / 2 - t / 2, 0, 0}, {t, size.y, size.z}, wall, surface);
+    f.add("ShellWest", {-size.x / 2 + t / 2, 0, 0}, {t, size.y, size.z}, wall, surface);
+    float side_w = (size.x - door_w) / 2;
+    for (float sign : {-1.0f, 1.0f})
+        f.add("ShellSouth", {sign * (door_w / 2 + side_w / 2), 0, -size.z / 2 + t / 2}, {side_w, size.y, t}, wall, surface);
+    f.add("ShellOverDoor", {0, (door_h + size.y) / 2 - half_y, -size.z / 2 + t / 2}, {door_w, size.y - door_h, t}, wall, surface);
+    f.add("ShellTop", {0, half_y - t / 2, 0}, {size.x, t, size.z}, wall, surface);
+    // A plinth along the foot, broken by the doorway.
+    const Color foot = darker(trim, 0.85f);
+    f.add("Plinth", {0, 0.3f - half_y, size.z / 2 + 0.02f}, {size.x + 0.1f, 0.6f, 0.06f}, foot, concrete);
+    for (float sign : {-1.0f, 1.0f}) {
+        f.add("Plinth", {sign * (size.x / 2 + 0.02f), 0.3f - half_y, 0}, {0.06f, 0.6f, size.z + 0.1f}, foot, concrete);
+        f.add("Plinth", {sign * (door_w / 2 + side_w / 2), 0.3f - half_y, -size.z / 2 - 0.02f}, {side_w + 0.05f, 0.6f, 0.06f}, foot,
+              concrete);
+    }
+    // The doorway's frame.
+    for (float sign : {-1.0f, 1.0f})
+        f.add("DoorJamb", {sign * (door_w / 2 + 0.06f), door_h / 2 - half_y, -size.z / 2 - 0.03f}, {0.14f, door_h, 0.08f}, trim, concrete);
+    f.add("DoorHead", {0, door_h + 0.07f - half_y, -size.z / 2 - 0.03f}, {door_w + 0.26f, 0.14f, 0.08f}, trim, concrete);
+    // The room: a floor, a ceiling at the first floor line and a back wall, in darker tones than
+    // outside, since little of the sky reaches in.
+    const Color inside = Color::hex(0x7a7266);
+    float back = -size.z / 2 + t + room;
+    f.add("RoomBack", {0, 0, back + 0.1f}, {size.x - 2 * t, size.y - 2 * t, 0.2f}, inside, plaster);
+    f.add("RoomFloor", {0, 0.02f - half_y, (back - size.z / 2) / 2}, {size.x - 2 * t, 0.04f, room + t}, Color::hex(0x5a544a), concrete);
+    f.add("RoomCeiling", {0, 3.1f - half_y, (back - size.z / 2) / 2}, {size.x - 2 * t, 0.12f, room + t}, darker(inside, 0.8f), plaster);
+    for (float sign : {-1.0f, 1.0f})
+        f.add("RoomSide", {sign * (size.x / 2 - t - 0.05f), 1.55f - half_y, (back - size.z / 2) / 2}, {0.1f, 3.1f, room}, inside, plaster);
+    // Furniture: a table, a bench, crates in a corner and a shelf on the back wall.
+    float mid = (back - size.z / 2) / 2 + 0.5f;
+    f.add("Table", {-1.2f, 0.78f - half_y, mid}, {1.8f, 0.06f, 0.9f}, Color::hex(0x7a5a3a), wood);
+    for (float dx : {-0.8f, 0.8f})
+        for (float dz : {-0.35f, 0.35f}) f.add("TableLeg", {-1.2f + dx, 0.38f - half_y, mid + dz}, {0.06f, 0.76f, 0.06f}, Color::hex(0x5a4028), wood);
+    f.add("Bench", {-1.2f, 0.25f - half_y, mid - 0.9f}, {1.6f, 0.5f, 0.35f}, Color::hex(0x6a4a30), wood);
+    f.add("RoomCrate", {size.x / 2 - t - 0.8f, 0.5f - half_y, back - 0.7f}, {1.0f, 1.0f, 1.0f}, palette::Crate, metal);
+    f.add("RoomCrate", {size.x / 2 - t - 0.9f, 1.35f - half_y, back - 0.7f}, {0.7f, 0.7f, 0.7f}, palette::Crate, metal);
+    f.add("Shelf", {1.0f + 0.3f * static_cast<float>(index % 3), 1.6f - half_y, back - 0.2f}, {2.2f, 0.05f, 0.35f}, Color::hex(0x6a4a30), wood);
+}
+
 void dress_building(World& world, Object& b, std::size_t index) {
     glm::vec3 size = b.local_scale();
     Facade f{world, b, size};
@@ -57,7 +106,13 @@ void dress_building(World& world, Object& b, std::size_t index) {
     const float half_y = size.y / 2;
     int floors = std::max(1, static_cast<int>(size.y / 3.2f));
     // A plinth at the foot and a ledge at each floor line: bands that catch the sun and cast a line.
-    f.add("Plinth", {0, 0.3f - half_y, 0}, {size.x + 0.1f, 0.6f, size.z + 0.1f}, darker(trim, 0.85f), concrete);
+    // Two of the buildings stand open: a doorway into a room the player can see into.
+    const bool open = index % 2 == 0 && index < 4;
+    if (open) {
+        open_room(f, wall, trim, index);
+    } else {
+        f.add("Plinth", {0, 0.3f - half_y, 0}, {size.x + 0.1f, 0.6f, size.z + 0.1f}, darker(trim, 0.85f), concrete);
+    }
     for (int fl = 1; fl < floors; ++fl)
         f.add("Ledge", {0, fl * 3.2f - half_y, 0}, {size.x + 0.24f, 0.16f, size.z + 0.24f}, trim, plaster);
     // Windows on all four sides, a row per floor, about every 3.5 m: a dark pane set into the wall
@@ -88,8 +143,10 @@ void dress_building(World& world, Object& b, std::size_t index) {
             }
     }
     // The door in its frame, with a canopy over it and a step before it.
-    f.add("Door", {0.0f, 1.15f - half_y, -size.z / 2 - 0.02f}, {1.4f, 2.3f, 0.04f}, palette::Door, wood);
-    f.add("DoorFrame", {0.0f, 1.25f - half_y, -size.z / 2 - 0.01f}, {1.8f, 2.6f, 0.03f}, trim, concrete);
+    if (!open) {
+        f.add("Door", {0.0f, 1.15f - half_y, -size.z / 2 - 0.02f}, {1.4f, 2.3f, 0.04f}, palette::Door, wood);
+        f.add("DoorFrame", {0.0f, 1.25f - half_y, -size.z / 2 - 0.01f}, {1.8f, 2.6f, 0.03f}, trim, concrete);
+    }
     f.add("DoorCanopy", {0.0f, 2.75f - half_y, -size.z / 2 - 0.5f}, {2.4f, 0.12f, 1.0f}, darker(trim, 0.8f), concrete);
     f.add("DoorStep", {0.0f, 0.08f - half_y, -size.z / 2 - 0.35f}, {2.0f, 0.16f, 0.7f}, palette::Concrete, concrete);
     // A parapet round the flat roof, and something on top of most roofs.
