@@ -133,13 +133,18 @@ void dress_building(World& world, Object& b, std::size_t index) {
                 if (side == 0 && fl == 0 && i == count / 2) continue;  // the door's place
                 float t = ((i + 0.5f) / count - 0.5f) * span;
                 float y = (fl + 0.55f) * 3.2f - half_y;
-                f.add("Window", on_face(t, y, 0.01f), extent(1.2f, 1.4f, 0.04f), palette::Window);
-                f.add("WindowFrame", on_face(t, y, 0.0f), extent(1.44f, 1.62f, 0.02f), trim, plaster);
+                // Pieces flush with the wall would only shadow the wall a few centimetres away:
+                // they stay out of the sun's depth pass.
+                f.add("Window", on_face(t, y, 0.01f), extent(1.2f, 1.4f, 0.04f), palette::Window)
+                    .get<MeshRenderer>()->casts_shadow = false;
+                f.add("WindowFrame", on_face(t, y, 0.0f), extent(1.44f, 1.62f, 0.02f), trim, plaster)
+                    .get<MeshRenderer>()->casts_shadow = false;
                 f.add("Sill", on_face(t, y - 0.78f, 0.1f), extent(1.6f, 0.1f, 0.22f), darker(trim, 0.9f), concrete);
                 f.add("Lintel", on_face(t, y + 0.84f, 0.05f), extent(1.56f, 0.14f, 0.12f), trim, plaster);
                 // Every other building shutters a window here and there.
                 if (!brick && (i + fl + static_cast<int>(index)) % 3 == 0)
-                    f.add("Shutter", on_face(t - 0.92f, y, 0.04f), extent(0.5f, 1.4f, 0.04f), palette::Door, wood);
+                    f.add("Shutter", on_face(t - 0.92f, y, 0.04f), extent(0.5f, 1.4f, 0.04f), palette::Door, wood)
+                        .get<MeshRenderer>()->casts_shadow = false;
             }
     }
     // The door in its frame, with a canopy over it and a step before it.

@@ -46,7 +46,8 @@ public:
     float cone_degrees = 0.0f;   // the half angle of a cone; 0 for all round
 };
 
-inline constexpr int kMaxLamps = 8;
+// The lamps a frame lights with: the weapon light and the nearest few are what a player sees.
+inline constexpr int kMaxLamps = 4;
 
 struct Lamp {
     glm::vec3 position{0.0f};

@@ -42,8 +42,9 @@ out vec3 v_color;
 out vec3 v_world;
 out vec4 v_shadow;
 out vec2 v_uv;
-out vec3 v_tangent;
-out vec3 v_bitangent;
+// One frame per triangle is enough for a bump: flat saves interpolating it per pixel.
+flat out vec3 v_tangent;
+flat out vec3 v_bitangent;
 flat out vec4 v_extra;
 flat out float v_alpha;
 flat out vec3 v_stain;
@@ -90,8 +91,8 @@ in vec3 v_color;
 in vec3 v_world;
 in vec4 v_shadow;
 in vec2 v_uv;
-in vec3 v_tangent;
-in vec3 v_bitangent;
+flat in vec3 v_tangent;
+flat in vec3 v_bitangent;
 flat in vec4 v_extra;
 flat in float v_alpha;
 flat in vec3 v_stain;
@@ -106,12 +107,16 @@ uniform float u_haze_density;
 uniform sampler2DShadow u_shadow_map;
 uniform vec2 u_shadow_texel;
 uniform sampler2DArray u_surface;
-uniform vec4 u_lamp_pos[8];
-uniform vec4 u_lamp_color[8];
-uniform vec3 u_lamp_dir[8];
+uniform vec4 u_lamp_pos[4];
+uniform vec4 u_lamp_color[4];
+uniform vec3 u_lamp_dir[4];
 out vec4 frag_color;
 
 float sunlit(vec4 sc) {
+#ifdef LAMPS
+    // By night the moon casts no shadow map: the lamps are the light that matters.
+    return 1.0;
+#endif
     // The sun's projection is orthographic: no divide by w.
     vec3 p = sc.xyz * 0.5 + 0.5;
     // Fades out toward the edge of the map, so the end of the shadows is never a line.
@@ -122,6 +127,15 @@ float sunlit(vec4 sc) {
     // is a texel soft (about 12 cm) at the cost of a single lookup.
     float s = texture(u_shadow_map, vec3(p.xy, p.z - 0.0004));
     return mix(1.0, s, fade);
+}
+
+vec3 lamp(vec4 pos, vec4 color, vec3 dir, vec3 n) {
+    vec3 to = pos.xyz - v_world;
+    float d2 = max(dot(to, to), 1e-6);
+    float inv = inversesqrt(d2);
+    float fall = clamp(1.0 - d2 * pos.w, 0.0, 1.0);
+    float cone = clamp((dot(-to, dir) * inv - color.w) * 16.0, 0.0, 1.0);
+    return color.rgb * (max(dot(n, to), 0.0) * inv * fall * fall * cone);
 }
 
 void main() {
@@ -140,16 +154,13 @@ void main() {
     float shade = direct > 0.0 ? sunlit(v_shadow) : 0.0;
     vec3 light = mix(u_ground, u_ambient, 0.5 + 0.5 * n.y) + u_sun * direct * shade;
 #ifdef LAMPS
-    // A fixed count, unused ones black: a loop bound the compiler can unroll costs far less on
-    // software rasterisers than one read from a uniform.
-    for (int i = 0; i < 8; ++i) {
-        vec3 to = u_lamp_pos[i].xyz - v_world;
-        float dist = length(to);
-        vec3 l = to / max(dist, 0.001);
-        float fall = clamp(1.0 - dist / u_lamp_pos[i].w, 0.0, 1.0);
-        float cone = u_lamp_color[i].w < -1.0 ? 1.0 : smoothstep(u_lamp_color[i].w, u_lamp_color[i].w + 0.06, dot(-l, u_lamp_dir[i]));
-        light += u_lamp_color[i].rgb * max(dot(n, l), 0.0) * fall * fall * cone;
-    }
+    // Written out lamp by lamp with fixed indices: software rasterisers run a loop over uniform
+    // arrays far slower. One inverse square root a lamp, no divides: pos.w is 1 / range squared,
+    // color.w the cone's cosine (-2 all round); unused lamps are black.
+    light += lamp(u_lamp_pos[0], u_lamp_color[0], u_lamp_dir[0], n);
+    light += lamp(u_lamp_pos[1], u_lamp_color[1], u_lamp_dir[1], n);
+    light += lamp(u_lamp_pos[2], u_lamp_color[2], u_lamp_dir[2], n);
+    light += lamp(u_lamp_pos[3], u_lamp_color[3], u_lamp_dir[3], n);
 #endif
     vec3 c = mix(albedo * light, v_color, v_extra.y);
     float d = length(v_world - u_camera);
@@ -201,7 +212,10 @@ void main() {
     c += u_sun_color * (pow(s, 48.0) * 0.3 + pow(s, 900.0) * 1.5);
     if (u_stars > 0.0) {
         vec3 q = floor(d * 260.0);
-        float h = fract(sin(dot(q, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+        // An arithmetic hash: a sine per sky pixel is dear on software rasterisers.
+        vec3 p3 = fract(q * 0.1031);
+        p3 += dot(p3, p3.yzx + 33.33);
+        float h = fract((p3.x + p3.y) * p3.z);
         c += vec3(step(0.9975, h)) * u_stars * smoothstep(0.05, 0.4, d.y);
     }
     frag_color = vec4(c, 1.0);
@@ -313,6 +327,8 @@ bool SceneRenderer::init() {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FxVertex, shape)));
     glBindVertexArray(0);
+    // Every kind on the GPU now, not when a rocket or a gun first shows in the middle of play.
+    for (int k = 0; k < kMeshKindCount; ++k) meshes_.parts(static_cast<MeshKind>(k));
     instances_.reserve(4096);
     solid_.reserve(4096);
     clear_.reserve(512);
@@ -610,7 +626,7 @@ void SceneRenderer::draw(const World& world, glm::ivec2 size) {
     glm::mat4 light_view_proj = shadow_matrix(light, eye, cam->object().forward());
     collect(world, eye, view_proj, light_view_proj);
     upload_instances();
-    render_shadow_map(light_view_proj);
+    if (light.lamp_count == 0) render_shadow_map(light_view_proj);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, size.x, size.y);
     bool full = view_at == glm::ivec2(0) && view_size == size;
@@ -647,7 +663,7 @@ void SceneRenderer::draw(const World& world, glm::ivec2 size) {
         }
         for (int i = 0; i < light.lamp_count; ++i) {
             const Lamp& l = light.lamps[static_cast<std::size_t>(i)];
-            pos[i] = glm::vec4(l.position, l.range);
+            pos[i] = glm::vec4(l.position, 1.0f / (l.range * l.range));
             color[i] = glm::vec4(l.color, l.cone_cos);
             dir[i] = l.direction;
         }

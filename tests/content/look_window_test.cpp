@@ -12,11 +12,13 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/render/png_writer.h"
+#include "engine/render/scene_renderer.h"
 #include "engine/render/window_host.h"
 #include "engine/ui/ui_system.h"
 #include "mission/GameController.h"
 #include "tests/engine/render/xvfb_display.h"
 #include "tests/mission/ad_screens.h"
+#include "tests/support/alloc_counter.h"
 
 namespace sp::testing {
 namespace {
@@ -79,6 +81,45 @@ TEST(LookWindow, ThroughAnOpenDoorwayTheRoomBehindShows) {
     const std::uint8_t* c = &px[(static_cast<std::size_t>(back_px->y) * size.x + static_cast<int>(back_px->x)) * 4];
     EXPECT_GT(c[0], 2 * c[1]) << "red shows through the doorway";
     EXPECT_GT(c[0], 2 * c[2]);
+}
+
+TEST(LookWindow, DrawingALitLevelAllocatesNothingOnceItHasBeenSeen) {
+    if (!counting_allocations()) GTEST_SKIP() << "this build's sanitizer owns operator new";
+    SP_START_TEST_DISPLAY(display);
+    // A night level: lamps, the weapon light and the lamp program; then a dusk one with shadows.
+    for (const char* level : {"5", "18"}) {
+        SCOPED_TRACE(level);
+        AdScreenSession s;
+        s.world->add_system(std::make_unique<UiSystem>());
+        WindowHost host;
+        ASSERT_TRUE(host.open(WindowOptions{}));
+        ASSERT_TRUE(s.run({"level", (std::string("{\"do\":\"mission\",\"level\":") + level +
+                                     "}\n{\"do\":\"frames\",\"n\":3}\n{\"do\":\"press\",\"name\":\"StartMissionBtn\"}\n")
+                                        .c_str()}))
+            << s.err.str();
+        for (int i = 0; i < 30; ++i) {
+            ASSERT_TRUE(host.pump(*s.world));
+            s.world->update(1.0f / 60.0f);
+            host.draw(*s.world);
+            s.world->end_frame();
+        }
+        // The 3D pass alone, on the window's context: the world's frames and the UI have their
+        // own tests.
+        SceneRenderer scene;
+        ASSERT_TRUE(scene.init());
+        glm::ivec2 size = host.drawable_size();
+        std::uint64_t drawn = 0;
+        for (int i = 0; i < 40; ++i) {
+            ASSERT_TRUE(host.pump(*s.world));
+            s.world->update(1.0f / 60.0f);
+            std::uint64_t before = allocations();
+            scene.draw(*s.world, size);
+            if (i >= 10) drawn += allocations() - before;
+            s.world->end_frame();
+        }
+        EXPECT_EQ(drawn, 0u) << "allocations in 30 frames of the 3D pass";
+        EXPECT_GT(scene.draw_calls(), 5);
+    }
 }
 
 }  // namespace
