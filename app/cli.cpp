@@ -95,6 +95,7 @@ int run_window(World& world, const Options& o) {
     w.width = o.width;
     w.height = o.height;
     if (o.dt_given) w.fixed_frame_seconds = o.dt;
+    w.frame_stats = o.frame_stats;
     // By pointer: in a browser this function's frame is gone while the page's loop still runs.
     if (recorder) w.before_frame = [rec = recorder.get()](World& played, float dt) { rec->frame(played, dt); };
     expose_to_page(world);

@@ -38,7 +38,8 @@ struct Options {
     int width = 1280;        // window size in screen points (--size WxH)
     int height = 720;
     bool help = false;
-    bool show_fps = false;   // a developer's frame-rate readout in the mission HUD
+    bool show_fps = false;
+    bool frame_stats = false;  // --frame-stats: a window run prints its draw calls and frame cost   // a developer's frame-rate readout in the mission HUD
     // Keep the store in memory (tests): nothing of the player's is read or written.
     bool memory_store = false;
 };

@@ -1,5 +1,6 @@
 #include "content/arena_furniture.h"
 
+#include "content/material_table.h"
 #include "content/vehicle_art.h"
 #include "names/layers.h"
 #include "names/palette.h"
@@ -43,7 +44,9 @@ Object& build_car(World& w, Object& parent, glm::vec3 at, float yaw, const Furni
     Object& car = w.create("Car", &parent);
     car.set_position(at);
     car.set_euler({0.0f, yaw, 0.0f});
-    car.add<MeshRenderer>().set(MeshKind::CarBody, palette::CarRed).accent = palette::Cabin;
+    auto& paint = car.add<MeshRenderer>().set(MeshKind::CarBody, palette::CarRed);
+    paint.accent = palette::Cabin;
+    paint.material = material("metal");
     car.add<BoxCollider>(glm::vec3(1.8f, 0.66f, 4.2f), glm::vec3(0, 0.68f, 0));
     car.add<BoxCollider>(glm::vec3(1.6f, 0.56f, 2.2f), glm::vec3(0, 1.28f, -0.25f));
     car.add<RigidBody>(1200.0f);

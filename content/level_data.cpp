@@ -1,5 +1,6 @@
 #include "content/level_data.h"
 #include "content/arena_art.h"
+#include "content/material_table.h"
 
 #include "combat/soldier_body.h"
 
@@ -101,6 +102,61 @@ SoldierSpec soldier(const Where& w, const json& v, const std::string& path, floa
     return s;
 }
 
+PropLayouts prop_layouts(const Where& w, const json& arena, float arena_size) {
+    PropLayouts out;
+    if (!arena.contains("prop_layouts")) return out;
+    const json& all = arena["prop_layouts"];
+    if (!all.is_object()) w.fail("prop_layouts", "must map names to lists of props");
+    for (const auto& [name, list] : all.items()) {
+        std::string path = "prop_layouts." + name;
+        if (!list.is_array()) w.fail(path, "must be a list");
+        std::vector<PropSpec>& props = out[name];
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            std::string at = path + "[" + std::to_string(i) + "]";
+            PropSpec p;
+            const json& kind = field(w, list[i], "kind", at + ".kind");
+            if (!kind.is_string() || !prop_kind_from_name(kind.get<std::string>(), p.kind))
+                w.fail(at + ".kind", "must be one of wall, sandbags, barrel, barrels, wreck, lamp");
+            p.at = vec3(w, field(w, list[i], "at", at + ".at"), at + ".at");
+            inside(w, p.at, arena_size, at + ".at");
+            if (list[i].contains("yaw")) p.yaw = number(w, list[i]["yaw"], at + ".yaw", -360.0, 360.0);
+            props.push_back(p);
+        }
+    }
+    return out;
+}
+
+// A prop may not stand on a soldier's post or the player's start: either would begin the level
+// inside a collider.
+void check_props_clear(const Where& w, const LevelSpec& level, const std::vector<PropSpec>& props) {
+    constexpr float kClearance = 1.5f;
+    for (std::size_t i = 0; i < props.size(); ++i) {
+        float reach = prop_reach(props[i].kind) + kClearance;
+        auto near = [&](glm::vec3 p) { return glm::length(glm::vec2(p.x - props[i].at.x, p.z - props[i].at.z)) < reach; };
+        if (near(level.start)) w.fail("look.props", "puts a prop (" + std::to_string(i) + ") on the start point");
+        for (std::size_t k = 0; k < level.enemies.size(); ++k)
+            if (near(level.enemies[k].position))
+                w.fail("look.props", "puts a prop (" + std::to_string(i) + ") on soldier " + std::to_string(k));
+    }
+}
+
+LevelLook look(const Where& w, const json& level, const PropLayouts& layouts) {
+    LevelLook out;
+    if (!level.contains("look")) return out;
+    const json& l = level["look"];
+    if (!l.is_object()) w.fail("look", "must be an object");
+    if (l.contains("time") && (!l["time"].is_string() || !time_of_day_from_name(l["time"].get<std::string>(), out.time)))
+        w.fail("look.time", "must be one of dawn, noon, dusk, night");
+    if (l.contains("weather") && (!l["weather"].is_string() || !weather_from_name(l["weather"].get<std::string>(), out.weather)))
+        w.fail("look.weather", "must be clear or dust haze");
+    if (l.contains("props")) {
+        if (!l["props"].is_string()) w.fail("look.props", "must name a prop layout");
+        out.props = l["props"].get<std::string>();
+        if (!out.props.empty() && !layouts.count(out.props)) w.fail("look.props", "names no layout in arena.prop_layouts");
+    }
+    return out;
+}
+
 }  // namespace
 
 const std::vector<std::string>& soldier_weapons() {
@@ -117,6 +173,7 @@ CampaignData parse_campaign(const json& data, const std::string& file) {
     out.arena.water = box(arena_where, field(arena_where, arena, "water", "water"), "water", true);
     out.arena.buildings = boxes(arena_where, arena, "buildings");
     out.arena.cover = boxes(arena_where, arena, "cover");
+    out.arena.prop_layouts = prop_layouts(arena_where, arena, out.arena.size);
 
     Where top{file, "campaign"};
     const json& levels = field(top, data, "levels", "levels");
@@ -138,6 +195,8 @@ CampaignData parse_campaign(const json& data, const std::string& file) {
         for (std::size_t k = 0; k < enemies.size(); ++k)
             spec.enemies.push_back(soldier(w, enemies[k], "enemies[" + std::to_string(k) + "]", out.arena.size));
         spec.aircraft = parse_level_aircraft(l, file, expected, out.arena.size);
+        spec.look = look(w, l, out.arena.prop_layouts);
+        if (!spec.look.props.empty()) check_props_clear(w, spec, out.arena.prop_layouts.at(spec.look.props));
         out.levels.push_back(std::move(spec));
     }
     return out;
@@ -202,13 +261,14 @@ Object& spawn_soldier(World& world, Object& group, const std::string& name, cons
         brain->patrolPause = kPatrolPause;
         brain->strafeMax = kStrafeMax;
     }
-    ground_shadow(world, o, s.position, {0.7f, 0.7f}, 1.8f);
     return o;
 }
 }  // namespace
 
 void build_arena(World& world, const ArenaSpec& arena, Object& parent) {
     Object& ground = block(world, "Ground", parent, {0, -0.2f, 0}, {arena.size, 0.2f, arena.size}, palette::Sand);
+    ground.get<MeshRenderer>()->material = material("sand");
+    ground.get<MeshRenderer>()->casts_shadow = false;
     ground.set_tag(tags::Terrain);  // where rockets burst
     ground.add<NavSurface>();
     // The water is a shallow trigger the hazard code watches; soldiers walk around it.
@@ -216,22 +276,22 @@ void build_arena(World& world, const ArenaSpec& arena, Object& parent) {
     water.set_tag(tags::Water);
     water.set_position(arena.water.center + glm::vec3(0, 0.02f, 0));
     water.set_local_scale({arena.water.size.x, 1.0f, arena.water.size.z});
-    water.add<MeshRenderer>().set(MeshKind::Plane, palette::Water);
+    water.add<MeshRenderer>().set(MeshKind::Plane, palette::Water).casts_shadow = false;
     water.add<BoxCollider>(glm::vec3(1.0f, 1.0f, 1.0f), glm::vec3(0.0f, 0.5f, 0.0f)).set_trigger(true);
     for (std::size_t i = 0; i < arena.buildings.size(); ++i) {
         const Box& b = arena.buildings[i];
         Object& house = block(world, "Building" + std::to_string(i), parent, b.center, b.size, palette::Building);
         Object& roof = world.create("Roof" + std::to_string(i), &house);
-        roof.set_local_position({0, 0.55f, 0});
-        roof.set_local_scale({1.06f, 0.1f, 1.06f});
-        roof.add<MeshRenderer>().set(MeshKind::Box, palette::Roof);
-        dress_building(world, house);
-        ground_shadow(world, parent, b.center, {b.size.x, b.size.z}, b.size.y);
+        // A cornice round the roof's edge; the parapet and roof gear stand on it.
+        roof.set_local_position({0, 0.5f + 0.15f / b.size.y, 0});
+        roof.set_local_scale({1.0f + 0.4f / b.size.x, 0.3f / b.size.y, 1.0f + 0.4f / b.size.z});
+        roof.add<MeshRenderer>().set(MeshKind::Box, palette::Roof).material = material("concrete");
+        dress_building(world, house, i);
     }
     for (std::size_t i = 0; i < arena.cover.size(); ++i) {
         const Box& c = arena.cover[i];
-        block(world, "Cover" + std::to_string(i), parent, c.center, c.size, palette::Concrete);
-        ground_shadow(world, parent, c.center, {c.size.x, c.size.z}, c.size.y);
+        block(world, "Cover" + std::to_string(i), parent, c.center, c.size, palette::Concrete).get<MeshRenderer>()->material =
+            material("concrete");
     }
     build_scenery(world, arena, parent);
 }

@@ -11,6 +11,7 @@
 
 #include "engine/ui/widgets.h"
 #include "content/aircraft_data.h"
+#include "content/level_look.h"
 
 namespace sp {
 class World;
@@ -33,6 +34,7 @@ struct ArenaSpec {
     Box water;
     std::vector<Box> buildings;
     std::vector<Box> cover;
+    PropLayouts prop_layouts;  // by name; a level's look picks one
 };
 
 struct SoldierSpec {
@@ -47,6 +49,7 @@ struct LevelSpec {
     glm::vec3 start{0.0f};
     std::vector<SoldierSpec> enemies;
     LevelAircraft aircraft;  // created after the soldiers, which reset the enemy count
+    LevelLook look;
 };
 
 struct CampaignData {

@@ -9,6 +9,7 @@
 #include "content/arena_furniture.h"
 #include "content/level_aircraft.h"
 #include "content/level_data.h"
+#include "content/material_table.h"
 #include "content/loading_views.h"
 #include "content/mission_tdm.h"
 #include "content/sound_players.h"
@@ -481,6 +482,38 @@ void build_panels(World& w, GameController& gc) {
     build_timed_bar(Ui{w}, loading, loader);
 }
 
+// The level about to be played decides the look; team deathmatch keeps the plain noon.
+LevelLook mission_look(const CampaignData& data) {
+    if (MainUI::MultiplayerChosen()) return {};
+    int level = LevelSelection::selectedLvlIdx;
+    if (level < 1 || level > static_cast<int>(data.levels.size())) level = kPracticeLevel;
+    return data.levels[static_cast<std::size_t>(level - 1)].look;
+}
+
+// At night a lamp burns over every door.
+void light_doors(World& w, const ArenaSpec& arena, Object& parent) {
+    for (std::size_t i = 0; i < arena.buildings.size(); ++i) {
+        const Box& b = arena.buildings[i];
+        Object& lamp = w.create("DoorLamp" + std::to_string(i), &parent);
+        lamp.set_position(b.center + glm::vec3(0.0f, 2.6f, -b.size.z / 2 - 0.6f));
+        auto& l = lamp.add<PointLight>();
+        l.color = Color::hex(0xffc07a);
+        l.intensity = 1.4f;
+        l.range = 14.0f;
+    }
+}
+
+// The player's weapon light at night: a cone along the view, so what he aims at is lit.
+void add_weapon_light(World& w, Object& camera) {
+    Object& torch = w.create("WeaponLight", &camera);
+    torch.set_local_position({0.25f, -0.2f, 0.3f});
+    auto& l = torch.add<PointLight>();
+    l.color = Color::hex(0xe8eeff);
+    l.intensity = 1.8f;
+    l.range = 45.0f;
+    l.cone_degrees = 18.0f;
+}
+
 void build_mission(World& w) {
     // Open ground and cover need no finer navigation grid than this, and it builds quickly.
     if (NavWorld* nav = NavWorld::of(w)) {
@@ -498,15 +531,21 @@ void build_mission(World& w) {
     // Reloads, deaths and launches start routines in play; their frames are ready beforehand.
     // Two full squads with their guns run more at once than a campaign level: 64 of each size.
     routine_frames::reserve(64, 512);
+    register_materials();
     const CampaignData& data = shipped_campaign();
     build_players(w);
 
+    const LevelLook look = mission_look(data);
     Object& sun = w.create("Sun");
-    sun.set_euler({50.0f, 30.0f, 0.0f});
-    sun.add<DirectionalLight>();
+    auto& light = sun.add<DirectionalLight>();
+    light_for_look(light, look);
     Object& arena = w.create("Arena");
     build_arena(w, data.arena, arena);
+    const bool night = look.time == TimeOfDay::Night;
+    if (!look.props.empty()) build_props(w, arena, data.arena.prop_layouts.at(look.props), night);
+    if (night) light_doors(w, data.arena, arena);
     Player player = build_player(w);
+    if (night) add_weapon_light(w, player.look->object());
     Object& levels = w.create("Levels");
     LevelObjects objects = build_level_objects(w, data, levels);
     build_level_aircraft(w, data, objects, player.root);
@@ -538,6 +577,7 @@ void build_mission(World& w) {
 
 void register_mission_scene() {
     // Read now, so bad level data stops start-up with its message rather than a later load.
+    register_materials();
     shipped_campaign();
     register_aircraft_templates();
     SceneRegistry::instance().add(scenes::Mission.index, scenes::Mission.name, build_mission);

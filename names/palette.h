@@ -27,6 +27,7 @@ inline constexpr Color DebugText = with_alpha(Text, 0.55f);  // the frame-rate r
 inline constexpr Color Sand = rgb(0xc8b27d);
 inline constexpr Color Concrete = rgb(0x9a9a92);
 inline constexpr Color Building = rgb(0xb5a58a);
+inline constexpr Color Brick = rgb(0x9c6a54);
 inline constexpr Color Roof = rgb(0x6e604c);
 inline constexpr Color Water = rgb(0x2f6f9f);
 inline constexpr Color Grass = rgb(0x6f7d4f);

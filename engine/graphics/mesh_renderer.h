@@ -57,6 +57,13 @@ public:
     Color color = Color::hex(0x9a9a92);
     Color accent = Color::hex(0xe0453a);
     bool visible = true;  // the renderer's own flag, apart from the object's
+    // A surface from the material table (MaterialLibrary::index); -1 draws the colour alone.
+    int material = -1;
+    // How much of its colour shows whatever the light: 1 for a lamp's glass, 0 for a lit surface.
+    float glow = 0.0f;
+    // Flat things at the bottom of the world (the ground, water) shade nothing beneath them, and
+    // leaving them out of the sun's depth pass saves filling the whole shadow map.
+    bool casts_shadow = true;
     // A colour alpha below 1 draws the shape see-through, after every solid one.
 
     MeshRenderer& set(MeshKind kind, Color c) {

@@ -1,5 +1,6 @@
 #include "engine/render/mesh_cache.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace sp {
@@ -7,7 +8,11 @@ namespace sp {
 const std::vector<GpuPart>& MeshCache::parts(MeshKind kind) {
     int k = static_cast<int>(kind);
     if (ready_[k]) return uploaded_[k];
+    float reach = 0.0f;
     for (const MeshPart& part : mesh_data(kind).parts) {
+        for (const MeshVertex& v : part.vertices)
+            reach = std::max(reach, part.spin_degrees_per_second != 0.0f ? glm::length(part.pivot) + glm::length(v.position - part.pivot)
+                                                                         : glm::length(v.position));
         GpuPart g;
         g.count = static_cast<GLsizei>(part.vertices.size());
         g.pivot = part.pivot;
@@ -27,9 +32,15 @@ const std::vector<GpuPart>& MeshCache::parts(MeshKind kind) {
         glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, slot)));
+        // Per-instance streams (matrix, colours, surface); the renderer points them at each batch.
+        for (GLuint a = kFirstInstanceAttribute; a < kFirstInstanceAttribute + kInstanceAttributes; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
         uploaded_[k].push_back(g);
     }
     glBindVertexArray(0);
+    radius_[k] = reach;
     ready_[k] = true;
     return uploaded_[k];
 }

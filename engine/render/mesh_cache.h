@@ -9,6 +9,10 @@
 
 namespace sp {
 
+// Attribute slots 4 to 10 carry each instance's matrix columns, colours and surface.
+inline constexpr GLuint kFirstInstanceAttribute = 4;
+inline constexpr GLuint kInstanceAttributes = 7;
+
 struct GpuPart {
     GLuint vao = 0, vbo = 0;
     GLsizei count = 0;
@@ -21,11 +25,17 @@ class MeshCache {
 public:
     ~MeshCache() { release(); }
     const std::vector<GpuPart>& parts(MeshKind kind);
+    // How far the kind reaches from its origin (spinning parts at any angle), for culling.
+    float radius(MeshKind kind) {
+        parts(kind);
+        return radius_[static_cast<int>(kind)];
+    }
     void release();
 
 private:
     std::array<std::vector<GpuPart>, kMeshKindCount> uploaded_;
     std::array<bool, kMeshKindCount> ready_{};
+    std::array<float, kMeshKindCount> radius_{};
 };
 
 }  // namespace sp

@@ -5,65 +5,183 @@
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <vector>
 
 #include "engine/core/world.h"
+#include "engine/device/device.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/effects.h"
 #include "engine/graphics/lighting.h"
+#include "engine/graphics/materials.h"
 #include "engine/graphics/mesh_renderer.h"
 
 namespace sp {
 
 namespace {
 
-const char* kMeshVertex = R"(
+// Instance streams: the model matrix's columns, the two colours, the surface.
+const char* kInstanceInputs = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec3 a_color;
 layout(location = 3) in float a_slot;
-uniform mat4 u_model;
+layout(location = 4) in vec4 i_m0;
+layout(location = 5) in vec4 i_m1;
+layout(location = 6) in vec4 i_m2;
+layout(location = 7) in vec4 i_m3;
+layout(location = 8) in vec4 i_main;
+layout(location = 9) in vec4 i_accent;
+layout(location = 10) in vec4 i_extra;
+)";
+
+const char* kMeshVertex = R"(
 uniform mat4 u_view_proj;
-uniform mat3 u_normal_matrix;
-uniform vec4 u_main;
-uniform vec4 u_accent;
+uniform mat4 u_light_view_proj;
+uniform vec3 u_light_dir;
 out vec3 v_normal;
 out vec3 v_color;
 out vec3 v_world;
+out vec4 v_shadow;
+out vec2 v_uv;
+// One frame per triangle is enough for a bump: flat saves interpolating it per pixel.
+flat out vec3 v_tangent;
+flat out vec3 v_bitangent;
+flat out vec4 v_extra;
+flat out float v_alpha;
+flat out vec3 v_stain;
+uniform vec3 u_accent[16];
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
+    mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
+    vec4 world = m * vec4(a_position, 1.0);
+    // The inverse transpose of a rotation times a scale, without a matrix inverse per vertex.
+    mat3 nm = mat3(i_m0.xyz / dot(i_m0.xyz, i_m0.xyz), i_m1.xyz / dot(i_m1.xyz, i_m1.xyz), i_m2.xyz / dot(i_m2.xyz, i_m2.xyz));
+    vec3 n = normalize(nm * a_normal);
     v_world = world.xyz;
-    v_normal = u_normal_matrix * a_normal;
-    vec3 tint = a_slot < 0.5 ? u_main.rgb : (a_slot < 1.5 ? u_accent.rgb : vec3(1.0));
+    v_normal = n;
+    vec3 tint = a_slot < 0.5 ? i_main.rgb : (a_slot < 1.5 ? i_accent.rgb : vec3(1.0));
     v_color = a_color * tint;
+    v_alpha = i_main.a;
+    v_extra = i_extra;
+    v_stain = u_accent[int(clamp(i_extra.x, 0.0, 15.0) + 0.5)];
+    // The surface is laid on the face's own plane in metres, so it sticks to a moving object and
+    // keeps its size on a stretched one; where the object stands shifts it, so copies differ.
+    vec3 scale = vec3(length(i_m0.xyz), length(i_m1.xyz), length(i_m2.xyz));
+    vec3 p = a_position * scale;
+    vec3 an = abs(a_normal);
+    vec2 uv;
+    vec3 t, b;
+    if (an.y >= an.x && an.y >= an.z) { uv = p.xz + i_m3.xz; t = vec3(1, 0, 0); b = vec3(0, 0, 1); }
+    else if (an.x >= an.z) { uv = vec2(p.z + i_m3.z, -p.y); t = vec3(0, 0, 1); b = vec3(0, -1, 0); }
+    else { uv = vec2(p.x + i_m3.x, -p.y); t = vec3(1, 0, 0); b = vec3(0, -1, 0); }
+    v_uv = uv / max(i_extra.z, 0.01);
+    v_tangent = normalize(mat3(m) * t);
+    v_bitangent = normalize(mat3(m) * b);
+    // Pushed out along the normal so a face never shadows itself.
+    v_shadow = u_light_view_proj * vec4(world.xyz + n * 0.08, 1.0);
     gl_Position = u_view_proj * world;
 }
 )";
 
 const char* kMeshFragment = R"(
+#ifdef GL_ES
+precision highp sampler2DArray;
+precision highp sampler2DShadow;
+#endif
 in vec3 v_normal;
 in vec3 v_color;
 in vec3 v_world;
+in vec4 v_shadow;
+in vec2 v_uv;
+flat in vec3 v_tangent;
+flat in vec3 v_bitangent;
+flat in vec4 v_extra;
+flat in float v_alpha;
+flat in vec3 v_stain;
 uniform vec3 u_light_dir;
 uniform vec3 u_sun;
 uniform vec3 u_ambient;
+uniform vec3 u_ground;
 uniform vec3 u_camera;
-uniform vec3 u_fog_color;
-uniform vec2 u_fog;
-uniform float u_alpha;
-uniform float u_glow;
+uniform vec3 u_haze;
+uniform float u_haze_start;
+uniform float u_haze_density;
+uniform sampler2DShadow u_shadow_map;
+uniform vec2 u_shadow_texel;
+uniform sampler2DArray u_surface;
+uniform vec4 u_lamp_pos[4];
+uniform vec4 u_lamp_color[4];
+uniform vec3 u_lamp_dir[4];
 out vec4 frag_color;
-void main() {
-    vec3 n = normalize(v_normal);
-    float diffuse = max(dot(n, -u_light_dir), 0.0);
-    // Faces turned up catch a little more sky than faces turned down.
-    float sky = 0.9 + 0.1 * n.y;
-    vec3 lit = v_color * (u_ambient * sky + u_sun * diffuse);
-    vec3 c = mix(lit, v_color, u_glow);
-    float d = length(v_world - u_camera);
-    float f = clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 1.0), 0.0, 1.0);
-    frag_color = vec4(mix(c, u_fog_color, f), u_alpha);
+
+float sunlit(vec4 sc) {
+#ifdef LAMPS
+    // By night the moon casts no shadow map: the lamps are the light that matters.
+    return 1.0;
+#endif
+    // The sun's projection is orthographic: no divide by w.
+    vec3 p = sc.xyz * 0.5 + 0.5;
+    // Fades out toward the edge of the map, so the end of the shadows is never a line.
+    vec2 edge = min(p.xy, 1.0 - p.xy);
+    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
+    if (fade <= 0.0 || p.z >= 1.0) return 1.0;
+    // One filtered tap: the comparison is blended across the four nearest texels, so the edge
+    // is a texel soft (about 12 cm) at the cost of a single lookup.
+    float s = texture(u_shadow_map, vec3(p.xy, p.z - 0.0004));
+    return mix(1.0, s, fade);
 }
+
+vec3 lamp(vec4 pos, vec4 color, vec3 dir, vec3 n) {
+    vec3 to = pos.xyz - v_world;
+    float d2 = max(dot(to, to), 1e-6);
+    float inv = inversesqrt(d2);
+    float fall = clamp(1.0 - d2 * pos.w, 0.0, 1.0);
+    float cone = clamp((dot(-to, dir) * inv - color.w) * 16.0, 0.0, 1.0);
+    return color.rgb * (max(dot(n, to), 0.0) * inv * fall * fall * cone);
+}
+
+void main() {
+    vec3 geometric = normalize(v_normal);
+    vec3 n = geometric;
+    vec3 albedo = v_color;
+    if (v_extra.x > -0.5) {
+        vec4 surface = texture(u_surface, vec3(v_uv, v_extra.x));
+        albedo = mix(v_color, v_stain, surface.a) * (surface.b * 2.0);
+        vec2 bump = surface.rg * 2.0 - 1.0;
+        float up = sqrt(max(1.0 - dot(bump, bump), 0.04));
+        n = normalize(bump.x * v_tangent + bump.y * v_bitangent + up * geometric);
+    }
+    float facing = dot(geometric, -u_light_dir);
+    float direct = facing > 0.0 ? max(dot(n, -u_light_dir), 0.0) : 0.0;
+    float shade = direct > 0.0 ? sunlit(v_shadow) : 0.0;
+    vec3 light = mix(u_ground, u_ambient, 0.5 + 0.5 * n.y) + u_sun * direct * shade;
+#ifdef LAMPS
+    // Written out lamp by lamp with fixed indices: software rasterisers run a loop over uniform
+    // arrays far slower. One inverse square root a lamp, no divides: pos.w is 1 / range squared,
+    // color.w the cone's cosine (-2 all round); unused lamps are black.
+    light += lamp(u_lamp_pos[0], u_lamp_color[0], u_lamp_dir[0], n);
+    light += lamp(u_lamp_pos[1], u_lamp_color[1], u_lamp_dir[1], n);
+    light += lamp(u_lamp_pos[2], u_lamp_color[2], u_lamp_dir[2], n);
+    light += lamp(u_lamp_pos[3], u_lamp_color[3], u_lamp_dir[3], n);
+#endif
+    vec3 c = mix(albedo * light, v_color, v_extra.y);
+    float d = length(v_world - u_camera);
+    // x / (1 + x): haze that thickens with distance like an exponential, for one divide.
+    float x = max(d - u_haze_start, 0.0) * u_haze_density;
+    float f = x / (1.0 + x);
+    frag_color = vec4(mix(c, u_haze, f), v_alpha);
+}
+)";
+
+const char* kDepthVertex = R"(
+uniform mat4 u_light_view_proj;
+void main() {
+    mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
+    gl_Position = u_light_view_proj * (m * vec4(a_position, 1.0));
+}
+)";
+
+const char* kDepthFragment = R"(
+out vec4 frag_color;
+void main() { frag_color = vec4(1.0); }
 )";
 
 const char* kSkyVertex = R"(
@@ -74,7 +192,8 @@ void main() {
     vec4 far_point = u_inv_view_proj * vec4(p, 1.0, 1.0);
     vec4 near_point = u_inv_view_proj * vec4(p, -1.0, 1.0);
     v_dir = far_point.xyz / far_point.w - near_point.xyz / near_point.w;
-    gl_Position = vec4(p, 0.0, 1.0);
+    // At the far plane: drawn after the solid meshes, it shades only the pixels they left.
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -83,12 +202,22 @@ in vec3 v_dir;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_to_sun;
+uniform vec3 u_sun_color;
+uniform float u_stars;
 out vec4 frag_color;
 void main() {
     vec3 d = normalize(v_dir);
     vec3 c = mix(u_horizon, u_top, smoothstep(0.0, 0.55, d.y));
     float s = max(dot(d, u_to_sun), 0.0);
-    c += vec3(1.0, 0.95, 0.85) * pow(s, 48.0) * 0.3;
+    c += u_sun_color * (pow(s, 48.0) * 0.3 + pow(s, 900.0) * 1.5);
+    if (u_stars > 0.0) {
+        vec3 q = floor(d * 260.0);
+        // An arithmetic hash: a sine per sky pixel is dear on software rasterisers.
+        vec3 p3 = fract(q * 0.1031);
+        p3 += dot(p3, p3.yzx + 33.33);
+        float h = fract((p3.x + p3.y) * p3.z);
+        c += vec3(step(0.9975, h)) * u_stars * smoothstep(0.05, 0.4, d.y);
+    }
     frag_color = vec4(c, 1.0);
 }
 )";
@@ -134,39 +263,58 @@ void main() {
 }
 )";
 
-struct FxVertex {
-    glm::vec3 position;
-    glm::vec2 uv;
-    glm::vec4 color;
-    float shape;
-};
+using FxVertex = SceneRenderer::FxVertex;
 
-glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 glm::vec4 rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 void quad(std::vector<FxVertex>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec4 col, float shape) {
-    FxVertex v[4] = {{a, {0, 0}, col, shape}, {b, {1, 0}, col, shape}, {c, {1, 1}, col, shape}, {d, {0, 1}, col, shape}};
-    out.insert(out.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+    out.push_back({a, {0, 0}, col, shape});
+    out.push_back({b, {1, 0}, col, shape});
+    out.push_back({c, {1, 1}, col, shape});
+    out.push_back({a, {0, 0}, col, shape});
+    out.push_back({c, {1, 1}, col, shape});
+    out.push_back({d, {0, 1}, col, shape});
 }
+
+std::string with_inputs(const char* body) { return std::string(kInstanceInputs) + body; }
+
+constexpr int kShadowMapSize = 1024;
+constexpr std::uint32_t kLateKey = 1u << 30;
+constexpr std::size_t kMaxMaterials = SceneRenderer::kMaxMaterials;
+constexpr float kFollowShadowRadius = 64.0f;
 
 }  // namespace
 
 bool SceneRenderer::init() {
-    mesh_program_ = gl::build_program("mesh", kMeshVertex, kMeshFragment);
+    std::string mesh_vs = with_inputs(kMeshVertex), depth_vs = with_inputs(kDepthVertex);
+    // One program for daylight, one with the lamps: a scene without lamps pays nothing for them.
+    std::string lamp_fs = std::string("#define LAMPS\n") + kMeshFragment;
+    mesh_programs_[0] = gl::build_program("mesh", mesh_vs.c_str(), kMeshFragment);
+    mesh_programs_[1] = gl::build_program("lit mesh", mesh_vs.c_str(), lamp_fs.c_str());
+    depth_program_ = gl::build_program("shadow", depth_vs.c_str(), kDepthFragment);
     sky_program_ = gl::build_program("sky", kSkyVertex, kSkyFragment);
     fx_program_ = gl::build_program("effects", kFxVertex, kFxFragment);
-    if (!mesh_program_ || !sky_program_ || !fx_program_) return false;
-    auto u = [this](const char* n) { return glGetUniformLocation(mesh_program_, n); };
-    mu_ = {u("u_model"), u("u_view_proj"), u("u_normal_matrix"), u("u_main"), u("u_accent"), u("u_light_dir"), u("u_sun"),
-           u("u_ambient"), u("u_camera"), u("u_fog_color"), u("u_fog"), u("u_alpha"), u("u_glow")};
+    if (!mesh_programs_[0] || !mesh_programs_[1] || !depth_program_ || !sky_program_ || !fx_program_) return false;
+    for (int k = 0; k < 2; ++k) {
+    GLuint prog = mesh_programs_[k];
+    auto u = [prog](const char* n) { return glGetUniformLocation(prog, n); };
+    mu_[k] = {u("u_view_proj"),    u("u_light_view_proj"), u("u_light_dir"), u("u_sun"),           u("u_ambient"),
+           u("u_ground"),       u("u_camera"),          u("u_haze"),      u("u_haze_start"),    u("u_haze_density"),
+           u("u_shadow_map"),   u("u_shadow_texel"),    u("u_surface"),   u("u_accent"),       u("u_lamp_pos"),
+           u("u_lamp_color"),   u("u_lamp_dir")};
+    }
+    depth_view_proj_ = glGetUniformLocation(depth_program_, "u_light_view_proj");
     sky_inv_ = glGetUniformLocation(sky_program_, "u_inv_view_proj");
     sky_top_ = glGetUniformLocation(sky_program_, "u_top");
     sky_horizon_ = glGetUniformLocation(sky_program_, "u_horizon");
     sky_sun_ = glGetUniformLocation(sky_program_, "u_to_sun");
+    sky_sun_color_ = glGetUniformLocation(sky_program_, "u_sun_color");
+    sky_stars_ = glGetUniformLocation(sky_program_, "u_stars");
     fx_view_proj_ = glGetUniformLocation(fx_program_, "u_view_proj");
     glGenVertexArrays(1, &empty_vao_);
     glGenVertexArrays(1, &fx_vao_);
     glGenBuffers(1, &fx_vbo_);
+    glGenBuffers(1, &instance_vbo_);
     glBindVertexArray(fx_vao_);
     glBindBuffer(GL_ARRAY_BUFFER, fx_vbo_);
     GLsizei stride = sizeof(FxVertex);
@@ -179,25 +327,288 @@ bool SceneRenderer::init() {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FxVertex, shape)));
     glBindVertexArray(0);
+    // Every kind on the GPU now, not when a rocket or a gun first shows in the middle of play.
+    for (int k = 0; k < kMeshKindCount; ++k) meshes_.parts(static_cast<MeshKind>(k));
+    instances_.reserve(4096);
+    solid_.reserve(4096);
+    clear_.reserve(512);
+    fx_vertices_.reserve(6 * 512);
+    // Until materials are registered, one blank layer keeps every sampler complete.
+    glGenTextures(1, &surface_tex_);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, surface_tex_);
+    std::uint8_t flat[4] = {128, 128, 128, 0};
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, 1, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, flat);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
     return true;
 }
 
 void SceneRenderer::release() {
     meshes_.release();
-    for (GLuint* p : {&mesh_program_, &sky_program_, &fx_program_})
+    for (GLuint* p : {&mesh_programs_[0], &mesh_programs_[1], &depth_program_, &sky_program_, &fx_program_})
         if (*p) glDeleteProgram(*p), *p = 0;
-    if (fx_vbo_) glDeleteBuffers(1, &fx_vbo_), fx_vbo_ = 0;
+    for (GLuint* b : {&fx_vbo_, &instance_vbo_})
+        if (*b) glDeleteBuffers(1, b), *b = 0;
     for (GLuint* v : {&empty_vao_, &fx_vao_})
         if (*v) glDeleteVertexArrays(1, v), *v = 0;
+    for (GLuint* t : {&shadow_tex_, &surface_tex_})
+        if (*t) glDeleteTextures(1, t), *t = 0;
+    if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_), shadow_fbo_ = 0;
+    instance_capacity_ = 0;
+    shadow_size_ = 0;
+    materials_version_ = ~std::uint64_t{0};
+}
+
+void SceneRenderer::ensure_materials(const World& world) {
+    const MaterialLibrary& lib = MaterialLibrary::shared();
+    if (lib.version() == materials_version_) return;
+    materials_version_ = lib.version();
+    if (lib.all().empty()) return;
+    int limit = 0;
+    try {
+        limit = world.device().texture_limit();
+    } catch (const std::logic_error&) {
+    }
+    int size = material_image_size(limit);
+    GLsizei layers = static_cast<GLsizei>(std::min<std::size_t>(lib.all().size(), kMaxMaterials));
+    std::vector<std::uint8_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(size) * size * 4 * static_cast<std::size_t>(layers));
+    for (GLsizei i = 0; i < layers; ++i) {
+        const MaterialRecipe& r = lib.all()[static_cast<std::size_t>(i)];
+        MaterialImages im = make_material_images(r, size);
+        pixels.insert(pixels.end(), im.surface.begin(), im.surface.end());
+        accents_[static_cast<std::size_t>(i)] = glm::vec3(r.accent[0], r.accent[1], r.accent[2]);
+    }
+    glBindTexture(GL_TEXTURE_2D_ARRAY, surface_tex_);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, size, size, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    // Bilinear within the nearest level: half the lookups of blending two levels, hardly seen.
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    // A device short of memory gets a smaller shadow map too.
+    int shadow = limit > 0 ? kShadowMapSize / 2 : kShadowMapSize;
+    if (shadow != shadow_size_ && shadow_tex_) glDeleteTextures(1, &shadow_tex_), shadow_tex_ = 0;
+    shadow_size_ = shadow;
+}
+
+namespace {
+// The six planes of a clip-space volume, pointing inward, for testing bounding spheres.
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        glm::mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool sees(glm::vec3 c, float r) const {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+}  // namespace
+
+void SceneRenderer::collect(const World& world, const glm::vec3& eye, const glm::mat4& view_proj, const glm::mat4& light_view_proj) {
+    instances_.clear();
+    solid_.clear();
+    clear_.clear();
+    casters_.clear();
+    // What neither the view nor the sun's map can see costs no vertex work in either pass.
+    const Frustum view(view_proj), sun(light_view_proj);
+    const std::vector<MaterialRecipe>& materials = MaterialLibrary::shared().all();
+    float spin_time = static_cast<float>(world.time().time);
+    auto add = [&](const glm::mat4& model, MeshKind kind, const Color& main, const Color& accent, float glow, int material,
+                   float distance, bool casts) {
+        const std::vector<GpuPart>& parts = meshes_.parts(kind);
+        bool see_through = main.a < 0.999f;
+        float tile = 1.0f, layer = -1.0f;
+        if (material >= 0 && material < static_cast<int>(std::min<std::size_t>(materials.size(), kMaxMaterials))) {
+            layer = static_cast<float>(material);
+            tile = materials[static_cast<std::size_t>(material)].tile_metres;
+        }
+        float reach = meshes_.radius(kind) *
+                      std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
+        glm::vec3 center(model[3]);
+        bool in_view = view.sees(center, reach), in_sun = casts && !see_through && sun.sees(center, reach);
+        if (!in_view && !in_sun) return;
+        for (std::size_t p = 0; p < parts.size(); ++p) {
+            const GpuPart& part = parts[p];
+            glm::mat4 m = model;
+            if (part.spin_degrees_per_second != 0.0f) {
+                float angle = glm::radians(std::fmod(part.spin_degrees_per_second * spin_time, 360.0f));
+                m = m * glm::translate(glm::mat4(1.0f), part.pivot) * glm::rotate(glm::mat4(1.0f), angle, part.spin_axis) *
+                    glm::translate(glm::mat4(1.0f), -part.pivot);
+            }
+            bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
+            auto index = static_cast<std::uint32_t>(instances_.size());
+            instances_.push_back({{m[0], m[1], m[2], m[3]}, rgba(main), rgba(accent), {layer, glow, tile, 0.0f}});
+            std::uint32_t key = (static_cast<std::uint32_t>(kind) << 8) | (static_cast<std::uint32_t>(p) << 1) | (mirrored ? 1u : 0u);
+            // Ground and water last: drawn after what stands on them, most of their hidden pixels
+            // are never shaded.
+            std::uint32_t view_key = key | (casts ? 0u : kLateKey);
+            if (in_view) (see_through ? clear_ : solid_).push_back({view_key, index, distance});
+            if (in_sun) casters_.push_back({key, index, distance});
+        }
+    };
+    world.for_each_component<MeshRenderer>([&](MeshRenderer& r) {
+        if (!r.enabled() || !r.visible || r.color.a <= 0.0f) return;
+        const Object& o = r.object();
+        add(o.world_matrix(), r.mesh, r.color, r.accent, r.glow, r.material, glm::length(o.position() - eye), r.casts_shadow);
+    });
+    if (const Effects* fx = world.system<Effects>()) {
+        double now = world.time().time;
+        for (const Effect& e : fx->active()) {
+            if (e.kind != EffectKind::Explosion) continue;
+            EffectLook look = Effects::look(e, now);
+            glm::mat4 m = glm::scale(glm::translate(glm::mat4(1.0f), e.position), glm::vec3(look.size * 2.0f));
+            add(m, MeshKind::Sphere, look.color, look.color, 0.8f, -1, glm::length(e.position - eye), false);
+        }
+    }
+    std::sort(solid_.begin(), solid_.end(), [](const Drawn& a, const Drawn& b) { return a.key < b.key; });
+    std::sort(casters_.begin(), casters_.end(), [](const Drawn& a, const Drawn& b) { return a.key < b.key; });
+    std::sort(clear_.begin(), clear_.end(), [](const Drawn& a, const Drawn& b) { return a.distance > b.distance; });
+}
+
+void SceneRenderer::upload_instances() {
+    // Laid out in drawing order (solid batches, the see-through ones far to near, then the sun's
+    // casters), so each batch is one run of the buffer.
+    std::size_t count = solid_.size() + clear_.size() + casters_.size();
+    if (count == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    if (count > instance_capacity_) {
+        instance_capacity_ = std::max<std::size_t>(count * 2, 1024);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity_ * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+    } else {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity_ * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+    }
+    // Reorder in place through the spare end of instances_: reserve keeps it from allocating.
+    std::size_t base = instances_.size();
+    instances_.reserve(base + count);
+    for (const Drawn& d : solid_) instances_.push_back(instances_[d.index]);
+    for (const Drawn& d : clear_) instances_.push_back(instances_[d.index]);
+    for (const Drawn& d : casters_) instances_.push_back(instances_[d.index]);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(Instance)), instances_.data() + base);
+}
+
+void SceneRenderer::bind_instances(GLuint vao, std::size_t first) {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    for (GLuint i = 0; i < kInstanceAttributes; ++i)
+        glVertexAttribPointer(kFirstInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(first * sizeof(Instance) + i * sizeof(glm::vec4)));
+}
+
+void SceneRenderer::draw_batches(const std::vector<Drawn>& list, std::size_t first, int& calls) {
+    for (std::size_t i = 0; i < list.size();) {
+        std::size_t j = i;
+        while (j < list.size() && list[j].key == list[i].key) ++j;
+        std::uint32_t key = list[i].key & ~kLateKey;
+        const GpuPart& part = meshes_.parts(static_cast<MeshKind>(key >> 8))[(key >> 1) & 0x7f];
+        // The view mirrors Z, so outward faces wind clockwise on screen; a mirrored object flips that again.
+        glFrontFace(key & 1u ? GL_CCW : GL_CW);
+        bind_instances(part.vao, first + i);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, part.count, static_cast<GLsizei>(j - i));
+        ++calls;
+        i = j;
+    }
+}
+
+void SceneRenderer::draw_clear() {
+    std::size_t first = solid_.size();
+    for (std::size_t i = 0; i < clear_.size(); ++i) {
+        std::uint32_t key = clear_[i].key;
+        key &= ~kLateKey;
+        const GpuPart& part = meshes_.parts(static_cast<MeshKind>(key >> 8))[(key >> 1) & 0x7f];
+        glFrontFace(key & 1u ? GL_CCW : GL_CW);
+        bind_instances(part.vao, first + i);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, part.count, 1);
+        ++draw_calls_;
+    }
+}
+
+glm::mat4 SceneRenderer::shadow_matrix(const LightingState& light, const glm::vec3& eye, const glm::vec3& look) const {
+    // The square the map covers: the light's own, or one that follows the eye, stepped a texel
+    // at a time so edges do not crawl as the player walks.
+    float radius = light.shadow_radius > 0.0f ? light.shadow_radius : kFollowShadowRadius;
+    // Following the eye, the square sits ahead of it, where the view looks.
+    glm::vec3 ahead(look.x, 0.0f, look.z);
+    if (glm::length(ahead) > 1e-4f) ahead = glm::normalize(ahead) * radius * 0.55f;
+    glm::vec3 center = light.shadow_radius > 0.0f ? light.shadow_center : eye + ahead;
+    glm::vec3 d = light.direction;
+    glm::vec3 up = std::abs(d.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::mat4 view = glm::lookAt(glm::vec3(0.0f) - d * 400.0f, glm::vec3(0.0f), up);
+    glm::vec4 c = view * glm::vec4(center, 1.0f);
+    float texel = 2.0f * radius / static_cast<float>(std::max(shadow_size_, 1));
+    c.x = std::round(c.x / texel) * texel;
+    c.y = std::round(c.y / texel) * texel;
+    glm::mat4 proj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - 800.0f, -c.z + 400.0f);
+    return proj * view;
+}
+
+void SceneRenderer::render_shadow_map(const glm::mat4& light_view_proj) {
+    if (!shadow_tex_) {
+        glGenTextures(1, &shadow_tex_);
+        glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_size_, shadow_size_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        if (!shadow_fbo_) glGenFramebuffers(1, &shadow_fbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_tex_, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+    glViewport(0, 0, shadow_size_, shadow_size_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    // Only the faces turned away from the sun go into the map (the batches' winding is the
+    // camera's, which the light's view turns inside out): half the fill, and a lit face can
+    // never shadow itself.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glUseProgram(depth_program_);
+    glUniformMatrix4fv(depth_view_proj_, 1, GL_FALSE, glm::value_ptr(light_view_proj));
+    draw_batches(casters_, solid_.size() + clear_.size(), shadow_draw_calls_);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void SceneRenderer::draw(const World& world, glm::ivec2 size) {
+    draw_calls_ = shadow_draw_calls_ = 0;
     Camera* cam = main_camera(world);
     if (!cam) {
         glClearColor(0.063f, 0.075f, 0.09f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glm::vec3 eye = cam->object().position();
+    LightingState light = scene_lighting(world, cam, eye);
     // The view fills the screen less the banner strips; the strips behind the banners stay dark.
     glm::ivec2 view_at, view_size;
     {
@@ -208,6 +619,16 @@ void SceneRenderer::draw(const World& world, glm::ivec2 size) {
                              glm::ivec2(1));
         view_at = {left, size.y - top - view_size.y};  // GL counts rows from the bottom
     }
+    float aspect = static_cast<float>(view_size.x) / static_cast<float>(view_size.y);
+    glm::mat4 view_proj = cam->projection(aspect) * cam->view();
+    ensure_materials(world);
+    if (shadow_size_ == 0) shadow_size_ = kShadowMapSize;
+    glm::mat4 light_view_proj = shadow_matrix(light, eye, cam->object().forward());
+    collect(world, eye, view_proj, light_view_proj);
+    upload_instances();
+    if (light.lamp_count == 0) render_shadow_map(light_view_proj);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, size.x, size.y);
     bool full = view_at == glm::ivec2(0) && view_size == size;
     if (!full) {
         glClearColor(0.063f, 0.075f, 0.09f, 1.0f);
@@ -216,94 +637,50 @@ void SceneRenderer::draw(const World& world, glm::ivec2 size) {
         glScissor(view_at.x, view_at.y, view_size.x, view_size.y);
         glViewport(view_at.x, view_at.y, view_size.x, view_size.y);
     }
-    glClearColor(cam->sky_horizon.r, cam->sky_horizon.g, cam->sky_horizon.b, 1.0f);
+    glClearColor(light.sky_horizon.r, light.sky_horizon.g, light.sky_horizon.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    float aspect = static_cast<float>(view_size.x) / static_cast<float>(view_size.y);
-    glm::mat4 view_proj = cam->projection(aspect) * cam->view();
-    glm::vec3 eye = cam->object().position();
-    LightingState light = scene_lighting(world);
-
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(sky_program_);
-    glm::mat4 inv = glm::inverse(view_proj);
-    glUniformMatrix4fv(sky_inv_, 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform3fv(sky_top_, 1, glm::value_ptr(rgb(cam->sky_top)));
-    glUniform3fv(sky_horizon_, 1, glm::value_ptr(rgb(cam->sky_horizon)));
-    glm::vec3 to_sun = -light.direction;
-    glUniform3fv(sky_sun_, 1, glm::value_ptr(to_sun));
-    glBindVertexArray(empty_vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-
-    glUseProgram(mesh_program_);
-    glUniformMatrix4fv(mu_.view_proj, 1, GL_FALSE, glm::value_ptr(view_proj));
-    glUniform3fv(mu_.light_dir, 1, glm::value_ptr(light.direction));
-    glUniform3fv(mu_.sun, 1, glm::value_ptr(light.sun));
-    glUniform3fv(mu_.ambient, 1, glm::value_ptr(light.ambient));
-    glUniform3fv(mu_.camera, 1, glm::value_ptr(eye));
-    glUniform3fv(mu_.fog_color, 1, glm::value_ptr(rgb(cam->sky_horizon)));
-    glUniform2f(mu_.fog, cam->fog_start, cam->fog_end);
-    draw_meshes(world, eye);
-    draw_effects(world, view_proj, eye, cam->object().right(), cam->object().up());
-    glBindVertexArray(0);
-    glUseProgram(0);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_TRUE);
-    if (!full) {
-        glDisable(GL_SCISSOR_TEST);
-        glViewport(0, 0, size.x, size.y);
-    }
-}
-
-void SceneRenderer::draw_meshes(const World& world, const glm::vec3& eye) {
-    struct Item {
-        glm::mat4 model;
-        MeshKind kind;
-        Color color, accent;
-        float glow;
-        float distance;
-    };
-    std::vector<Item> solid, clear;
-    for (MeshRenderer* r : world.find_components<MeshRenderer>()) {
-        if (!r->enabled() || !r->visible || r->color.a <= 0.0f) continue;
-        Item it{r->object().world_matrix(), r->mesh, r->color, r->accent, 0.0f, glm::length(r->object().position() - eye)};
-        (r->color.a < 0.999f ? clear : solid).push_back(it);
-    }
-    if (const Effects* fx = world.system<Effects>()) {
-        double now = world.time().time;
-        for (const Effect& e : fx->active()) {
-            if (e.kind != EffectKind::Explosion) continue;
-            EffectLook look = Effects::look(e, now);
-            glm::mat4 m = glm::scale(glm::translate(glm::mat4(1.0f), e.position), glm::vec3(look.size * 2.0f));
-            clear.push_back({m, MeshKind::Sphere, look.color, look.color, 0.8f, glm::length(e.position - eye)});
+    const int lit = light.lamp_count > 0 ? 1 : 0;
+    const MeshUniforms& mu = mu_[lit];
+    glUseProgram(mesh_programs_[lit]);
+    glUniformMatrix4fv(mu.view_proj, 1, GL_FALSE, glm::value_ptr(view_proj));
+    glUniformMatrix4fv(mu.light_view_proj, 1, GL_FALSE, glm::value_ptr(light_view_proj));
+    glUniform3fv(mu.light_dir, 1, glm::value_ptr(light.direction));
+    glUniform3fv(mu.sun, 1, glm::value_ptr(light.sun));
+    glUniform3fv(mu.ambient, 1, glm::value_ptr(light.ambient));
+    glUniform3fv(mu.ground, 1, glm::value_ptr(light.ground));
+    glUniform3fv(mu.camera, 1, glm::value_ptr(eye));
+    glUniform3fv(mu.haze, 1, glm::value_ptr(light.haze));
+    glUniform1f(mu.haze_start, light.haze_start);
+    glUniform1f(mu.haze_density, light.haze_density);
+    glUniform2f(mu.shadow_texel, 1.0f / static_cast<float>(shadow_size_), 1.0f / static_cast<float>(shadow_size_));
+    {
+        glm::vec4 pos[kMaxLamps], color[kMaxLamps];
+        glm::vec3 dir[kMaxLamps];
+        for (int i = 0; i < kMaxLamps; ++i) {
+            pos[i] = glm::vec4(0.0f, -1000.0f, 0.0f, 1.0f);
+            color[i] = glm::vec4(0.0f, 0.0f, 0.0f, -2.0f);
+            dir[i] = glm::vec3(0.0f, 0.0f, 1.0f);
+        }
+        for (int i = 0; i < light.lamp_count; ++i) {
+            const Lamp& l = light.lamps[static_cast<std::size_t>(i)];
+            pos[i] = glm::vec4(l.position, 1.0f / (l.range * l.range));
+            color[i] = glm::vec4(l.color, l.cone_cos);
+            dir[i] = l.direction;
+        }
+        if (lit) {
+            glUniform4fv(mu.lamp_pos, kMaxLamps, glm::value_ptr(pos[0]));
+            glUniform4fv(mu.lamp_color, kMaxLamps, glm::value_ptr(color[0]));
+            glUniform3fv(mu.lamp_dir, kMaxLamps, glm::value_ptr(dir[0]));
         }
     }
-    std::sort(clear.begin(), clear.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
-
-    float spin_time = static_cast<float>(world.time().time);
-    auto draw_item = [&](const Item& it) {
-        glUniform4f(mu_.main, it.color.r, it.color.g, it.color.b, it.color.a);
-        glUniform4f(mu_.accent, it.accent.r, it.accent.g, it.accent.b, it.accent.a);
-        glUniform1f(mu_.alpha, it.color.a);
-        glUniform1f(mu_.glow, it.glow);
-        for (const GpuPart& part : meshes_.parts(it.kind)) {
-            glm::mat4 m = it.model;
-            if (part.spin_degrees_per_second != 0.0f) {
-                float angle = glm::radians(std::fmod(part.spin_degrees_per_second * spin_time, 360.0f));
-                m = m * glm::translate(glm::mat4(1.0f), part.pivot) * glm::rotate(glm::mat4(1.0f), angle, part.spin_axis) *
-                    glm::translate(glm::mat4(1.0f), -part.pivot);
-            }
-            glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(m)));
-            // The view mirrors Z, so outward faces wind clockwise on screen; a mirrored object flips that again.
-            glFrontFace(glm::determinant(glm::mat3(m)) < 0.0f ? GL_CCW : GL_CW);
-            glUniformMatrix4fv(mu_.model, 1, GL_FALSE, glm::value_ptr(m));
-            glUniformMatrix3fv(mu_.normal_matrix, 1, GL_FALSE, glm::value_ptr(normal));
-            glBindVertexArray(part.vao);
-            glDrawArrays(GL_TRIANGLES, 0, part.count);
-        }
-    };
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+    glUniform1i(mu.shadow_map, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, surface_tex_);
+    glUniform1i(mu.surface, 1);
+    glUniform3fv(mu.accent, static_cast<GLsizei>(kMaxMaterials), glm::value_ptr(accents_[0]));
+    glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -311,12 +688,43 @@ void SceneRenderer::draw_meshes(const World& world, const glm::vec3& eye) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    for (const Item& it : solid) draw_item(it);
+    draw_batches(solid_, 0, draw_calls_);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(sky_program_);
+    glm::mat4 inv = glm::inverse(view_proj);
+    glUniformMatrix4fv(sky_inv_, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(sky_top_, 1, glm::value_ptr(light.sky_top));
+    glUniform3fv(sky_horizon_, 1, glm::value_ptr(light.sky_horizon));
+    glm::vec3 to_sun = -light.direction;
+    glUniform3fv(sky_sun_, 1, glm::value_ptr(to_sun));
+    glm::vec3 sun_glow = glm::min(light.sun, glm::vec3(1.0f));
+    glUniform3fv(sky_sun_color_, 1, glm::value_ptr(sun_glow));
+    glUniform1f(sky_stars_, light.stars);
+    glBindVertexArray(empty_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++draw_calls_;
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glUseProgram(mesh_programs_[lit]);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Item& it : clear) draw_item(it);
+    draw_clear();
     glFrontFace(GL_CCW);
+    draw_effects(world, view_proj, eye, cam->object().right(), cam->object().up());
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    if (!full) glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, size.x, size.y);
 }
 
 void SceneRenderer::draw_effects(const World& world, const glm::mat4& view_proj, const glm::vec3& eye, const glm::vec3& right,
@@ -324,7 +732,8 @@ void SceneRenderer::draw_effects(const World& world, const glm::mat4& view_proj,
     const Effects* fx = world.system<Effects>();
     if (!fx || fx->active().empty()) return;
     double now = world.time().time;
-    std::vector<FxVertex> verts;
+    std::vector<FxVertex>& verts = fx_vertices_;
+    verts.clear();
     for (const Effect& e : fx->active()) {
         EffectLook look = Effects::look(e, now);
         glm::vec4 col = rgba(look.color);
@@ -361,7 +770,7 @@ void SceneRenderer::draw_effects(const World& world, const glm::mat4& view_proj,
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
-    glUseProgram(mesh_program_);
+    ++draw_calls_;
 }
 
 }  // namespace sp

@@ -1,8 +1,14 @@
 #pragma once
-// Draws the 3D world from the main camera: the sky gradient, every shown mesh renderer lit by the
-// scene's sun and ambient light, then the short-lived effects. Without a camera it only clears.
+// Draws the 3D world from the main camera: the sun's shadow map, the sky, every shown mesh
+// renderer lit by the sun (shadowed), the sky's ambient light and the lamps, textured by its
+// material and hazed with distance, then the short-lived effects. Meshes of one kind are drawn
+// together, one instanced call per part, so the calls grow with the kinds on screen, not the
+// objects. Without a camera it only clears.
 
+#include <array>
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/render/gl.h"
 #include "engine/render/mesh_cache.h"
@@ -10,6 +16,7 @@
 namespace sp {
 
 class World;
+struct LightingState;
 
 class SceneRenderer {
 public:
@@ -18,20 +25,64 @@ public:
     void release();
     // Draws into the bound target of `size` pixels.
     void draw(const World& world, glm::ivec2 size);
+    // Draw calls the last draw issued: the view's, and the shadow map's.
+    int draw_calls() const { return draw_calls_; }
+    int shadow_draw_calls() const { return shadow_draw_calls_; }
+
+    // The table's first materials the shaders can tell apart; later ones draw plain.
+    static constexpr std::size_t kMaxMaterials = 16;
+    // What one mesh part's instance carries to the shaders.
+    struct Instance {
+        glm::vec4 model[4];
+        glm::vec4 main, accent;
+        glm::vec4 extra;  // material layer (-1 none), glow, metres per tile, unused
+    };
+    struct FxVertex {
+        glm::vec3 position;
+        glm::vec2 uv;
+        glm::vec4 color;
+        float shape;
+    };
 
 private:
     struct MeshUniforms {
-        GLint model, view_proj, normal_matrix, main, accent, light_dir, sun, ambient, camera, fog_color, fog, alpha, glow;
+        GLint view_proj, light_view_proj, light_dir, sun, ambient, ground, camera, haze, haze_start, haze_density,
+            shadow_map, shadow_texel, surface, accent, lamp_pos, lamp_color, lamp_dir;
     };
-    void draw_meshes(const World& world, const glm::vec3& eye);
+    struct Drawn {
+        std::uint32_t key;   // kind, part and mirroring: equal keys draw in one call
+        std::uint32_t index; // into instances_
+        float distance;
+    };
+    void collect(const World& world, const glm::vec3& eye, const glm::mat4& view_proj, const glm::mat4& light_view_proj);
+    void upload_instances();
+    // Draws `list`'s runs of equal keys, one call each; its instances start at `first`.
+    void draw_batches(const std::vector<Drawn>& list, std::size_t first, int& calls);
+    void draw_clear();
+    void bind_instances(GLuint vao, std::size_t first);
+    glm::mat4 shadow_matrix(const LightingState& light, const glm::vec3& eye, const glm::vec3& look) const;
+    void render_shadow_map(const glm::mat4& light_view_proj);
+    void ensure_materials(const World& world);
     void draw_effects(const World& world, const glm::mat4& view_proj, const glm::vec3& eye, const glm::vec3& right,
                       const glm::vec3& up);
 
-    GLuint mesh_program_ = 0, sky_program_ = 0, fx_program_ = 0;
-    GLuint empty_vao_ = 0, fx_vao_ = 0, fx_vbo_ = 0;
-    MeshUniforms mu_{};
-    GLint sky_inv_ = -1, sky_top_ = -1, sky_horizon_ = -1, sky_sun_ = -1, fx_view_proj_ = -1;
+    GLuint mesh_programs_[2] = {0, 0}, depth_program_ = 0, sky_program_ = 0, fx_program_ = 0;
+    GLuint empty_vao_ = 0, fx_vao_ = 0, fx_vbo_ = 0, instance_vbo_ = 0;
+    GLuint shadow_fbo_ = 0, shadow_tex_ = 0, surface_tex_ = 0;
+    std::array<glm::vec3, 16> accents_{};
+    int shadow_size_ = 0;
+    std::uint64_t materials_version_ = ~std::uint64_t{0};
+    MeshUniforms mu_[2]{};
+    GLint depth_view_proj_ = -1;
+    GLint sky_inv_ = -1, sky_top_ = -1, sky_horizon_ = -1, sky_sun_ = -1, sky_stars_ = -1, sky_sun_color_ = -1,
+          fx_view_proj_ = -1;
     MeshCache meshes_;
+    // Kept between frames so drawing allocates nothing once the scene has been seen.
+    std::vector<Instance> instances_;
+    std::vector<Drawn> solid_, clear_, casters_;
+    std::vector<FxVertex> fx_vertices_;
+    std::size_t instance_capacity_ = 0;
+    int draw_calls_ = 0, shadow_draw_calls_ = 0;
 };
 
 }  // namespace sp

@@ -57,7 +57,11 @@ void UiRenderer::draw(const World& world, glm::vec2 window, float framebuffer_sc
     UiPainter painter(ImGui::GetBackgroundDrawList(), fonts_, sprites_, window, seconds);
     painter.paint(world);
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ImDrawData* data = ImGui::GetDrawData();
+    draw_calls_ = 0;
+    for (int i = 0; i < data->CmdListsCount; ++i)
+        for (const ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer) draw_calls_ += cmd.UserCallback == nullptr && cmd.ElemCount > 0;
+    ImGui_ImplOpenGL3_RenderDrawData(data);
 }
 
 }  // namespace sp

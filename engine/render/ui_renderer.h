@@ -21,11 +21,14 @@ public:
     void shutdown();
     // Draws the world's widgets over whatever is in the bound target. `window`: size in points.
     void draw(const World& world, glm::vec2 window, float framebuffer_scale, double seconds);
+    // Draw calls the last draw issued.
+    int draw_calls() const { return draw_calls_; }
 
 private:
     ImGuiContext* context_ = nullptr;
     UiFonts fonts_;
     SpriteTextures sprites_;
+    int draw_calls_ = 0;
 };
 
 }  // namespace sp

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -192,6 +194,11 @@ bool WindowHost::pump(World& world) {
 
 int WindowHost::events_last_pump() const { return impl_->events; }
 
+FrameDrawStats WindowHost::draw_stats() const {
+    const Impl& m = *impl_;
+    return {m.scene.draw_calls(), m.scene.shadow_draw_calls(), m.ui.draw_calls()};
+}
+
 void WindowHost::draw(const World& world) {
     Impl& m = *impl_;
     if (!m.window) return;
@@ -253,6 +260,38 @@ bool quit_requested(const World& world) {
         return false;
     }
 }
+// Per-frame figures kept for --frame-stats: reserved once, so recording them allocates nothing.
+class FrameStatsLog {
+public:
+    explicit FrameStatsLog(bool on) : on_(on) {
+        if (on_) ms_.reserve(1 << 16), draws_.reserve(1 << 16);
+    }
+    void add(double ms, const FrameDrawStats& d, int frame) {
+        if (!on_ || ms_.size() == ms_.capacity()) return;
+        ms_.push_back(ms);
+        draws_.push_back(d.total());
+        last_ = d;
+        if (frame % 60 == 59)
+            std::printf("frame %d: %d draw calls (scene %d, shadow %d, ui %d), %.2f ms\n", frame + 1, d.total(), d.scene,
+                        d.shadow, d.ui, ms);
+    }
+    void summary() {
+        if (!on_ || ms_.empty()) return;
+        std::vector<double> ms = ms_;
+        std::vector<int> draws = draws_;
+        std::sort(ms.begin(), ms.end());
+        std::sort(draws.begin(), draws.end());
+        std::printf("frame stats: %zu frames drawn, draw calls per frame median %d max %d, frame ms median %.2f p90 %.2f\n",
+                    ms.size(), draws[draws.size() / 2], draws.back(), ms[ms.size() / 2], ms[ms.size() * 9 / 10]);
+        std::fflush(stdout);
+    }
+
+private:
+    bool on_;
+    std::vector<double> ms_;
+    std::vector<int> draws_;
+    FrameDrawStats last_;
+};
 }  // namespace
 
 namespace {
@@ -267,9 +306,10 @@ struct WindowLoop {
     int frames = 0;
     bool first = true;
     StillScreen still;
+    FrameStatsLog stats;
     Uint64 start = 0;
 
-    WindowLoop(World& w, const WindowOptions& o) : world(w), options(o) {}
+    WindowLoop(World& w, const WindowOptions& o) : world(w), options(o), stats(o.frame_stats) {}
 
     bool step() {
         if (!host.pump(world)) return false;
@@ -283,7 +323,13 @@ struct WindowLoop {
         if (options.before_frame) options.before_frame(world, dt);
         world.update(dt);
         const bool final_frame = options.frames > 0 && frames + 1 >= options.frames;
-        if (still.should_draw(still.facts(world, now, host.events_last_pump() > 0)) || final_frame) host.draw(world);
+        if (still.should_draw(still.facts(world, now, host.events_last_pump() > 0)) || final_frame) {
+            host.draw(world);
+            if (options.frame_stats) {
+                glFinish();
+                stats.add((SDL_GetPerformanceCounter() - start) / freq * 1000.0, host.draw_stats(), frames);
+            }
+        }
         world.end_frame();
         ++frames;
         if (options.frames > 0 && frames >= options.frames) return false;
@@ -297,7 +343,8 @@ struct WindowLoop {
         if (budget - spent > 0.001) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
     }
 
-    int finish() const {
+    int finish() {
+        stats.summary();
         if (!options.screenshot.empty() && !host.save_screenshot(options.screenshot)) return 1;
         return 0;
     }

@@ -38,6 +38,17 @@ struct WindowOptions {
     // run_window_loop: called with each frame's duration once its input is in, before it runs
     // (a session recorder keeps both).
     std::function<void(World&, float)> before_frame;
+    // run_window_loop: print each second's draw calls and frame cost, and a summary at the end
+    // (frames are finished before they are timed, so the figure is what the GPU took too).
+    bool frame_stats = false;
+};
+
+// What one drawn frame asked of GL.
+struct FrameDrawStats {
+    int scene = 0;   // the 3D pass: sky, meshes, effects
+    int shadow = 0;  // the sun's shadow map
+    int ui = 0;      // the widgets
+    int total() const { return scene + shadow + ui; }
 };
 
 class WindowHost {
@@ -57,6 +68,8 @@ public:
     bool pump(World& world);
     // Events the last pump handled (input, window changes).
     int events_last_pump() const;
+    // The last draw's calls.
+    FrameDrawStats draw_stats() const;
     // Draws the world (3D from the main camera, then the UI) and shows it.
     void draw(const World& world);
     // The last drawn frame as a PNG; false (logged) when nothing was drawn or the file failed.
