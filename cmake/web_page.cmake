@@ -27,13 +27,16 @@ target_link_options(strikepoint PRIVATE
   # (The list is in a file: a dollar sign does not survive the generated build's shell.)
   -sMINIFY_HTML=0 -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library_funcs.json
   "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','UTF8ToString']"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/ads.json@/content/ads.json"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/levels.json@/content/levels.json"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/weapons.json@/content/weapons.json"
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/fonts/DejaVuSans.ttf@${font_dir}/DejaVuSans.ttf"
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/fonts/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf"
   "SHELL:--extern-pre-js ${web_dir}/node.js"
   "SHELL:--pre-js ${web_dir}/pre.js"
   "SHELL:--shell-file ${web_dir}/shell.html")
+# Every data table the game reads goes into the page's data file, so a new table needs no line here.
+file(GLOB content_tables CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*.json)
+foreach(table ${content_tables})
+  get_filename_component(table_name ${table} NAME)
+  target_link_options(strikepoint PRIVATE "SHELL:--preload-file ${table}@/content/${table_name}")
+endforeach()
 set_target_properties(strikepoint PROPERTIES SUFFIX ".html"
-  LINK_DEPENDS "${font_subsets};${web_dir}/node.js;${web_dir}/pre.js;${web_dir}/library_funcs.json;${web_dir}/shell.html")
+  LINK_DEPENDS "${font_subsets};${content_tables};${web_dir}/node.js;${web_dir}/pre.js;${web_dir}/library_funcs.json;${web_dir}/shell.html")

@@ -82,7 +82,8 @@ class Page:
             if ready and self.snapshot() is not None:
                 return
             time.sleep(0.25)
-        fail("the page did not start the game in 120 s")
+        console = [e["message"] for e in self.driver.get_log("browser")]
+        fail("the page did not start the game in 120 s; its console said:\n  " + "\n  ".join(console[-20:]))
 
     def snapshot(self):
         text = self.driver.execute_script(
