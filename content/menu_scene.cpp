@@ -10,6 +10,7 @@
 #include "content/profile_badge.h"
 #include "content/sound_players.h"
 #include "content/ui_builder.h"
+#include "engine/core/platform.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/graphics/camera.h"
@@ -243,6 +244,8 @@ void build_main_panel(const Ui& ui, MainUI& m, Object& root, const AdManagerSett
     m.LevelsPercentProgressText = &ui.text("LevelsPercentProgressText", progress, Anchor::TopRight, 0, 82, 90, 32, "", 16);
 
     // The exit button keeps its field's name but dispatches "Exit"; it also opens the question.
+    // A page in a browser has none: its tab closes instead.
+    if (platform::in_browser()) return;
     Button& exit = ui.button("ExitBtn", root, Anchor::TopRight, 480, 12, 140, 72, "EXIT");
     auto& as = exit.object().add<DispatchAs>();
     as.menu = &m;
@@ -543,7 +546,7 @@ void build_exit_and_loading(const Ui& ui, MainUI& m, Object& root) {
     Object& exit = modal(ui, "ExitPanel", root, "QUIT THE GAME?", 560, 300);
     m.ExitPanel = &exit;
     Object& exitCard = card_of(exit);
-    ui.toggles(*m.ExitBtn->get<Button>(), exit, true);
+    if (m.ExitBtn) ui.toggles(*m.ExitBtn->get<Button>(), exit, true);
     Button& yes = ui.button("ExitYesBtn", exitCard, Anchor::BottomLeft, 40, 32, 220, 88, "QUIT");
     yes.bind(m, "IsApplicationExit");
     ui.toggles(yes, exit, false);

@@ -5,6 +5,7 @@
 
 #include "aircraft/SmoothMouseLook.h"
 #include "combat/soldier_body.h"
+#include "engine/core/platform.h"
 #include "content/ad_links.h"
 #include "content/arena_furniture.h"
 #include "content/level_aircraft.h"
@@ -416,19 +417,22 @@ void build_panels(World& w, GameController& gc) {
                [&w] { return keys::read(w.store(), keys::isMusicOff) == 0; });
     choice_row(w, pause, gc, "Vib", "Vibration", 288, "VibOn", "VibOff",
                [&w] { return keys::read(w.store(), keys::isVibrationOff) == 0; });
-    Button& quit = Ui{w}.button("QuitBtn", pause, Anchor::TopLeft, 210, 364, 252, 64, "QUIT GAME");
     button_row(w, pause, gc, {{"HomeBtn", "HOME", "Menu"}, {"ResumeBtn", "RESUME", "resumeGame", true, 200},
                               {"RestartBtn", "RESTART", "Restart"}});
 
-    // QUIT GAME sits just above RESUME, so a slip of the thumb asks before the game closes.
-    Object& question = panel(w, "QuitQuestion", ui, "QUIT THE GAME?", 600, 300);
-    Object& ask = card_of(question);
-    ask.get<Image>()->color = palette::Card;  // opaque: the pause panel's rows must not read through
-    Ui{w}.toggles(quit, question, true);
-    button(w, "QuitYesBtn", ask, Anchor::BottomLeft, 48, 32, 220, 88, "QUIT", gc, "Quit");
-    Button& stay = Ui{w}.button("QuitNoBtn", ask, Anchor::BottomRight, 48, 32, 220, 88, "STAY", true);
-    Ui{w}.toggles(stay, question, false);
-    gc.quitQuestion = &question;
+    // QUIT GAME sits just above RESUME, so a slip of the thumb asks before the game closes. A
+    // page in a browser has no quit: its tab closes instead.
+    if (!platform::in_browser()) {
+        Button& quit = Ui{w}.button("QuitBtn", pause, Anchor::TopLeft, 210, 364, 252, 64, "QUIT GAME");
+        Object& question = panel(w, "QuitQuestion", ui, "QUIT THE GAME?", 600, 300);
+        Object& ask = card_of(question);
+        ask.get<Image>()->color = palette::Card;  // opaque: the pause panel's rows must not read through
+        Ui{w}.toggles(quit, question, true);
+        button(w, "QuitYesBtn", ask, Anchor::BottomLeft, 48, 32, 220, 88, "QUIT", gc, "Quit");
+        Button& stay = Ui{w}.button("QuitNoBtn", ask, Anchor::BottomRight, 48, 32, 220, 88, "STAY", true);
+        Ui{w}.toggles(stay, question, false);
+        gc.quitQuestion = &question;
+    }
 
     Object& over_panel = panel(w, "GameOverPanel", ui, "", 600, 340);
     Object& over = card_of(over_panel);

@@ -6,6 +6,7 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/platform.h"
 #include "engine/core/statics.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
@@ -132,7 +133,8 @@ void MainUI::on_frame() {
         }
     }
     // A press that closed a panel is not also the question; the key must come up first.
-    if (in.key_pressed("Escape") && !isGameExit && Main) {
+    // In a browser the back key leaves full screen; there is no quitting to ask about.
+    if (in.key_pressed("Escape") && !isGameExit && Main && !platform::in_browser()) {
         isGameExit = true;
         show(ExitPanel, true);
         log::info("Exit");

@@ -179,6 +179,8 @@ def main():
         snap = page.snapshot()
         if snap["objects"].get("Joystick", {}).get("shown") is not True:
             fail("a phone's browser shows no joystick in play")
+        if "QuitBtn" in snap["objects"]:
+            fail("the pause panel of a page offers to quit the game")
         start = snap["framework"]["player"]["position"]
         r = page.rect("Joystick")
         page.hold_drag(r[0] + r[2] / 2, r[1] + r[3] / 2, 0, -r[3] * 0.45, 2.0)
@@ -197,6 +199,9 @@ def main():
             fail("the reloaded page asked for consent again")
         if snap["store"]["ints"].get("GDPRPenal") != 1:
             fail("the reloaded page lost the consent answer")
+        page.rect("PlayBtn", seconds=30)  # the menu, past the loading screen
+        if "ExitBtn" in page.snapshot()["objects"]:
+            fail("the menu of a page offers to quit the game")
         page.check_clean("reload")
         print(f"web test: passed; walked {walked:.1f} m by touch (screenshots in {shots})")
     finally:
