@@ -1,6 +1,8 @@
 // The physics step: object poses into the simulation, the fixed step, and the results back onto
 // the objects.
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_internal.h"
@@ -16,8 +18,14 @@ using namespace detail;
 void PhysicsWorld::sync_in() {
     // Nothing anywhere moved since the last sync: every shape is where it was.
     if (Object::transform_epoch() == synced_epoch_) return;
-    for (auto& sp : colliders_) {
+    // Only the slots whose objects moved, in the order of the list, so the broadphase hears of
+    // them in the same order as it would from a walk of every slot.
+    if (moved_colliders_.size() > 1)
+        std::sort(moved_colliders_.begin(), moved_colliders_.end(),
+                  [](const ColliderSlot* a, const ColliderSlot* b) { return a->seq < b->seq; });
+    for (ColliderSlot* sp : moved_colliders_) {
         ColliderSlot& s = *sp;
+        s.queued = false;
         if (!s.own) continue;
         const Object& o = s.collider->object();
         if (o.transform_version() == s.synced_version) continue;
@@ -31,8 +39,10 @@ void PhysicsWorld::sync_in() {
         s.own->setWorldTransform(collider_transform(*s.collider));
         bt_->world.updateSingleAabb(s.own.get());
     }
-    for (auto& bp : bodies_) {
+    moved_colliders_.clear();
+    for (BodySlot* bp : moved_bodies_) {
         BodySlot& b = *bp;
+        b.queued = false;
         if (!b.rb || !b.rb->isInWorld()) continue;
         const Object& o = b.body->object();
         if (o.transform_version() == b.synced_version) continue;
@@ -57,6 +67,7 @@ void PhysicsWorld::sync_in() {
             b.rb->activate(true);
         }
     }
+    moved_bodies_.clear();
     synced_epoch_ = Object::transform_epoch();
 }
 

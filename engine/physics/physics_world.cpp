@@ -116,8 +116,16 @@ PhysicsWorld::PhysicsWorld() : bt_(make_bullet(*this, gravity_)), touches_(std::
 
 PhysicsWorld::~PhysicsWorld() {
     reset();
-    for (auto& s : colliders_) { s->collider->physics_ = nullptr; s->collider->slot_ = nullptr; }
-    for (auto& b : bodies_) { b->body->physics_ = nullptr; b->body->slot_ = nullptr; }
+    for (auto& s : colliders_) {
+        s->collider->object().remove_move_watch(*s);
+        s->collider->physics_ = nullptr;
+        s->collider->slot_ = nullptr;
+    }
+    for (auto& b : bodies_) {
+        b->body->object().remove_move_watch(*b);
+        b->body->physics_ = nullptr;
+        b->body->slot_ = nullptr;
+    }
     for (auto& j : joints_) { j->joint->physics_ = nullptr; j->joint->slot_ = nullptr; }
     for (auto* w : wheels_) { w->physics_ = nullptr; w->body_ = nullptr; }
 }
@@ -219,13 +227,43 @@ void PhysicsWorld::clear_manifolds_between(const ColliderSlot& a, const Collider
 
 // ---------------------------------------------------------------- registration
 
+// Only what is in Bullet on its own is queued: a compound's child moves with its body, and a
+// slot not built yet reads its pose when it is built.
+void ColliderSlot::object_moved() {
+    if (!queued && own && world) world->queue_moved(*this);
+}
+
+void BodySlot::object_moved() {
+    if (!queued && rb && world) world->queue_moved(*this);
+}
+
+void PhysicsWorld::queue_moved(ColliderSlot& s) {
+    s.queued = true;
+    moved_colliders_.push_back(&s);
+}
+
+void PhysicsWorld::queue_moved(BodySlot& b) {
+    b.queued = true;
+    moved_bodies_.push_back(&b);
+}
+
+void PhysicsWorld::keep_room_for_moves() {
+    const std::size_t colliders = colliders_.size() + spare_colliders_.size();
+    const std::size_t bodies = bodies_.size() + spare_bodies_.size();
+    if (moved_colliders_.capacity() < colliders) moved_colliders_.reserve(std::max(colliders, moved_colliders_.capacity() * 2));
+    if (moved_bodies_.capacity() < bodies) moved_bodies_.reserve(std::max(bodies, moved_bodies_.capacity() * 2));
+}
+
 void PhysicsWorld::add(Collider& c) {
     if (c.physics_ == this) return;
     ColliderSlot& slot = join(colliders_, spare_colliders_);
     slot.world = this;
     slot.collider = &c;
+    slot.seq = next_seq_++;
     c.physics_ = this;
     c.slot_ = &slot;
+    c.object().add_move_watch(slot);
+    keep_room_for_moves();
     dirty_ = true;
 }
 
@@ -237,6 +275,8 @@ void PhysicsWorld::remove(Collider& c) {
     std::erase_if(ignored_, [&](auto& p) { return p.first == c.id() || p.second == c.id(); });
     c.physics_ = nullptr;
     c.slot_ = nullptr;
+    c.object().remove_move_watch(*s);
+    if (s->queued) std::erase(moved_colliders_, s);
     clear_slot(*s);
     leave(colliders_, spare_colliders_, s);
 }
@@ -262,6 +302,8 @@ void PhysicsWorld::add(RigidBody& b) {
     slot.body = &b;
     b.physics_ = this;
     b.slot_ = &slot;
+    b.object().add_move_watch(slot);
+    keep_room_for_moves();
     dirty_ = owners_dirty_ = vehicles_dirty_ = true;
 }
 
@@ -275,6 +317,8 @@ void PhysicsWorld::remove(RigidBody& b) {
         if (j->a == s || j->b == s) { j->a = j->b = nullptr; }
     b.physics_ = nullptr;
     b.slot_ = nullptr;
+    b.object().remove_move_watch(*s);
+    if (s->queued) std::erase(moved_bodies_, s);
     clear_slot(*s);
     leave(bodies_, spare_bodies_, s);
     dirty_ = owners_dirty_ = vehicles_dirty_ = joints_dirty_ = true;
@@ -582,6 +626,7 @@ void PhysicsWorld::on_scene_loaded(World& w) {
     make_spares(colliders_, spare_colliders_, colliders);
     make_spares(bodies_, spare_bodies_, bodies);
     for (auto& b : spare_bodies_) b->children.reserve(kBodyChildrenReserved);
+    keep_room_for_moves();
 }
 
 }  // namespace sp

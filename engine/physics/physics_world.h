@@ -135,6 +135,12 @@ private:
     void drive_vehicles(float dt);
     void read_vehicles(float dt);
     void sync_in();
+    friend struct detail::ColliderSlot;
+    friend struct detail::BodySlot;
+    void queue_moved(detail::ColliderSlot& s);
+    void queue_moved(detail::BodySlot& b);
+    // Room in the moved lists for every slot made, so queueing never allocates.
+    void keep_room_for_moves();
     // Queries see colliders where their objects are now, not where the last step left them.
     void prepare_query() { flush(); sync_in(); flush(); }
     void write_back();
@@ -165,6 +171,10 @@ private:
     std::vector<std::unique_ptr<detail::ColliderSlot>> spare_colliders_;
     std::vector<std::unique_ptr<detail::BodySlot>> spare_bodies_;
     std::vector<std::unique_ptr<detail::JointSlot>> joints_;
+    // Slots whose objects moved since the last sync, each once.
+    std::vector<detail::ColliderSlot*> moved_colliders_;
+    std::vector<detail::BodySlot*> moved_bodies_;
+    std::uint64_t next_seq_ = 1;
     std::vector<WheelCollider*> wheels_;
     std::uint64_t next_id_ = 1;
     std::uint64_t steps_ = 0;

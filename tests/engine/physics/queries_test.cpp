@@ -170,5 +170,49 @@ TEST_F(Queries, MovedAndDisabledCollidersAreSeenWhereTheyAreNow) {
     EXPECT_NEAR(hit->distance, 1.5f, 1e-3f) << "a scaled object scales its collider";
 }
 
+// Queries re-read only the colliders whose objects (or objects above them) moved.
+TEST_F(Queries, CollidersFollowMovesFromAboveAndSlotsLeavingOrJoiningMidMove) {
+    Object& rig = w->create("rig");
+    Object& arm = w->create("arm", &rig);
+    Object& hand = box("hand", {-3, 0, 0}, glm::vec3(1.0f), 0, &arm);
+    Object& post = box("post", {0, 3, 0});
+    ASSERT_TRUE(physics.raycast({0, 0, 0}, {-1, 0, 0}));
+    rig.set_position({-3, 0, 0});
+    auto hit = physics.raycast({0, 0, 0}, {-1, 0, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &hand);
+    EXPECT_NEAR(hit->distance, 5.5f, 1e-3f) << "a grandparent's move reaches the collider";
+    arm.set_local_rotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+    hit = physics.raycast({-3, -6, 0}, {0, 1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &hand);
+    EXPECT_NEAR(hit->distance, 2.5f, 1e-3f) << "a parent's turn swings it round";
+
+    // Moved, then gone before any query: its slot is reused by a newcomer, which is seen where
+    // it stands, and the old one nowhere.
+    post.set_position({0, 4, 0});
+    post.get<BoxCollider>()->set_enabled(false);
+    Object& newcomer = box("newcomer", {0, -4, 0});
+    EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 1, 0}, 10.0f));
+    hit = physics.raycast({0, 0, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &newcomer);
+    post.get<BoxCollider>()->set_enabled(true);
+    hit = physics.raycast({0, 0, 0}, {0, 1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 3.5f, 1e-3f) << "back where it was moved to while away";
+
+    // A kinematic body moved while disabled comes back where its object is.
+    RigidBody& rb = body(newcomer);
+    rb.set_kinematic(true);
+    steps(1);
+    rb.set_enabled(false);
+    newcomer.set_position({0, -7, 0});
+    rb.set_enabled(true);
+    hit = physics.raycast({0, 0, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 6.5f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace sp
