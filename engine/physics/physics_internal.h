@@ -55,6 +55,7 @@ struct ColliderSlot final : MoveWatch {
     ObjectInfo info;
     std::uint64_t synced_version = ~0ull;
     std::uint64_t seq = 0;                    // joining order: syncs keep the order of the list
+    float reach = 0.0f;                       // how far the shape reaches from its origin
     bool queued = false;                      // waiting in the world's moved list
     int layer = 0;
     bool built = false;
@@ -79,7 +80,10 @@ struct BodySlot final : MoveWatch {
     bool shape_dirty = true;
     bool written = false;                     // written back this step
     bool moved = false;                       // a kinematic body moved in this step's sync
+    bool shifted = false;                     // ... to somewhere other than where it was
     bool queued = false;                      // waiting in the world's moved list
+    float reach = 0.0f;                       // how far the shapes reach from the body's origin
+    btTransform step_start = btTransform::getIdentity();  // where a dynamic body began the step
     btVector3 step_velocity{0, 0, 0};         // velocities as the step began: impact speeds
     btVector3 step_angular{0, 0, 0};
     // Raycast vehicle for the wheels under this body. Rebuilt only when its wheels change or this

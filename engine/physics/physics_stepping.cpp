@@ -36,7 +36,16 @@ void PhysicsWorld::sync_in() {
             unbuild_collider(s);
             continue;
         }
-        s.own->setWorldTransform(collider_transform(*s.collider));
+        if (live_rays_ > 0) {
+            const btTransform was = s.own->getWorldTransform();
+            s.own->setWorldTransform(collider_transform(*s.collider));
+            if (!(was == s.own->getWorldTransform())) {
+                forget_rays_near(to_glm(was.getOrigin()), s.reach);
+                forget_rays_near(to_glm(s.own->getWorldTransform().getOrigin()), s.reach);
+            }
+        } else {
+            s.own->setWorldTransform(collider_transform(*s.collider));
+        }
         bt_->world.updateSingleAabb(s.own.get());
     }
     moved_colliders_.clear();
@@ -57,6 +66,14 @@ void PhysicsWorld::sync_in() {
         }
         const glm::quat r = o.rotation();
         btTransform t = to_bt(o.position() + r * b.com, r);
+        // Set again where it already was (someone standing still), it changes no answer. With
+        // no ray kept it is not compared, and counts as shifted for the step's own check.
+        const bool shifted = live_rays_ == 0 || !(b.rb->getWorldTransform() == t);
+        if (shifted && live_rays_ > 0) {
+            forget_rays_near(to_glm(b.rb->getWorldTransform().getOrigin()), b.reach);
+            forget_rays_near(to_glm(t.getOrigin()), b.reach);
+        }
+        b.shifted = b.shifted || shifted;
         if (b.body->kinematic_) {
             // Bullet derives the kinematic velocity from the last step's transform.
             b.rb->setWorldTransform(t);
@@ -77,6 +94,11 @@ void PhysicsWorld::write_back() {
         BodySlot& b = *bp;
         b.written = false;
         if (!b.rb || b.body->kinematic_ || !b.rb->isInWorld()) continue;
+        // Moved by the step (even one that fell asleep in it): kept rays near it are stale.
+        if (live_rays_ > 0 && !(b.rb->getWorldTransform() == b.step_start)) {
+            forget_rays_near(to_glm(b.step_start.getOrigin()), b.reach);
+            forget_rays_near(to_glm(b.rb->getWorldTransform().getOrigin()), b.reach);
+        }
         if (!b.rb->isActive() && !(b.parent && b.parent->written)) continue;
         const btTransform& t = b.rb->getWorldTransform();
         const glm::quat r = to_glm(t.getRotation());
@@ -100,6 +122,9 @@ void PhysicsWorld::rest_kinematic_bodies() {
         BodySlot& b = *bp;
         if (!b.rb || !b.body->kinematic_ || !b.rb->isInWorld()) continue;
         if (!b.moved && b.rb->isActive()) b.rb->setActivationState(ISLAND_SLEEPING);
+        // Its broadphase box followed it in the step, which a ray's culling sees.
+        if (b.shifted && live_rays_ > 0) forget_rays_near(to_glm(b.rb->getWorldTransform().getOrigin()), b.reach);
+        b.shifted = false;
         b.moved = false;
     }
 }
@@ -111,7 +136,11 @@ void PhysicsWorld::step(float dt) {
     flush();
     drive_vehicles(dt);
     for (auto& b : bodies_)
-        if (b->rb) { b->step_velocity = b->rb->getLinearVelocity(); b->step_angular = b->rb->getAngularVelocity(); }
+        if (b->rb) {
+            b->step_velocity = b->rb->getLinearVelocity();
+            b->step_angular = b->rb->getAngularVelocity();
+            if (live_rays_ > 0) b->step_start = b->rb->getWorldTransform();  // read only while rays are kept
+        }
     bt_->world.stepSimulation(dt, 0, dt);
     ++steps_;
     rest_kinematic_bodies();

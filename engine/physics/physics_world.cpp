@@ -132,11 +132,13 @@ PhysicsWorld::~PhysicsWorld() {
 
 btDiscreteDynamicsWorld& PhysicsWorld::bullet() {
     flush();
+    forget_rays();  // whoever holds the library's world may move anything
     return bt_->world;
 }
 
 btRigidBody* PhysicsWorld::bullet_body(const RigidBody& b) {
     flush();
+    forget_rays();
     return b.physics_ == this && b.slot_ ? b.slot_->rb.get() : nullptr;
 }
 
@@ -388,6 +390,7 @@ BodySlot* PhysicsWorld::body_slot_on(const Object& o) const {
 void PhysicsWorld::flush() {
     if (!dirty_) return;
     dirty_ = false;
+    forget_rays();
     if (owners_dirty_) {
         owners_dirty_ = false;
         assign_owners();
@@ -467,11 +470,18 @@ void PhysicsWorld::build_collider(ColliderSlot& s) {
     if (c.is_trigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     s.own->setCollisionFlags(flags);
     s.own->setWorldTransform(collider_transform(c));
+    {
+        btVector3 centre;
+        btScalar radius;
+        s.shape->getBoundingSphere(centre, radius);
+        s.reach = centre.length() + radius;
+    }
     s.own->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     bt_->world.addCollisionObject(s.own.get(), static_cast<int>(layer_bit(s.layer)), static_cast<int>(matrix_[s.layer]));
 }
 
 void PhysicsWorld::unbuild_collider(ColliderSlot& s) {
+    if (s.built) forget_rays();
     if (s.own) {
         bt_->world.removeCollisionObject(s.own.get());
         s.own.reset();
@@ -506,6 +516,7 @@ void PhysicsWorld::build_body(BodySlot& b) {
 }
 
 void PhysicsWorld::unbuild_body(BodySlot& b) {
+    forget_rays();
     unbuild_joints_of(b);
     unbuild_vehicle(b);
     for (auto* child : b.children) {
@@ -592,6 +603,13 @@ void PhysicsWorld::rebuild_body_shape(BodySlot& b) {
     if (body.gravity_) rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
     else rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     rb.setCenterOfMassTransform(to_bt(p + r * b.com, r));
+    b.reach = 0.0f;
+    if (b.compound->getNumChildShapes() > 0) {
+        btVector3 centre;
+        btScalar radius;
+        b.compound->getBoundingSphere(centre, radius);
+        b.reach = centre.length() + radius;
+    }
     rb.updateInertiaTensor();
     b.synced_version = o.transform_version();
     update_masks(b);
@@ -613,6 +631,7 @@ void PhysicsWorld::reset() {
     for (auto& b : bodies_) unbuild_body(*b);
     for (auto& s : colliders_) unbuild_collider(*s);
     touches_->clear();
+    forget_rays();
     bt_ = make_bullet(*this, gravity_);
     dirty_ = owners_dirty_ = joints_dirty_ = vehicles_dirty_ = true;
 }
