@@ -39,10 +39,8 @@ void PhysicsWorld::sync_in() {
         if (live_rays_ > 0) {
             const btTransform was = s.own->getWorldTransform();
             s.own->setWorldTransform(collider_transform(*s.collider));
-            if (!(was == s.own->getWorldTransform())) {
-                forget_rays_near(to_glm(was.getOrigin()), s.reach);
-                forget_rays_near(to_glm(s.own->getWorldTransform().getOrigin()), s.reach);
-            }
+            if (!(was == s.own->getWorldTransform()))
+                forget_rays_along(to_glm(was.getOrigin()), to_glm(s.own->getWorldTransform().getOrigin()), s.reach);
         } else {
             s.own->setWorldTransform(collider_transform(*s.collider));
         }
@@ -69,10 +67,7 @@ void PhysicsWorld::sync_in() {
         // Set again where it already was (someone standing still), it changes no answer. With
         // no ray kept it is not compared, and counts as shifted for the step's own check.
         const bool shifted = live_rays_ == 0 || !(b.rb->getWorldTransform() == t);
-        if (shifted && live_rays_ > 0) {
-            forget_rays_near(to_glm(b.rb->getWorldTransform().getOrigin()), b.reach);
-            forget_rays_near(to_glm(t.getOrigin()), b.reach);
-        }
+        if (shifted && live_rays_ > 0) forget_rays_along(to_glm(b.rb->getWorldTransform().getOrigin()), to_glm(t.getOrigin()), b.reach);
         b.shifted = b.shifted || shifted;
         if (b.body->kinematic_) {
             // Bullet derives the kinematic velocity from the last step's transform.
@@ -95,10 +90,8 @@ void PhysicsWorld::write_back() {
         b.written = false;
         if (!b.rb || b.body->kinematic_ || !b.rb->isInWorld()) continue;
         // Moved by the step (even one that fell asleep in it): kept rays near it are stale.
-        if (live_rays_ > 0 && !(b.rb->getWorldTransform() == b.step_start)) {
-            forget_rays_near(to_glm(b.step_start.getOrigin()), b.reach);
-            forget_rays_near(to_glm(b.rb->getWorldTransform().getOrigin()), b.reach);
-        }
+        if (live_rays_ > 0 && !(b.rb->getWorldTransform() == b.step_start))
+            forget_rays_along(to_glm(b.step_start.getOrigin()), to_glm(b.rb->getWorldTransform().getOrigin()), b.reach);
         if (!b.rb->isActive() && !(b.parent && b.parent->written)) continue;
         const btTransform& t = b.rb->getWorldTransform();
         const glm::quat r = to_glm(t.getRotation());

@@ -168,6 +168,12 @@ private:
         const float r = reach + 0.1f;
         if (glm::dot(d, d) <= r * r) forget_rays_touching(at, r);
     }
+    // The same for a shape that went from `from` to `to`: one test round where it ended, widened
+    // by the way it came (its length in x, y and z added, which is never short of the distance).
+    void forget_rays_along(const glm::vec3& from, const glm::vec3& to, float reach) {
+        const glm::vec3 way = glm::abs(to - from);
+        forget_rays_near(to, reach + way.x + way.y + way.z);
+    }
     void forget_rays_touching(const glm::vec3& at, float r);
     void bound_kept_rays();  // kept_lo_/kept_hi_ round the live rays
     void rest_kinematic_bodies();
