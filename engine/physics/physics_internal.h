@@ -57,6 +57,7 @@ struct ColliderSlot final : MoveWatch {
     std::uint64_t seq = 0;                    // joining order: syncs keep the order of the list
     float reach = 0.0f;                       // how far the shape reaches from its origin
     bool queued = false;                      // waiting in the world's moved list
+    bool watching = false;                    // hears its object's moves (while in Bullet on its own)
     int layer = 0;
     bool built = false;
     bool shape_dirty = true;
@@ -82,6 +83,7 @@ struct BodySlot final : MoveWatch {
     bool moved = false;                       // a kinematic body moved in this step's sync
     bool shifted = false;                     // ... to somewhere other than where it was
     bool queued = false;                      // waiting in the world's moved list
+    bool watching = false;                    // hears its object's moves (while in Bullet)
     float reach = 0.0f;                       // how far the shapes reach from the body's origin
     btTransform step_start = btTransform::getIdentity();  // where a dynamic body began the step
     btVector3 step_velocity{0, 0, 0};         // velocities as the step began: impact speeds

@@ -65,6 +65,19 @@ void leave(std::vector<std::unique_ptr<T>>& live, std::vector<std::unique_ptr<T>
 }
 
 void clear_slot(ColliderSlot& s) { s = ColliderSlot{}; }
+
+// Only what is in Bullet hears its object's moves: a compound's child moves with its body, and
+// a slot reads its pose when it is built.
+void watch(Object& o, MoveWatch& w, bool& watching) {
+    if (watching) return;
+    o.add_move_watch(w);
+    watching = true;
+}
+void unwatch(Object& o, MoveWatch& w, bool& watching) {
+    if (!watching) return;
+    o.remove_move_watch(w);
+    watching = false;
+}
 void clear_slot(BodySlot& b) {
     auto children = std::move(b.children);
     auto wheels = std::move(b.wheels);
@@ -117,12 +130,12 @@ PhysicsWorld::PhysicsWorld() : bt_(make_bullet(*this, gravity_)), touches_(std::
 PhysicsWorld::~PhysicsWorld() {
     reset();
     for (auto& s : colliders_) {
-        s->collider->object().remove_move_watch(*s);
+        unwatch(s->collider->object(), *s, s->watching);
         s->collider->physics_ = nullptr;
         s->collider->slot_ = nullptr;
     }
     for (auto& b : bodies_) {
-        b->body->object().remove_move_watch(*b);
+        unwatch(b->body->object(), *b, b->watching);
         b->body->physics_ = nullptr;
         b->body->slot_ = nullptr;
     }
@@ -264,7 +277,6 @@ void PhysicsWorld::add(Collider& c) {
     slot.seq = next_seq_++;
     c.physics_ = this;
     c.slot_ = &slot;
-    c.object().add_move_watch(slot);
     keep_room_for_moves();
     dirty_ = true;
 }
@@ -277,7 +289,7 @@ void PhysicsWorld::remove(Collider& c) {
     std::erase_if(ignored_, [&](auto& p) { return p.first == c.id() || p.second == c.id(); });
     c.physics_ = nullptr;
     c.slot_ = nullptr;
-    c.object().remove_move_watch(*s);
+    unwatch(c.object(), *s, s->watching);
     if (s->queued) std::erase(moved_colliders_, s);
     clear_slot(*s);
     leave(colliders_, spare_colliders_, s);
@@ -304,7 +316,6 @@ void PhysicsWorld::add(RigidBody& b) {
     slot.body = &b;
     b.physics_ = this;
     b.slot_ = &slot;
-    b.object().add_move_watch(slot);
     keep_room_for_moves();
     dirty_ = owners_dirty_ = vehicles_dirty_ = true;
 }
@@ -319,7 +330,7 @@ void PhysicsWorld::remove(RigidBody& b) {
         if (j->a == s || j->b == s) { j->a = j->b = nullptr; }
     b.physics_ = nullptr;
     b.slot_ = nullptr;
-    b.object().remove_move_watch(*s);
+    unwatch(b.object(), *s, s->watching);
     if (s->queued) std::erase(moved_bodies_, s);
     clear_slot(*s);
     leave(bodies_, spare_bodies_, s);
@@ -478,12 +489,14 @@ void PhysicsWorld::build_collider(ColliderSlot& s) {
     }
     s.own->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     bt_->world.addCollisionObject(s.own.get(), static_cast<int>(layer_bit(s.layer)), static_cast<int>(matrix_[s.layer]));
+    watch(c.object(), s, s.watching);
 }
 
 void PhysicsWorld::unbuild_collider(ColliderSlot& s) {
     if (s.built) forget_rays();
     if (s.own) {
         bt_->world.removeCollisionObject(s.own.get());
+        unwatch(s.collider->object(), s, s.watching);
         s.own.reset();
     }
     if (s.owner) {
@@ -531,6 +544,7 @@ void PhysicsWorld::unbuild_body(BodySlot& b) {
         b.body->velocity_ = to_glm(b.rb->getLinearVelocity());
         b.body->angular_velocity_ = to_glm(b.rb->getAngularVelocity());
         if (b.rb->isInWorld()) bt_->world.removeRigidBody(b.rb.get());
+        unwatch(b.body->object(), b, b.watching);
     }
     b.rb.reset();
     b.compound.reset();
@@ -614,6 +628,7 @@ void PhysicsWorld::rebuild_body_shape(BodySlot& b) {
     b.synced_version = o.transform_version();
     update_masks(b);
     bt_->world.addRigidBody(&rb, b.group, b.mask);
+    watch(body.object(), b, b.watching);
     if (!body.gravity_) rb.setGravity(btVector3(0, 0, 0));
     // A kinematic body is awake for its first step; it rests while it is not moved (see step).
     rb.forceActivationState(ACTIVE_TAG);
