@@ -62,8 +62,7 @@ void SoldierPose::on_start() { restart(); }
 
 void SoldierPose::place(Object* bone, const glm::vec3& pivot, const glm::quat& rotation, const glm::vec3& pivot_to_centre) {
     if (!bone) return;
-    bone->set_local_position(pivot + rotation * pivot_to_centre);
-    bone->set_local_rotation(rotation);
+    bone->set_local_pose(pivot + rotation * pivot_to_centre, rotation);
 }
 
 void SoldierPose::on_late_frame() {
@@ -170,8 +169,7 @@ void SoldierPose::pose() {
                     about_x(pitch_low - glm::radians(7.0f) * recoil_);
     grip += gun * glm::vec3(0.0f, 0.0f, -0.07f * recoil_);
     if (Object* g = rig.gun.get()) {
-        g->set_local_position(grip);
-        g->set_local_rotation(gun);
+        g->set_local_pose(grip, gun);
     }
     if (Object* f = rig.flash.get()) f->set_local_position(grip + gun * rig.muzzle);
 

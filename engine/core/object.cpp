@@ -206,8 +206,23 @@ glm::vec3 Object::transform_direction(const glm::vec3& local) const { return rot
 void Object::moved() {
     ++transform_version_;
     ++transform_epoch_;
+    for (MoveWatch* w = move_watches_; w; w = w->next_watch) w->object_moved();
     world_matrix_known_ = inverse_known_ = world_rotation_known_ = false;
     for (auto* c : children_) c->moved();
+}
+
+void Object::add_move_watch(MoveWatch& w) {
+    w.next_watch = move_watches_;
+    move_watches_ = &w;
+}
+
+void Object::remove_move_watch(MoveWatch& w) {
+    for (MoveWatch** at = &move_watches_; *at; at = &(*at)->next_watch)
+        if (*at == &w) {
+            *at = w.next_watch;
+            w.next_watch = nullptr;
+            return;
+        }
 }
 
 void Object::attach(std::unique_ptr<Component> c) {

@@ -17,6 +17,17 @@ class World;
 
 enum class Space { Self, World };
 
+// Hears when an object or one above it moves, so a back end that mirrors poses (physics) re-reads
+// only what moved instead of walking everything it mirrors. One object can carry several: they chain.
+class MoveWatch {
+public:
+    virtual void object_moved() = 0;
+    MoveWatch* next_watch = nullptr;
+
+protected:
+    ~MoveWatch() = default;
+};
+
 class Object {
 public:
     Object(World& world, std::string name, std::uint64_t id);
@@ -57,6 +68,12 @@ public:
     void set_local_position(const glm::vec3& p) { local_position_ = p; moved(); }
     glm::quat local_rotation() const { return local_rotation_; }
     void set_local_rotation(const glm::quat& q) { local_rotation_ = glm::normalize(q); moved(); }
+    // Both at once: one move for whatever follows this object, not two.
+    void set_local_pose(const glm::vec3& p, const glm::quat& q) {
+        local_position_ = p;
+        local_rotation_ = glm::normalize(q);
+        moved();
+    }
     glm::vec3 local_scale() const { return local_scale_; }
     void set_local_scale(const glm::vec3& s) { local_scale_ = s; moved(); }
     // Euler angles in degrees, applied Z, then X, then Y (yaw outermost).
@@ -164,6 +181,8 @@ public:
     std::uint64_t transform_version() const { return transform_version_; }
     // Bumped whenever any object's transform changes, so a back end can skip a sync when nothing moved.
     static std::uint64_t transform_epoch() { return transform_epoch_; }
+    void add_move_watch(MoveWatch& w);
+    void remove_move_watch(MoveWatch& w);
 
 private:
     friend class World;
@@ -191,6 +210,7 @@ private:
     glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 local_scale_{1.0f};
     std::uint64_t transform_version_ = 0;
+    MoveWatch* move_watches_ = nullptr;
     static inline std::uint64_t transform_epoch_ = 0;
     // The world transform, kept until this object or a parent moves (moved() clears the flags
     // down the subtree): frames ask for positions far more often than things move.

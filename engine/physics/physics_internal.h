@@ -41,7 +41,10 @@ struct ObjectInfo {
     ColliderSlot* collider = nullptr;  // set on single-collider objects (static shapes, triggers)
 };
 
-struct ColliderSlot {
+// Slots hear their object's moves (object_moved, in physics_world.cpp) and queue themselves for
+// the next sync, so a sync visits what moved rather than every slot.
+struct ColliderSlot final : MoveWatch {
+    void object_moved() override;
     PhysicsWorld* world = nullptr;
     Collider* collider = nullptr;
     std::unique_ptr<btCollisionShape> shape;  // user pointer: this slot
@@ -51,13 +54,18 @@ struct ColliderSlot {
     std::unique_ptr<btCollisionObject> own;   // static shapes and triggers
     ObjectInfo info;
     std::uint64_t synced_version = ~0ull;
+    std::uint64_t seq = 0;                    // joining order: syncs keep the order of the list
+    float reach = 0.0f;                       // how far the shape reaches from its origin
+    bool queued = false;                      // waiting in the world's moved list
+    bool watching = false;                    // hears its object's moves (while in Bullet on its own)
     int layer = 0;
     bool built = false;
     bool shape_dirty = true;
     bool warned = false;
 };
 
-struct BodySlot {
+struct BodySlot final : MoveWatch {
+    void object_moved() override;
     PhysicsWorld* world = nullptr;
     RigidBody* body = nullptr;
     std::unique_ptr<btCompoundShape> compound;
@@ -73,6 +81,11 @@ struct BodySlot {
     bool shape_dirty = true;
     bool written = false;                     // written back this step
     bool moved = false;                       // a kinematic body moved in this step's sync
+    bool shifted = false;                     // ... to somewhere other than where it was
+    bool queued = false;                      // waiting in the world's moved list
+    bool watching = false;                    // hears its object's moves (while in Bullet)
+    float reach = 0.0f;                       // how far the shapes reach from the body's origin
+    btTransform step_start = btTransform::getIdentity();  // where a dynamic body began the step
     btVector3 step_velocity{0, 0, 0};         // velocities as the step began: impact speeds
     btVector3 step_angular{0, 0, 0};
     // Raycast vehicle for the wheels under this body. Rebuilt only when its wheels change or this

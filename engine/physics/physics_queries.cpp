@@ -142,13 +142,77 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     float length;
     if (!prepare(direction, max_distance, unit, length)) return std::nullopt;
     prepare_query();
+    // A short ray is kept once it is asked a second time from the same place: a ray that moves
+    // every frame costs a comparison, not a watch on everything that moves near it.
+    KeptRay* same = nullptr;
+    if (length <= kKeptRayLength)
+        for (KeptRay& k : kept_rays_)
+            if (k.asked && k.origin == origin && k.unit == unit && k.length == length && k.mask == mask && k.triggers == triggers) {
+                if (k.live) return k.hit;
+                same = &k;
+                break;
+            }
     btVector3 from = to_bt(origin), to = to_bt(origin + unit * length);
     ClosestRay cb(QueryFilter{mask, triggers == TriggerQuery::Collide});
     bt_->world.rayTest(from, to, cb);
-    if (!cb.hit) return std::nullopt;
-    btVector3 p;
-    p.setInterpolate3(from, to, cb.m_closestHitFraction);
-    return make_hit(*cb.hit, p, cb.normal, cb.m_closestHitFraction * length);
+    std::optional<RaycastHit> hit;
+    if (cb.hit) {
+        btVector3 p;
+        p.setInterpolate3(from, to, cb.m_closestHitFraction);
+        hit = make_hit(*cb.hit, p, cb.normal, cb.m_closestHitFraction * length);
+    }
+    if (same) {
+        const glm::vec3 end = origin + unit * length;
+        same->hit = hit;
+        same->lo = glm::min(origin, end);
+        same->hi = glm::max(origin, end);
+        same->live = true;
+        ++live_rays_;
+        bound_kept_rays();
+    } else if (length <= kKeptRayLength) {
+        KeptRay& k = kept_rays_[next_kept_ray_];
+        next_kept_ray_ = (next_kept_ray_ + 1) % kKeptRays;
+        if (k.live) {
+            --live_rays_;
+            k.live = false;
+            bound_kept_rays();
+        }
+        k = KeptRay{};
+        k.origin = origin;
+        k.unit = unit;
+        k.length = length;
+        k.mask = mask;
+        k.triggers = triggers;
+        k.asked = true;
+    }
+    return hit;
+}
+
+void PhysicsWorld::forget_rays() {
+    if (live_rays_ == 0) return;
+    for (KeptRay& k : kept_rays_) k.live = false;
+    live_rays_ = 0;
+}
+
+void PhysicsWorld::forget_rays_touching(const glm::vec3& at, float r) {
+    for (KeptRay& k : kept_rays_) {
+        if (!k.live) continue;
+        const glm::vec3 d = at - glm::clamp(at, k.lo, k.hi);
+        if (glm::dot(d, d) > r * r) continue;
+        k.live = false;
+        --live_rays_;
+    }
+    bound_kept_rays();
+}
+
+void PhysicsWorld::bound_kept_rays() {
+    kept_lo_ = glm::vec3(1.0e30f);
+    kept_hi_ = glm::vec3(-1.0e30f);
+    for (const KeptRay& k : kept_rays_)
+        if (k.live) {
+            kept_lo_ = glm::min(kept_lo_, k.lo);
+            kept_hi_ = glm::max(kept_hi_, k.hi);
+        }
 }
 
 void PhysicsWorld::raycast_all(std::vector<RaycastHit>& out, const glm::vec3& origin, const glm::vec3& direction,

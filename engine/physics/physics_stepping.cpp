@@ -1,6 +1,8 @@
 // The physics step: object poses into the simulation, the fixed step, and the results back onto
 // the objects.
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_internal.h"
@@ -16,8 +18,14 @@ using namespace detail;
 void PhysicsWorld::sync_in() {
     // Nothing anywhere moved since the last sync: every shape is where it was.
     if (Object::transform_epoch() == synced_epoch_) return;
-    for (auto& sp : colliders_) {
+    // Only the slots whose objects moved, in the order of the list, so the broadphase hears of
+    // them in the same order as it would from a walk of every slot.
+    if (moved_colliders_.size() > 1)
+        std::sort(moved_colliders_.begin(), moved_colliders_.end(),
+                  [](const ColliderSlot* a, const ColliderSlot* b) { return a->seq < b->seq; });
+    for (ColliderSlot* sp : moved_colliders_) {
         ColliderSlot& s = *sp;
+        s.queued = false;
         if (!s.own) continue;
         const Object& o = s.collider->object();
         if (o.transform_version() == s.synced_version) continue;
@@ -28,11 +36,20 @@ void PhysicsWorld::sync_in() {
             unbuild_collider(s);
             continue;
         }
-        s.own->setWorldTransform(collider_transform(*s.collider));
+        if (live_rays_ > 0) {
+            const btTransform was = s.own->getWorldTransform();
+            s.own->setWorldTransform(collider_transform(*s.collider));
+            if (!(was == s.own->getWorldTransform()))
+                forget_rays_along(to_glm(was.getOrigin()), to_glm(s.own->getWorldTransform().getOrigin()), s.reach);
+        } else {
+            s.own->setWorldTransform(collider_transform(*s.collider));
+        }
         bt_->world.updateSingleAabb(s.own.get());
     }
-    for (auto& bp : bodies_) {
+    moved_colliders_.clear();
+    for (BodySlot* bp : moved_bodies_) {
         BodySlot& b = *bp;
+        b.queued = false;
         if (!b.rb || !b.rb->isInWorld()) continue;
         const Object& o = b.body->object();
         if (o.transform_version() == b.synced_version) continue;
@@ -47,6 +64,11 @@ void PhysicsWorld::sync_in() {
         }
         const glm::quat r = o.rotation();
         btTransform t = to_bt(o.position() + r * b.com, r);
+        // Set again where it already was (someone standing still), it changes no answer. With
+        // no ray kept it is not compared, and counts as shifted for the step's own check.
+        const bool shifted = live_rays_ == 0 || !(b.rb->getWorldTransform() == t);
+        if (shifted && live_rays_ > 0) forget_rays_along(to_glm(b.rb->getWorldTransform().getOrigin()), to_glm(t.getOrigin()), b.reach);
+        b.shifted = b.shifted || shifted;
         if (b.body->kinematic_) {
             // Bullet derives the kinematic velocity from the last step's transform.
             b.rb->setWorldTransform(t);
@@ -57,6 +79,7 @@ void PhysicsWorld::sync_in() {
             b.rb->activate(true);
         }
     }
+    moved_bodies_.clear();
     synced_epoch_ = Object::transform_epoch();
 }
 
@@ -66,6 +89,9 @@ void PhysicsWorld::write_back() {
         BodySlot& b = *bp;
         b.written = false;
         if (!b.rb || b.body->kinematic_ || !b.rb->isInWorld()) continue;
+        // Moved by the step (even one that fell asleep in it): kept rays near it are stale.
+        if (live_rays_ > 0 && !(b.rb->getWorldTransform() == b.step_start))
+            forget_rays_along(to_glm(b.step_start.getOrigin()), to_glm(b.rb->getWorldTransform().getOrigin()), b.reach);
         if (!b.rb->isActive() && !(b.parent && b.parent->written)) continue;
         const btTransform& t = b.rb->getWorldTransform();
         const glm::quat r = to_glm(t.getRotation());
@@ -89,6 +115,9 @@ void PhysicsWorld::rest_kinematic_bodies() {
         BodySlot& b = *bp;
         if (!b.rb || !b.body->kinematic_ || !b.rb->isInWorld()) continue;
         if (!b.moved && b.rb->isActive()) b.rb->setActivationState(ISLAND_SLEEPING);
+        // Its broadphase box followed it in the step, which a ray's culling sees.
+        if (b.shifted && live_rays_ > 0) forget_rays_near(to_glm(b.rb->getWorldTransform().getOrigin()), b.reach);
+        b.shifted = false;
         b.moved = false;
     }
 }
@@ -100,7 +129,11 @@ void PhysicsWorld::step(float dt) {
     flush();
     drive_vehicles(dt);
     for (auto& b : bodies_)
-        if (b->rb) { b->step_velocity = b->rb->getLinearVelocity(); b->step_angular = b->rb->getAngularVelocity(); }
+        if (b->rb) {
+            b->step_velocity = b->rb->getLinearVelocity();
+            b->step_angular = b->rb->getAngularVelocity();
+            if (live_rays_ > 0) b->step_start = b->rb->getWorldTransform();  // read only while rays are kept
+        }
     bt_->world.stepSimulation(dt, 0, dt);
     ++steps_;
     rest_kinematic_bodies();

@@ -65,6 +65,19 @@ void leave(std::vector<std::unique_ptr<T>>& live, std::vector<std::unique_ptr<T>
 }
 
 void clear_slot(ColliderSlot& s) { s = ColliderSlot{}; }
+
+// Only what is in Bullet hears its object's moves: a compound's child moves with its body, and
+// a slot reads its pose when it is built.
+void watch(Object& o, MoveWatch& w, bool& watching) {
+    if (watching) return;
+    o.add_move_watch(w);
+    watching = true;
+}
+void unwatch(Object& o, MoveWatch& w, bool& watching) {
+    if (!watching) return;
+    o.remove_move_watch(w);
+    watching = false;
+}
 void clear_slot(BodySlot& b) {
     auto children = std::move(b.children);
     auto wheels = std::move(b.wheels);
@@ -116,19 +129,29 @@ PhysicsWorld::PhysicsWorld() : bt_(make_bullet(*this, gravity_)), touches_(std::
 
 PhysicsWorld::~PhysicsWorld() {
     reset();
-    for (auto& s : colliders_) { s->collider->physics_ = nullptr; s->collider->slot_ = nullptr; }
-    for (auto& b : bodies_) { b->body->physics_ = nullptr; b->body->slot_ = nullptr; }
+    for (auto& s : colliders_) {
+        unwatch(s->collider->object(), *s, s->watching);
+        s->collider->physics_ = nullptr;
+        s->collider->slot_ = nullptr;
+    }
+    for (auto& b : bodies_) {
+        unwatch(b->body->object(), *b, b->watching);
+        b->body->physics_ = nullptr;
+        b->body->slot_ = nullptr;
+    }
     for (auto& j : joints_) { j->joint->physics_ = nullptr; j->joint->slot_ = nullptr; }
     for (auto* w : wheels_) { w->physics_ = nullptr; w->body_ = nullptr; }
 }
 
 btDiscreteDynamicsWorld& PhysicsWorld::bullet() {
     flush();
+    forget_rays();  // whoever holds the library's world may move anything
     return bt_->world;
 }
 
 btRigidBody* PhysicsWorld::bullet_body(const RigidBody& b) {
     flush();
+    forget_rays();
     return b.physics_ == this && b.slot_ ? b.slot_->rb.get() : nullptr;
 }
 
@@ -219,13 +242,42 @@ void PhysicsWorld::clear_manifolds_between(const ColliderSlot& a, const Collider
 
 // ---------------------------------------------------------------- registration
 
+// Only what is in Bullet on its own is queued: a compound's child moves with its body, and a
+// slot not built yet reads its pose when it is built.
+void ColliderSlot::object_moved() {
+    if (!queued && own && world) world->queue_moved(*this);
+}
+
+void BodySlot::object_moved() {
+    if (!queued && rb && world) world->queue_moved(*this);
+}
+
+void PhysicsWorld::queue_moved(ColliderSlot& s) {
+    s.queued = true;
+    moved_colliders_.push_back(&s);
+}
+
+void PhysicsWorld::queue_moved(BodySlot& b) {
+    b.queued = true;
+    moved_bodies_.push_back(&b);
+}
+
+void PhysicsWorld::keep_room_for_moves() {
+    const std::size_t colliders = colliders_.size() + spare_colliders_.size();
+    const std::size_t bodies = bodies_.size() + spare_bodies_.size();
+    if (moved_colliders_.capacity() < colliders) moved_colliders_.reserve(std::max(colliders, moved_colliders_.capacity() * 2));
+    if (moved_bodies_.capacity() < bodies) moved_bodies_.reserve(std::max(bodies, moved_bodies_.capacity() * 2));
+}
+
 void PhysicsWorld::add(Collider& c) {
     if (c.physics_ == this) return;
     ColliderSlot& slot = join(colliders_, spare_colliders_);
     slot.world = this;
     slot.collider = &c;
+    slot.seq = next_seq_++;
     c.physics_ = this;
     c.slot_ = &slot;
+    keep_room_for_moves();
     dirty_ = true;
 }
 
@@ -237,6 +289,8 @@ void PhysicsWorld::remove(Collider& c) {
     std::erase_if(ignored_, [&](auto& p) { return p.first == c.id() || p.second == c.id(); });
     c.physics_ = nullptr;
     c.slot_ = nullptr;
+    unwatch(c.object(), *s, s->watching);
+    if (s->queued) std::erase(moved_colliders_, s);
     clear_slot(*s);
     leave(colliders_, spare_colliders_, s);
 }
@@ -262,6 +316,7 @@ void PhysicsWorld::add(RigidBody& b) {
     slot.body = &b;
     b.physics_ = this;
     b.slot_ = &slot;
+    keep_room_for_moves();
     dirty_ = owners_dirty_ = vehicles_dirty_ = true;
 }
 
@@ -275,6 +330,8 @@ void PhysicsWorld::remove(RigidBody& b) {
         if (j->a == s || j->b == s) { j->a = j->b = nullptr; }
     b.physics_ = nullptr;
     b.slot_ = nullptr;
+    unwatch(b.object(), *s, s->watching);
+    if (s->queued) std::erase(moved_bodies_, s);
     clear_slot(*s);
     leave(bodies_, spare_bodies_, s);
     dirty_ = owners_dirty_ = vehicles_dirty_ = joints_dirty_ = true;
@@ -344,6 +401,7 @@ BodySlot* PhysicsWorld::body_slot_on(const Object& o) const {
 void PhysicsWorld::flush() {
     if (!dirty_) return;
     dirty_ = false;
+    forget_rays();
     if (owners_dirty_) {
         owners_dirty_ = false;
         assign_owners();
@@ -423,13 +481,22 @@ void PhysicsWorld::build_collider(ColliderSlot& s) {
     if (c.is_trigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     s.own->setCollisionFlags(flags);
     s.own->setWorldTransform(collider_transform(c));
+    {
+        btVector3 centre;
+        btScalar radius;
+        s.shape->getBoundingSphere(centre, radius);
+        s.reach = centre.length() + radius;
+    }
     s.own->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     bt_->world.addCollisionObject(s.own.get(), static_cast<int>(layer_bit(s.layer)), static_cast<int>(matrix_[s.layer]));
+    watch(c.object(), s, s.watching);
 }
 
 void PhysicsWorld::unbuild_collider(ColliderSlot& s) {
+    if (s.built) forget_rays();
     if (s.own) {
         bt_->world.removeCollisionObject(s.own.get());
+        unwatch(s.collider->object(), s, s.watching);
         s.own.reset();
     }
     if (s.owner) {
@@ -462,6 +529,7 @@ void PhysicsWorld::build_body(BodySlot& b) {
 }
 
 void PhysicsWorld::unbuild_body(BodySlot& b) {
+    forget_rays();
     unbuild_joints_of(b);
     unbuild_vehicle(b);
     for (auto* child : b.children) {
@@ -476,6 +544,7 @@ void PhysicsWorld::unbuild_body(BodySlot& b) {
         b.body->velocity_ = to_glm(b.rb->getLinearVelocity());
         b.body->angular_velocity_ = to_glm(b.rb->getAngularVelocity());
         if (b.rb->isInWorld()) bt_->world.removeRigidBody(b.rb.get());
+        unwatch(b.body->object(), b, b.watching);
     }
     b.rb.reset();
     b.compound.reset();
@@ -548,10 +617,18 @@ void PhysicsWorld::rebuild_body_shape(BodySlot& b) {
     if (body.gravity_) rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
     else rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     rb.setCenterOfMassTransform(to_bt(p + r * b.com, r));
+    b.reach = 0.0f;
+    if (b.compound->getNumChildShapes() > 0) {
+        btVector3 centre;
+        btScalar radius;
+        b.compound->getBoundingSphere(centre, radius);
+        b.reach = centre.length() + radius;
+    }
     rb.updateInertiaTensor();
     b.synced_version = o.transform_version();
     update_masks(b);
     bt_->world.addRigidBody(&rb, b.group, b.mask);
+    watch(body.object(), b, b.watching);
     if (!body.gravity_) rb.setGravity(btVector3(0, 0, 0));
     // A kinematic body is awake for its first step; it rests while it is not moved (see step).
     rb.forceActivationState(ACTIVE_TAG);
@@ -569,6 +646,7 @@ void PhysicsWorld::reset() {
     for (auto& b : bodies_) unbuild_body(*b);
     for (auto& s : colliders_) unbuild_collider(*s);
     touches_->clear();
+    forget_rays();
     bt_ = make_bullet(*this, gravity_);
     dirty_ = owners_dirty_ = joints_dirty_ = vehicles_dirty_ = true;
 }
@@ -582,6 +660,7 @@ void PhysicsWorld::on_scene_loaded(World& w) {
     make_spares(colliders_, spare_colliders_, colliders);
     make_spares(bodies_, spare_bodies_, bodies);
     for (auto& b : spare_bodies_) b->children.reserve(kBodyChildrenReserved);
+    keep_room_for_moves();
 }
 
 }  // namespace sp

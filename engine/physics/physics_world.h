@@ -135,9 +135,47 @@ private:
     void drive_vehicles(float dt);
     void read_vehicles(float dt);
     void sync_in();
+    friend struct detail::ColliderSlot;
+    friend struct detail::BodySlot;
+    void queue_moved(detail::ColliderSlot& s);
+    void queue_moved(detail::BodySlot& b);
+    // Room in the moved lists for every slot made, so queueing never allocates.
+    void keep_room_for_moves();
     // Queries see colliders where their objects are now, not where the last step left them.
     void prepare_query() { flush(); sync_in(); flush(); }
     void write_back();
+    // Short rays asked again from the same place with the same question (a ground probe under
+    // someone standing still) are answered from the last answer until something that could
+    // change it moves near them, is built or leaves.
+    struct KeptRay {
+        glm::vec3 origin{0.0f}, unit{0.0f};
+        float length = 0.0f;
+        LayerMask mask = 0;
+        TriggerQuery triggers = TriggerQuery::Ignore;
+        std::optional<RaycastHit> hit;
+        glm::vec3 lo{0.0f}, hi{0.0f};
+        bool asked = false;  // asked once: the next same question is answered and kept
+        bool live = false;   // holds a valid answer
+    };
+    static constexpr int kKeptRays = 4;
+    static constexpr float kKeptRayLength = 5.0f;
+    void forget_rays();
+    // Forgets the kept rays a shape reaching `reach` from `at` could touch (a little over its
+    // reach: Bullet's own margins and rounding). Most moves are nowhere near any: one box test.
+    void forget_rays_near(const glm::vec3& at, float reach) {
+        if (live_rays_ == 0) return;
+        const glm::vec3 d = at - glm::clamp(at, kept_lo_, kept_hi_);
+        const float r = reach + 0.1f;
+        if (glm::dot(d, d) <= r * r) forget_rays_touching(at, r);
+    }
+    // The same for a shape that went from `from` to `to`: one test round where it ended, widened
+    // by the way it came (its length in x, y and z added, which is never short of the distance).
+    void forget_rays_along(const glm::vec3& from, const glm::vec3& to, float reach) {
+        const glm::vec3 way = glm::abs(to - from);
+        forget_rays_near(to, reach + way.x + way.y + way.z);
+    }
+    void forget_rays_touching(const glm::vec3& at, float r);
+    void bound_kept_rays();  // kept_lo_/kept_hi_ round the live rays
     void rest_kinematic_bodies();
     void update_masks(detail::BodySlot& b);
     detail::BodySlot* owner_for(const Collider& c) const;
@@ -165,6 +203,14 @@ private:
     std::vector<std::unique_ptr<detail::ColliderSlot>> spare_colliders_;
     std::vector<std::unique_ptr<detail::BodySlot>> spare_bodies_;
     std::vector<std::unique_ptr<detail::JointSlot>> joints_;
+    // Slots whose objects moved since the last sync, each once.
+    std::vector<detail::ColliderSlot*> moved_colliders_;
+    std::vector<detail::BodySlot*> moved_bodies_;
+    std::uint64_t next_seq_ = 1;
+    std::array<KeptRay, kKeptRays> kept_rays_{};
+    int live_rays_ = 0;
+    glm::vec3 kept_lo_{0.0f}, kept_hi_{0.0f};
+    int next_kept_ray_ = 0;
     std::vector<WheelCollider*> wheels_;
     std::uint64_t next_id_ = 1;
     std::uint64_t steps_ = 0;

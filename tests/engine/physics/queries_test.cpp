@@ -170,5 +170,94 @@ TEST_F(Queries, MovedAndDisabledCollidersAreSeenWhereTheyAreNow) {
     EXPECT_NEAR(hit->distance, 1.5f, 1e-3f) << "a scaled object scales its collider";
 }
 
+// Queries re-read only the colliders whose objects (or objects above them) moved.
+TEST_F(Queries, CollidersFollowMovesFromAboveAndSlotsLeavingOrJoiningMidMove) {
+    Object& rig = w->create("rig");
+    Object& arm = w->create("arm", &rig);
+    Object& hand = box("hand", {-3, 0, 0}, glm::vec3(1.0f), 0, &arm);
+    Object& post = box("post", {0, 3, 0});
+    ASSERT_TRUE(physics.raycast({0, 0, 0}, {-1, 0, 0}));
+    rig.set_position({-3, 0, 0});
+    auto hit = physics.raycast({0, 0, 0}, {-1, 0, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &hand);
+    EXPECT_NEAR(hit->distance, 5.5f, 1e-3f) << "a grandparent's move reaches the collider";
+    arm.set_local_rotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+    hit = physics.raycast({-3, -6, 0}, {0, 1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &hand);
+    EXPECT_NEAR(hit->distance, 2.5f, 1e-3f) << "a parent's turn swings it round";
+
+    // Moved, then gone before any query: its slot is reused by a newcomer, which is seen where
+    // it stands, and the old one nowhere.
+    post.set_position({0, 4, 0});
+    post.get<BoxCollider>()->set_enabled(false);
+    Object& newcomer = box("newcomer", {0, -4, 0});
+    EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 1, 0}, 10.0f));
+    hit = physics.raycast({0, 0, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &newcomer);
+    post.get<BoxCollider>()->set_enabled(true);
+    hit = physics.raycast({0, 0, 0}, {0, 1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 3.5f, 1e-3f) << "back where it was moved to while away";
+
+    // A kinematic body moved while disabled comes back where its object is.
+    RigidBody& rb = body(newcomer);
+    rb.set_kinematic(true);
+    steps(1);
+    rb.set_enabled(false);
+    newcomer.set_position({0, -7, 0});
+    rb.set_enabled(true);
+    hit = physics.raycast({0, 0, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 6.5f, 1e-3f);
+}
+
+// A short ray asked again and again from one place (a ground probe under someone standing) is
+// answered from the last answer only while nothing that could change it has moved near it.
+TEST_F(Queries, ARepeatedShortRaySeesEveryChangeNearIt) {
+    const glm::vec3 from{0, 0, -3}, down{0, -1, 0};
+    auto probe = [&] { return physics.raycast(from, down, 4.0f); };
+    Object& floor = box("floor", {0, -3.5f, -3}, {4, 1, 4});
+    ASSERT_TRUE(probe());
+    EXPECT_NEAR(probe()->distance, 3.0f, 1e-3f);
+
+    // Something moved far away leaves the answer as it was; one moved under the ray is seen.
+    Object& slab = box("slab", {30, 0, 0}, {2, 0.2f, 2});
+    RigidBody& lift = body(slab);
+    lift.set_kinematic(true);
+    steps(1);
+    slab.set_position({31, 0, 0});
+    EXPECT_EQ(probe()->object, &floor);
+    // (A body moved between steps is culled by its broadphase box until the next step.)
+    slab.set_position({0, -1, -3});
+    ASSERT_TRUE(probe());
+    steps(1);
+    ASSERT_TRUE(probe());
+    EXPECT_EQ(probe()->object, &slab) << "its broadphase box caught up in the step";
+    EXPECT_NEAR(probe()->distance, 0.9f, 1e-3f);
+    slab.set_position({0, -2, -3});
+    EXPECT_NEAR(probe()->distance, 1.9f, 1e-3f) << "moved within its box";
+
+    // A dynamic body falls through the ray's reach during steps.
+    slab.get<BoxCollider>()->set_enabled(false);
+    EXPECT_EQ(probe()->object, &floor) << "a collider switched off leaves the answer";
+    Object& crate = box("crate", {0, 4, -3}, {0.5f, 0.5f, 0.5f});
+    body(crate);
+    EXPECT_EQ(probe()->object, &floor);
+    for (int i = 0; i < 300 && probe()->object == &floor; ++i) steps(1);
+    ASSERT_TRUE(probe());
+    EXPECT_EQ(probe()->object, &crate) << "the falling crate is seen once it crosses the ray";
+    steps(240);
+    EXPECT_NEAR(probe()->distance, 2.5f, 0.05f) << "and where it comes to rest on the floor";
+
+    // A static collider moved away, and the floor removed.
+    crate.get<RigidBody>()->set_enabled(false);
+    crate.get<BoxCollider>()->set_enabled(false);
+    floor.set_position({0, -3.5f, 10});
+    EXPECT_FALSE(probe());
+}
+
 }  // namespace
 }  // namespace sp
