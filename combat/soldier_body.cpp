@@ -34,6 +34,19 @@
 namespace sp::game {
 
 namespace {
+// The pose moves the body by its limbs and the joints hung inside them, found by name.
+void rig_limbs(fw::SoldierRig& rig, std::map<std::string, Object*>& limbs) {
+    rig.chest = limbs["Chest"];
+    rig.head = limbs["Head"];
+    rig.armL = limbs["ArmL"];
+    rig.armR = limbs["ArmR"];
+    rig.legL = limbs["LegL"];
+    rig.legR = limbs["LegR"];
+    rig.elbowL = limbs["ArmL"]->find_child("ElbowL");
+    rig.elbowR = limbs["ArmR"]->find_child("ElbowR");
+    rig.kneeL = limbs["LegL"]->find_child("KneeL");
+    rig.kneeR = limbs["LegR"]->find_child("KneeR");
+}
 
 enum class Shape { Box, Sphere };
 
@@ -305,17 +318,7 @@ CharacterDamage& equip_campaign_soldier(World& world, Object& slot, const Soldie
     for (const PartSpec& p : kParts)
         if (std::string(p.name) != "Chest") join_to_chest(*parts["Chest"], *parts[p.name], p);
     core.health->Blood = &parts["Chest"]->add<BloodSpray>();
-    fw::SoldierRig& rig = core.pose->rig;
-    rig.chest = parts["Chest"];
-    rig.head = parts["Head"];
-    rig.armL = parts["ArmL"];
-    rig.armR = parts["ArmR"];
-    rig.legL = parts["LegL"];
-    rig.legR = parts["LegR"];
-    rig.elbowL = parts["ArmL"]->find_child("ElbowL");
-    rig.elbowR = parts["ArmR"]->find_child("ElbowR");
-    rig.kneeL = parts["LegL"]->find_child("KneeL");
-    rig.kneeR = parts["LegR"]->find_child("KneeR");
+    rig_limbs(core.pose->rig, parts);
     world.end_build();
     return *core.health;
 }
@@ -398,16 +401,7 @@ void dress_soldier_figure(World& world, Object& root, const SoldierLook& look, c
     Object& gun = world.create("FigureGun", &root);
     gun.add<MeshRenderer>().set(model, palette::GunMetal).accent = look.accent;
     fw::SoldierRig& rig = pose.rig;
-    rig.chest = bones["Chest"];
-    rig.head = bones["Head"];
-    rig.armL = bones["ArmL"];
-    rig.armR = bones["ArmR"];
-    rig.legL = bones["LegL"];
-    rig.legR = bones["LegR"];
-    rig.elbowL = bones["ArmL"]->find_child("ElbowL");
-    rig.elbowR = bones["ArmR"]->find_child("ElbowR");
-    rig.kneeL = bones["LegL"]->find_child("KneeL");
-    rig.kneeR = bones["LegR"]->find_child("KneeR");
+    rig_limbs(rig, bones);
     rig.gun = &gun;
     rig.muzzle = gun_muzzle(model).point;
     world.end_build();

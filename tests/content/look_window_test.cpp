@@ -16,6 +16,7 @@
 #include "engine/render/window_host.h"
 #include "engine/ui/ui_system.h"
 #include "mission/GameController.h"
+#include "tests/engine/render/test_window.h"
 #include "tests/engine/render/xvfb_display.h"
 #include "tests/mission/ad_screens.h"
 #include "tests/support/alloc_counter.h"
@@ -26,15 +27,11 @@ namespace {
 TEST(LookWindow, ThroughAnOpenDoorwayTheRoomBehindShows) {
     SP_START_TEST_DISPLAY(display);
     AdScreenSession s;
-    s.world->add_system(std::make_unique<UiSystem>());
-    WindowHost host;
-    ASSERT_TRUE(host.open(WindowOptions{}));
-    auto frame = [&] {
-        ASSERT_TRUE(host.pump(*s.world));
-        s.world->update(1.0f / 60.0f);
-        host.draw(*s.world);
-        s.world->end_frame();
-    };
+    TestWindow window;
+    window.show(*s.world);
+    ASSERT_TRUE(window.open());
+    WindowHost& host = window.host;
+    auto frame = [&] { window.frames(1); };
     ASSERT_TRUE(s.run({"level 1", "{\"do\":\"mission\",\"level\":1}\n{\"do\":\"frames\",\"n\":3}\n"
                                   "{\"do\":\"press\",\"name\":\"StartMissionBtn\"}\n{\"do\":\"frames\",\"n\":3}\n"}))
         << s.err.str();

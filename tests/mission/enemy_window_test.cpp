@@ -37,10 +37,7 @@ bool red_near(const Pixels& px, glm::vec2 at, int r) {
     return false;
 }
 
-std::string shot_path(const char* name) {
-    const char* dir = std::getenv("STRIKEPOINT_ENEMY_SHOTS");
-    return dir && *dir ? std::string(dir) + "/" + name : std::string();
-}
+std::string shot_path(const char* name) { return testing::shot_path("STRIKEPOINT_ENEMY_SHOTS", name); }
 
 TEST(EnemyWindow, MarkersOverAFarPatrolAndArcsTowardTwoHitsAreDrawn) {
     SP_START_TEST_DISPLAY(display);

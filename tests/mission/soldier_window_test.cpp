@@ -23,6 +23,7 @@
 #include "framework/weapon_behaviour.h"
 #include "mission/AutofireEnabler.h"
 #include "mission/GameController.h"
+#include "tests/engine/render/test_window.h"
 #include "tests/engine/render/xvfb_display.h"
 #include "tests/mission/ad_screens.h"
 
@@ -45,23 +46,16 @@ Counts count_colours(const std::vector<std::uint8_t>& rgba) {
     return c;
 }
 
-std::string shot_path(const char* name) {
-    const char* dir = std::getenv("STRIKEPOINT_SOLDIER_SHOTS");
-    return dir && *dir ? std::string(dir) + "/" + name : std::string();
-}
+std::string shot_path(const char* name) { return testing::shot_path("STRIKEPOINT_SOLDIER_SHOTS", name); }
 
 TEST(SoldierWindow, AWalkingSoldierOneFiringAndAFirefightAreDrawn) {
     SP_START_TEST_DISPLAY(display);
     AdScreenSession s;
-    s.world->add_system(std::make_unique<UiSystem>());
-    WindowHost host;
-    ASSERT_TRUE(host.open(WindowOptions{}));
-    auto frame = [&] {
-        ASSERT_TRUE(host.pump(*s.world));
-        s.world->update(1.0f / 60.0f);
-        host.draw(*s.world);
-        s.world->end_frame();
-    };
+    TestWindow window;
+    window.show(*s.world);
+    ASSERT_TRUE(window.open());
+    WindowHost& host = window.host;
+    auto frame = [&] { window.frames(1); };
     ASSERT_TRUE(s.run({"start", R"({"do":"mission","level":1}
 {"do":"frames","n":2}
 {"do":"press","name":"StartMissionBtn"}

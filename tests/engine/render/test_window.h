@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -45,6 +47,13 @@ struct Pixels {
         return n ? sum / static_cast<float>(n) : sum;
     }
 };
+
+// Where a test saves its picture `name`: in the folder the environment variable `folder_setting`
+// names, or nowhere (empty) when it is unset, so a plain run writes no files.
+inline std::string shot_path(const char* folder_setting, const char* name) {
+    const char* dir = std::getenv(folder_setting);
+    return dir && *dir ? std::string(dir) + "/" + name : std::string();
+}
 
 class TestWindow {
 public:
