@@ -1,11 +1,12 @@
 #include "engine/render/ui_painter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <imgui.h>
 #include <imgui_internal.h>
+#include <span>
 #include <string_view>
-#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/graphics/effects.h"
@@ -150,14 +151,17 @@ void UiPainter::image(const Object& o, const Image& img, const Placed& p) {
     if (fill < 1.0f && img.fill_method == FillMethod::Radial) {
         ImTextureID id = tex ? reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex->id)) : ImGui::GetIO().Fonts->TexID;
         glm::vec2 centre = (mn + mx) * 0.5f, half = (mx - mn) * 0.5f;
-        std::vector<float> angles;
+        // At most 65 steps of the sweep and the four corners: kept on the stack, not the heap.
+        std::array<float, 72> sweep;
+        std::size_t count = 0;
         float end = fill * 2.0f * kPi;
         int steps = std::max(2, static_cast<int>(std::ceil(fill * 64)));
-        for (int i = 0; i <= steps; ++i) angles.push_back(end * i / steps);
+        for (int i = 0; i <= steps; ++i) sweep[count++] = end * i / steps;
         // Add the corners the sweep passes so the edge stays on the rectangle.
         for (float corner : {std::atan2(half.x, half.y), kPi - std::atan2(half.x, half.y), kPi + std::atan2(half.x, half.y),
                              2 * kPi - std::atan2(half.x, half.y)})
-            if (corner < end) angles.push_back(corner);
+            if (corner < end) sweep[count++] = corner;
+        std::span<float> angles(sweep.data(), count);
         std::sort(angles.begin(), angles.end());
         ImVec2 white = dl_->_Data->TexUvWhitePixel;
         auto uv_of = [&](glm::vec2 q) {
@@ -209,44 +213,55 @@ void UiPainter::image(const Object& o, const Image& img, const Placed& p) {
     else dl_->AddImage(id, iv(mn), iv(mx), iv(uv0), iv(uv1), tint);
 }
 
-void UiPainter::text_block(const std::string& text, float size, TextAlign align, Color color, glm::vec2 mn, glm::vec2 mx, bool wrap) {
-    ImFont* font = fonts_.pick(size);
-    if (!font) return;
-    float px = size * u_;
-    float width = mx.x - mn.x;
-    std::vector<std::string_view> lines;
-    std::string_view all(text);
+namespace {
+
+// Calls `line` with each line `text` is shown as: its paragraphs, each broken to `width` when
+// `wrap` is set, trailing spaces dropped. Walking twice (count, then draw) keeps a frame's text
+// off the heap.
+template <class Line>
+void for_each_line(const ImFont& font, float px, float width, bool wrap, std::string_view all, Line&& line) {
     std::size_t start = 0;
     while (start <= all.size()) {
         std::size_t nl = all.find('\n', start);
         std::string_view para = all.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
         const char* s = para.data();
         const char* e = para.data() + para.size();
-        if (s == e) lines.push_back({});
+        if (s == e) line(std::string_view{});
         while (s < e) {
             const char* cut = e;
-            if (wrap && width > 0.0f && font->CalcTextSizeA(px, FLT_MAX, 0.0f, s, e).x > width) {
-                cut = font->CalcWordWrapPositionA(px / font->FontSize, s, e, width);
+            if (wrap && width > 0.0f && font.CalcTextSizeA(px, FLT_MAX, 0.0f, s, e).x > width) {
+                cut = font.CalcWordWrapPositionA(px / font.FontSize, s, e, width);
                 if (cut <= s) {  // one word wider than the box: break inside it
                     cut = s + 1;
                     while (cut < e && (static_cast<unsigned char>(*cut) & 0xC0) == 0x80) ++cut;
                 }
             }
-            std::string_view line(s, static_cast<std::size_t>(cut - s));
-            while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-            lines.push_back(line);
+            std::string_view shown(s, static_cast<std::size_t>(cut - s));
+            while (!shown.empty() && shown.back() == ' ') shown.remove_suffix(1);
+            line(shown);
             s = cut;
             while (s < e && *s == ' ') ++s;
         }
         if (nl == std::string_view::npos) break;
         start = nl + 1;
     }
+}
+
+}  // namespace
+
+void UiPainter::text_block(const std::string& text, float size, TextAlign align, Color color, glm::vec2 mn, glm::vec2 mx, bool wrap) {
+    ImFont* font = fonts_.pick(size);
+    if (!font) return;
+    float px = size * u_;
+    float width = mx.x - mn.x;
+    int count = 0;
+    for_each_line(*font, px, width, wrap, text, [&](std::string_view) { ++count; });
     float step = px * 1.12f;
-    float total = step * (lines.size() - 1) + px;
+    float total = step * (count - 1) + px;
     float y = (mn.y + mx.y) * 0.5f - total * 0.5f;
     float shadow = std::max(1.0f, 1.5f * u_);
     ImU32 fg = col(color), bg = col(Color{0.0f, 0.0f, 0.0f, color.a}, 0.45f);
-    for (auto line : lines) {
+    for_each_line(*font, px, width, wrap, text, [&](std::string_view line) {
         if (!line.empty()) {
             const char* b = line.data();
             const char* e = b + line.size();
@@ -256,7 +271,7 @@ void UiPainter::text_block(const std::string& text, float size, TextAlign align,
             dl_->AddText(font, px, ImVec2(x, y), fg, b, e);
         }
         y += step;
-    }
+    });
 }
 
 void UiPainter::label(const Label& l, const Placed& p) {
