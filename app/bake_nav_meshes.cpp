@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/statics.h"
+#include "engine/core/text.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh_cache.h"
 #include "engine/nav/nav_world.h"
@@ -51,7 +52,7 @@ int bake_nav_meshes(const std::filesystem::path& dir, const Options& options, st
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!std::filesystem::is_directory(dir, ec)) {
-        err << "strikepoint: cannot bake navigation meshes into '" << dir.string() << "': not a folder\n";
+        err << "strikepoint: cannot bake navigation meshes into '" << escape_control(dir.string()) << "': not a folder\n";
         return 1;
     }
     Options o = options;
@@ -80,7 +81,7 @@ int bake_nav_meshes(const std::filesystem::path& dir, const Options& options, st
     Statics::instance().reset_all();
     for (auto key : keys)
         if (!std::filesystem::is_regular_file(nav_mesh_cache_file(dir, key), ec)) {
-            err << "strikepoint: the mesh " << nav_mesh_cache_file(dir, key).string() << " could not be written\n";
+            err << "strikepoint: the mesh '" << escape_control(nav_mesh_cache_file(dir, key).string()) << "' could not be written\n";
             return 1;
         }
     const int removed = remove_unasked(dir, keys);
