@@ -12,6 +12,7 @@
 #include "app/explore/invariants.h"
 #include "app/autopilot/autopilot_run.h"
 #include "app/autopilot/campaign_run.h"
+#include "app/bake_nav_meshes.h"
 #include "app/host.h"
 #include "app/record/recording.h"
 #include "app/start.h"
@@ -134,6 +135,14 @@ int run(int argc, char** argv) {
             return 2;
         }
         set_content_dir(o.content_dir);
+    }
+    if (!o.bake_nav_meshes.empty()) {
+        try {
+            return bake_nav_meshes(o.bake_nav_meshes, o, std::cout, std::cerr);
+        } catch (const std::exception& ex) {
+            std::cerr << "strikepoint: cannot bake navigation meshes: " << escape_control(ex.what()) << "\n";
+            return 1;
+        }
     }
     if (o.explore > 0) {
         try {

@@ -1,6 +1,7 @@
 #include "app/host.h"
 
 #include "app/autopilot/autopilot_run.h"
+#include "app/bake_nav_meshes.h"
 #include "content/install.h"
 #include "engine/analytics/analytics.h"
 #include "engine/audio/install.h"
@@ -23,6 +24,8 @@ namespace sp::app {
 std::unique_ptr<World> make_world(const Options& options, bool window) {
     auto world = std::make_unique<World>();
     world->random().reseed(options.seed);
+    // Meshes baked with the build come first, so a first run on a fresh data folder builds none.
+    set_baked_nav_mesh_dirs(baked_nav_mesh_folders());
     if (options.memory_store) {
         world->set_store(std::make_unique<MemoryStore>());
         world->set_analytics(std::make_unique<Analytics>());

@@ -16,7 +16,8 @@ const char* usage() {
     return "usage: strikepoint [--headless] [--script FILE|-] [--dt SECONDS] [--seed N]\n"
            "                   [--data-dir DIR] [--content-dir DIR] [--frames N] [--level N | --practice | --tdm ENV]\n"
            "                   [--autopilot [--campaign]] [--screenshot FILE.png] [--fullscreen] [--size WxH]\n"
-           "                   [--explore STEPS [--skip-rule RULE]... [--explore-script FILE]] [--record FILE | --replay FILE] [--show-fps] [--frame-stats]\n";
+           "                   [--explore STEPS [--skip-rule RULE]... [--explore-script FILE]] [--record FILE | --replay FILE] [--show-fps] [--frame-stats]\n"
+           "                   [--bake-nav-meshes DIR]\n";
 }
 
 Options parse_options(int argc, char** argv) {
@@ -96,6 +97,7 @@ Options parse_options(int argc, char** argv) {
             o.width = w;
             o.height = h;
         }
+        else if (a == "--bake-nav-meshes") o.bake_nav_meshes = value(i, a);
         else if (a == "--show-fps") o.show_fps = true;
         else if (a == "--frame-stats") o.frame_stats = true;
         else if (a == "--help" || a == "-h") o.help = true;

@@ -33,6 +33,7 @@ struct Options {
     std::string explore_script;        // --explore-script FILE: where the walk is saved, clean or not
     std::string record;      // --record FILE: a window session's input and frame times
     std::string replay;      // --replay FILE: plays a recording back headless
+    std::string bake_nav_meshes;  // --bake-nav-meshes DIR: the build step that bakes every mission's mesh
     std::string screenshot;
     bool fullscreen = false;
     int width = 1280;        // window size in screen points (--size WxH)

@@ -345,14 +345,31 @@ void time_fresh_loads(benchmark::State& state, const std::function<std::unique_p
     if (!ms.empty()) state.counters["first_ms"] = ms.front();
 }
 
+// A process's true first load: the meshes the build baked are there, nothing is kept in the
+// process and the cache folder is empty. `mesh_builds` counts the meshes the loads built (none).
 void Load_MissionFirst(benchmark::State& state) {
+    const int builds = nav_mesh_builds();
     time_fresh_loads(state, [] {
         auto w = fresh_world();
         clear_nav_mesh_cache();
         return w;
     });
+    state.counters["mesh_builds"] = nav_mesh_builds() - builds;
 }
 BENCHMARK(Load_MissionFirst)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The same load with no baked mesh and nothing cached: the mesh is built from the scene.
+void Load_MissionBuildingMesh(benchmark::State& state) {
+    const int builds = nav_mesh_builds();
+    time_fresh_loads(state, [] {
+        auto w = fresh_world();
+        set_baked_nav_mesh_dirs({});
+        clear_nav_mesh_cache();
+        return w;
+    });
+    state.counters["mesh_builds"] = nav_mesh_builds() - builds;
+}
+BENCHMARK(Load_MissionBuildingMesh)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // A load whose mesh an earlier run left in the cache folder: read from disk, not built.
 void Load_MissionFromDiskCache(benchmark::State& state) {
@@ -360,6 +377,7 @@ void Load_MissionFromDiskCache(benchmark::State& state) {
     std::filesystem::remove_all(dir);
     auto fresh_with_disk = [&] {
         auto w = fresh_world();
+        set_baked_nav_mesh_dirs({});
         set_nav_mesh_cache_dir(dir);
         clear_nav_mesh_cache();
         return w;
@@ -437,13 +455,8 @@ void Process_Level1TimeOver(benchmark::State& state) {
     std::ofstream(script) << "{\"do\":\"mission\",\"level\":1}\n{\"do\":\"frames\",\"n\":2}\n"
                              "{\"do\":\"press\",\"name\":\"StartMissionBtn\"}\n{\"do\":\"seconds\",\"s\":120.1}\n"
                              "{\"do\":\"quit\"}\n";
-    // A returning install: each run starts from a fresh store, with the mesh cache an earlier run
-    // (the untimed first) left in the data folder.
-    auto fresh_store = [&] {
-        std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(dir + "/data", ec))
-            if (e.path().filename() != "cache") std::filesystem::remove_all(e.path());
-    };
+    // A player's very first run: each starts on a fresh data folder (the meshes come baked).
+    auto fresh_store = [&] { std::filesystem::remove_all(dir + "/data"); };
     run_binary({"--headless", "--data-dir", dir + "/data", "--script", script});
     std::vector<double> ms;
     for (auto _ : state) {

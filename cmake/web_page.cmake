@@ -38,5 +38,25 @@ foreach(table ${content_tables})
   get_filename_component(table_name ${table} NAME)
   target_link_options(strikepoint PRIVATE "SHELL:--preload-file ${table}@/content/${table_name}")
 endforeach()
+# The missions' navigation meshes, baked by the game's own code built for this same target (so
+# their keys are the page's own) and run under node on the build machine's files, go in beside the
+# tables.
+find_program(NODE NAMES node nodejs REQUIRED)
+add_executable(sp_nav_mesh_baker app/main.cpp)
+target_link_libraries(sp_nav_mesh_baker PRIVATE sp_app)
+target_link_options(sp_nav_mesh_baker PRIVATE
+  -sUSE_WEBGL2=1 -sFULL_ES3=1 -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2
+  -sNODERAWFS=1 -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sTOTAL_STACK=1MB
+  -sEXIT_RUNTIME=1 -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library_funcs.json)
+set(baked_dir ${CMAKE_BINARY_DIR}/content)
+set(baked_stamp ${CMAKE_BINARY_DIR}/nav-meshes.stamp)
+add_custom_command(OUTPUT ${baked_stamp}
+  COMMAND ${NODE} $<TARGET_FILE:sp_nav_mesh_baker> --bake-nav-meshes ${baked_dir} --content-dir ${CMAKE_SOURCE_DIR}/content
+  COMMAND ${CMAKE_COMMAND} -E touch ${baked_stamp}
+  DEPENDS sp_nav_mesh_baker ${content_tables}
+  COMMENT "Baking the missions' navigation meshes for the page" VERBATIM)
+add_custom_target(sp_nav_meshes DEPENDS ${baked_stamp})
+add_dependencies(strikepoint sp_nav_meshes)
+target_link_options(strikepoint PRIVATE "SHELL:--preload-file ${baked_dir}@/content")
 set_target_properties(strikepoint PROPERTIES SUFFIX ".html"
-  LINK_DEPENDS "${font_subsets};${content_tables};${web_dir}/node.js;${web_dir}/pre.js;${web_dir}/library_funcs.json;${web_dir}/shell.html")
+  LINK_DEPENDS "${font_subsets};${content_tables};${baked_stamp};${web_dir}/node.js;${web_dir}/pre.js;${web_dir}/library_funcs.json;${web_dir}/shell.html")

@@ -1,7 +1,8 @@
 #pragma once
 // Where the game's data files (content/*.json) are found: the directory the command line chose
-// (--content-dir), else $STRIKEPOINT_CONTENT_DIR when set, else the content folder of the source
-// tree the binary was built from.
+// (--content-dir), else $STRIKEPOINT_CONTENT_DIR when set, else share/strikepoint/content beside an
+// installed binary (bin/strikepoint), else the content folder of the source tree the binary was
+// built from.
 
 #include <filesystem>
 #include <string>

@@ -3,6 +3,7 @@
 #include <DetourNavMesh.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <fmt/format.h>
@@ -11,6 +12,8 @@
 #include <random>
 #include <string_view>
 #include <system_error>
+
+#include <xxhash.h>
 
 #include "engine/core/log.h"
 
@@ -72,24 +75,42 @@ std::filesystem::path& disk_dir() {
     return dir;
 }
 
+std::vector<std::filesystem::path>& baked_dirs() {
+    static std::vector<std::filesystem::path> dirs;
+    return dirs;
+}
+
+struct Baking {
+    bool on = false;
+    std::filesystem::path dir;
+    std::vector<std::uint64_t> keys;
+};
+
+Baking& baking() {
+    static Baking b;
+    return b;
+}
+
 int& builds() {
     static int n = 0;
     return n;
 }
 
-// 64-bit FNV-1a: stable from run to run and build to build, unlike std::hash.
-struct Fnv {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    void add(const void* p, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 0x100000001b3ull;
-    }
+// XXH3: stable from run to run and build to build, unlike std::hash, and fast enough to key a
+// whole level's geometry inside a load.
+struct Digest {
+    XXH3_state_t* state = XXH3_createState();
+    Digest() { XXH3_64bits_reset(state); }
+    ~Digest() { XXH3_freeState(state); }
+    Digest(const Digest&) = delete;
+    Digest& operator=(const Digest&) = delete;
+    void add(const void* p, std::size_t n) { XXH3_64bits_update(state, p, n); }
     template <class T>
     void add(const T& v) { add(&v, sizeof v); }
+    std::uint64_t value() const { return XXH3_64bits_digest(state); }
 };
-
 // Bumped whenever the builder's output for the same input changes.
-constexpr std::uint32_t kFormat = 1;
+constexpr std::uint32_t kFormat = 2;
 constexpr char kMagic[8] = {'S', 'P', 'N', 'A', 'V', 'M', 'S', 'H'};
 
 struct FileHeader {
@@ -101,15 +122,11 @@ struct FileHeader {
     std::uint64_t checksum;
 };
 
-std::uint64_t checksum_of(const std::vector<unsigned char>& data) {
-    Fnv f;
-    f.add(data.data(), data.size());
-    return f.h;
-}
+std::uint64_t checksum_of(const std::vector<unsigned char>& data) { return XXH3_64bits(data.data(), data.size()); }
 
 // The mesh data filed under `key`, or empty: no file (quietly), or one that does not read back
-// whole (with a warning; it is rebuilt and replaced).
-std::vector<unsigned char> read_cached(const std::filesystem::path& file, std::uint64_t key) {
+// whole (with a warning; the next place is tried, and at last it is rebuilt and cached).
+std::vector<unsigned char> read_cached(const std::filesystem::path& file, std::uint64_t key, const char* kind) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return {};
     FileHeader h{};
@@ -123,7 +140,7 @@ std::vector<unsigned char> read_cached(const std::filesystem::path& file, std::u
                 in.peek() == std::ifstream::traits_type::eof() && checksum_of(data) == h.checksum;
     }
     if (whole) return data;
-    log::warn("navigation: the cached mesh '{}' is damaged or out of date; building it again", file.string());
+    log::warn("navigation: the {} mesh '{}' is damaged or out of date; not using it", kind, file.string());
     return {};
 }
 
@@ -159,18 +176,29 @@ void write_cached(const std::filesystem::path& dir, std::uint64_t key, const std
 
 void set_nav_mesh_cache_dir(const std::filesystem::path& dir) { disk_dir() = dir; }
 std::filesystem::path nav_mesh_cache_dir() { return disk_dir(); }
+void set_baked_nav_mesh_dirs(std::vector<std::filesystem::path> dirs) { baked_dirs() = std::move(dirs); }
+const std::vector<std::filesystem::path>& baked_nav_mesh_dirs() { return baked_dirs(); }
+
+void bake_nav_meshes_into(const std::filesystem::path& dir) {
+    baking().on = !dir.empty();
+    baking().dir = dir;
+    baking().keys.clear();
+    kept().clear();
+}
+const std::vector<std::uint64_t>& nav_mesh_keys_baked() { return baking().keys; }
 
 std::uint64_t nav_mesh_key(const NavGeometry& g, const NavBuildSettings& s) {
-    Fnv f;
+    Digest d;
     const std::uint64_t corners = g.corners.size();
-    f.add(corners);
-    f.add(g.corners.data(), g.corners.size() * sizeof(glm::vec3));
-    for (bool w : g.walkable) f.add(static_cast<unsigned char>(w));
+    d.add(corners);
+    d.add(g.corners.data(), g.corners.size() * sizeof(glm::vec3));
+    std::vector<unsigned char> walk(g.walkable.begin(), g.walkable.end());
+    d.add(walk.data(), walk.size());
     float fields[6];
-    f.add(settings_fields(s, fields), sizeof fields);
+    d.add(settings_fields(s, fields), sizeof fields);
     const std::int32_t grid = s.max_grid;
-    f.add(grid);
-    return f.h;
+    d.add(grid);
+    return d.value();
 }
 
 std::filesystem::path nav_mesh_cache_file(const std::filesystem::path& dir, std::uint64_t key) {
@@ -180,13 +208,32 @@ std::filesystem::path nav_mesh_cache_file(const std::filesystem::path& dir, std:
 NavMeshPtr cached_nav_mesh(const NavGeometry& geometry, const NavBuildSettings& settings, std::string& error) {
     const std::size_t hash = hash_of(geometry, settings);
     auto& entries = kept();
+    Baking& bake = baking();
+    const std::filesystem::path dir = bake.on ? bake.dir : disk_dir();
+    const bool on_disk = !dir.empty() || (!bake.on && !baked_dirs().empty());
+    const std::uint64_t key = on_disk ? nav_mesh_key(geometry, settings) : 0;
+    auto baked_key = [&] {
+        if (bake.on && std::find(bake.keys.begin(), bake.keys.end(), key) == bake.keys.end()) bake.keys.push_back(key);
+    };
     for (const Entry& e : entries)
-        if (same(e, hash, geometry, settings)) return load_nav_mesh(e.data, error);
-    const std::filesystem::path dir = disk_dir();
-    const std::uint64_t key = dir.empty() ? 0 : nav_mesh_key(geometry, settings);
+        if (same(e, hash, geometry, settings)) {
+            baked_key();
+            return load_nav_mesh(e.data, error);
+        }
     std::vector<unsigned char> data;
-    if (!dir.empty()) data = read_cached(nav_mesh_cache_file(dir, key), key);
-    NavMeshPtr mesh = data.empty() ? nullptr : load_nav_mesh(data, error);
+    NavMeshPtr mesh;
+    // Baked with the build first, then what an earlier run cached; a bake builds everything anew.
+    if (!bake.on) {
+        for (const auto& baked : baked_dirs()) {
+            if (mesh) break;
+            data = read_cached(nav_mesh_cache_file(baked, key), key, "baked");
+            if (!data.empty()) mesh = load_nav_mesh(data, error);
+        }
+        if (!mesh && !dir.empty()) {
+            data = read_cached(nav_mesh_cache_file(dir, key), key, "cached");
+            if (!data.empty()) mesh = load_nav_mesh(data, error);
+        }
+    }
     if (!mesh) {
         data = build_nav_mesh_data(geometry, settings, error);
         ++builds();
@@ -195,6 +242,7 @@ NavMeshPtr cached_nav_mesh(const NavGeometry& geometry, const NavBuildSettings& 
         if (!mesh) return nullptr;
         if (!dir.empty()) write_cached(dir, key, data);
     }
+    baked_key();
     if (entries.size() >= kKept) entries.pop_front();
     entries.push_back(Entry{hash, geometry, settings, std::move(data)});
     return mesh;

@@ -5,10 +5,13 @@
 // A mesh on disk is a file named after its input's key, written whole under a temporary name and
 // renamed into place, so runs side by side never read half a file; a changed input has another
 // key (a rebuild), and a file that does not read back whole is ignored with a warning.
+// The build bakes every shipped scene's mesh into folders read before the cache folder (and never
+// written), so even a first run on a fresh data folder builds none.
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/nav/nav_mesh_builder.h"
 
@@ -22,6 +25,13 @@ NavMeshPtr cached_nav_mesh(const NavGeometry& geometry, const NavBuildSettings& 
 // process only.
 void set_nav_mesh_cache_dir(const std::filesystem::path& dir);
 std::filesystem::path nav_mesh_cache_dir();
+// Folders of meshes baked with the build, looked in (in order) before the cache folder.
+void set_baked_nav_mesh_dirs(std::vector<std::filesystem::path> dirs);
+const std::vector<std::filesystem::path>& baked_nav_mesh_dirs();
+// Baking: every mesh asked for is built afresh (nothing read from disk) and written into `dir`;
+// the keys asked for are collected. An empty `dir` ends baking.
+void bake_nav_meshes_into(const std::filesystem::path& dir);
+const std::vector<std::uint64_t>& nav_mesh_keys_baked();
 // The key an input is filed under: the same for the same geometry and settings, run after run.
 std::uint64_t nav_mesh_key(const NavGeometry& geometry, const NavBuildSettings& settings);
 // The file that holds the mesh of this key in `dir`.

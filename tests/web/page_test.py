@@ -94,6 +94,12 @@ class Page:
             self.log += snap.get("log", [])
         return snap
 
+    def files(self, folder):
+        """The names in a folder of the page's file system; empty when it does not exist."""
+        return self.driver.execute_script(
+            "try { return Module.FS.readdir(arguments[0]).filter(n => n !== '.' && n !== '..'); }"
+            " catch (e) { return []; }", folder)
+
     def rect(self, name, seconds=10):
         """The laid-out rectangle of the shown control `name`, waiting for it to appear."""
         end = time.time() + seconds
@@ -190,6 +196,17 @@ def main():
             fail(f"the joystick moved the player {walked:.2f} m (from {start} to {moved})")
         driver.save_screenshot(os.path.join(shots, "web_mission_touch.png"))
         page.check_clean("level 1")
+        # The missions' navigation meshes come baked in the page's data file, so loading level 1
+        # built none: nothing went to the cache folder.
+        baked = [n for n in page.files("/content") if n.startswith("navmesh-")]
+        if not baked:
+            fail("the page's content carries no baked navigation mesh")
+        data = "/home/web_user/.local/share/strikepoint"
+        if "prefs.db" not in page.files(data):
+            fail(f"the page's data folder is not {data}: {page.files(data)}")
+        cached = [n for n in page.files(data + "/cache") if n.startswith("navmesh-")]
+        if cached:
+            fail(f"the page built a navigation mesh for level 1 although {len(baked)} came baked: {cached}")
 
         # A reload keeps the answered consent: the game starts past the question.
         page.open()
@@ -203,7 +220,8 @@ def main():
         if "ExitBtn" in page.snapshot()["objects"]:
             fail("the menu of a page offers to quit the game")
         page.check_clean("reload")
-        print(f"web test: passed; walked {walked:.1f} m by touch (screenshots in {shots})")
+        print(f"web test: passed; walked {walked:.1f} m by touch, {len(baked)} baked meshes "
+              f"(screenshots in {shots})")
     finally:
         driver.quit()
         server.shutdown()

@@ -206,16 +206,23 @@ NavGeometry floor_geometry(float half) {
 struct NavMeshDisk : ::testing::Test {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sp_navcache_" + std::to_string(getpid()));
     NavBuildSettings settings;
+    std::filesystem::path baked = dir.string() + "_baked";
+    std::vector<std::filesystem::path> shipped = baked_nav_mesh_dirs();
     void SetUp() override {
         std::filesystem::remove_all(dir);
+        std::filesystem::remove_all(baked);
         set_nav_mesh_cache_dir(dir);
+        set_baked_nav_mesh_dirs({});
         clear_nav_mesh_cache();
         log::clear_lines();
     }
     void TearDown() override {
+        bake_nav_meshes_into({});
         set_nav_mesh_cache_dir({});
+        set_baked_nav_mesh_dirs(shipped);
         clear_nav_mesh_cache();
         std::filesystem::remove_all(dir);
+        std::filesystem::remove_all(baked);
     }
     // A load as a new process makes it: nothing kept in memory. Returns the builds it took.
     int load(const NavGeometry& g) {
@@ -275,6 +282,43 @@ TEST_F(NavMeshDisk, ADamagedFileIsIgnoredWithAWarningAndReplaced) {
         EXPECT_EQ(load(floor), 0) << "the file was replaced whole";
         EXPECT_EQ(std::filesystem::file_size(file), size);
     }
+}
+
+// Meshes baked into a folder of their own, as the build does.
+TEST_F(NavMeshDisk, ABakedMeshIsReadBeforeTheCacheAndADamagedOneFallsBackToTheCache) {
+    const NavGeometry floor = floor_geometry(10);
+    bake_nav_meshes_into(baked);
+    EXPECT_EQ(load(floor), 1) << "a bake builds";
+    EXPECT_EQ(load(floor), 1) << "even when the folder already holds the mesh";
+    const auto key = nav_mesh_key(floor, settings);
+    EXPECT_EQ(nav_mesh_keys_baked(), std::vector<std::uint64_t>{key});
+    bake_nav_meshes_into({});
+    const auto file = nav_mesh_cache_file(baked, key);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_FALSE(std::filesystem::exists(dir)) << "a bake leaves the cache folder alone";
+
+    set_baked_nav_mesh_dirs({dir.string() + "_missing", baked});
+    EXPECT_EQ(load(floor), 0) << "read from the baked folder; a missing folder is passed over";
+    EXPECT_FALSE(std::filesystem::exists(dir)) << "nothing built, so nothing cached";
+    EXPECT_EQ(warnings(), 0);
+
+    const auto size = std::filesystem::file_size(file);
+    std::filesystem::resize_file(file, size - 1);
+    EXPECT_EQ(load(floor), 1) << "a baked file cut short is built again";
+    EXPECT_EQ(warnings(), 1);
+    EXPECT_EQ(std::filesystem::file_size(file), size - 1) << "the baked folder is never written";
+    EXPECT_EQ(load(floor), 0) << "the rebuilt mesh is read from the cache";
+    EXPECT_EQ(warnings(), 1) << "the damaged baked file is still passed over with a warning";
+
+    // A file under this key that holds another input's mesh (a stale bake) is not used either.
+    const NavGeometry other = floor_geometry(12);
+    bake_nav_meshes_into(baked);
+    load(other);
+    bake_nav_meshes_into({});
+    std::filesystem::remove_all(dir);
+    std::filesystem::rename(nav_mesh_cache_file(baked, nav_mesh_key(other, settings)), file);
+    EXPECT_EQ(load(floor), 1);
+    EXPECT_EQ(warnings(), 1);
 }
 
 }  // namespace
