@@ -159,6 +159,8 @@ struct Census {
             if (slept) state.counters["corpse_part_to_sleep_s"] = to_sleep / slept * kFrame;
         }
         if (late) {
+            // Corpse parts still awake 3 s after their fall, on average per frame.
+            state.counters["late_awake_corpse"] = static_cast<double>(late) / frames;
             state.counters["late_awake_speed"] = late_speed / late;
             state.counters["late_awake_spin"] = late_spin / late;
         }
