@@ -162,6 +162,8 @@ Object& make_part(World& world, Object& parent, const PartSpec& p, const Soldier
     // A settled corpse's limbs keep trembling against their joints (up to about 1.2 rad/s);
     // above that it sleeps instead of being simulated for as long as it lies there.
     body.set_sleep_speeds(kCorpseSleepLinear, kCorpseSleepAngular);
+    // Some limbs tremble faster than that for as long as they lie: they rest once they stay put.
+    body.set_rest_when_still(true);
     return o;
 }
 

@@ -86,6 +86,10 @@ struct BodySlot final : MoveWatch {
     bool watching = false;                    // hears its object's moves (while in Bullet)
     float reach = 0.0f;                       // how far the shapes reach from the body's origin
     btTransform step_start = btTransform::getIdentity();  // where a dynamic body began the step
+    // Resting when still: the pose it has kept, for how long, and the last step it was awake in.
+    btTransform still_pose = btTransform::getIdentity();
+    float still_for = 0.0f;
+    std::uint64_t awake_step = 0;
     btVector3 step_velocity{0, 0, 0};         // velocities as the step began: impact speeds
     btVector3 step_angular{0, 0, 0};
     // Raycast vehicle for the wheels under this body. Rebuilt only when its wheels change or this

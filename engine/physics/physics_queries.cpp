@@ -97,6 +97,76 @@ struct Overlap : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// The library's walk of a single ray through the broadphase, as its own world walks it (the same
+// trees in the same order, nodes in the same order, the same filter and narrow test per object),
+// with one bound added: once a closest hit is known the walk skips every box that starts beyond
+// it, since nothing there can be closer. A long sight line that meets a soldier or a wall no
+// longer visits everything behind him.
+struct BoundedRayWalk : btBroadphaseRayCallback {
+    btTransform from, to;
+    btCollisionWorld::RayResultCallback& result;
+    btScalar length = 0;
+
+    BoundedRayWalk(const btVector3& a, const btVector3& b, btCollisionWorld::RayResultCallback& r) : result(r) {
+        from.setIdentity();
+        from.setOrigin(a);
+        to.setIdentity();
+        to.setOrigin(b);
+        btVector3 dir = b - a;
+        dir.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0;
+        }
+        m_lambda_max = dir.dot(b - a);
+        length = m_lambda_max;
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == btScalar(0.f)) return false;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(o->getBroadphaseHandle())) return true;
+        btCollisionWorld::rayTestSingle(from, to, o, o->getCollisionShape(), o->getWorldTransform(), result);
+        // A little past the hit: the walk's box tests round differently from the narrow test.
+        if (result.m_closestHitFraction < btScalar(1.0))
+            m_lambda_max = std::min(m_lambda_max, result.m_closestHitFraction * length * btScalar(1.001) + btScalar(0.01));
+        return true;
+    }
+
+    // One tree, depth first as the library walks it, reading the bound afresh at every node.
+    void walk(const btDbvt& tree, btAlignedObjectArray<const btDbvtNode*>& stack) {
+        if (!tree.m_root) return;
+        const btVector3 origin = from.getOrigin();
+        int depth = 1;
+        int threshold = btDbvt::DOUBLE_STACKSIZE - 2;
+        stack.resize(btDbvt::DOUBLE_STACKSIZE);
+        stack[0] = tree.m_root;
+        btVector3 bounds[2];
+        do {
+            const btDbvtNode* node = stack[--depth];
+            bounds[0] = node->volume.Mins();
+            bounds[1] = node->volume.Maxs();
+            btScalar tmin = 1.f, lambda_min = 0.f;
+            if (!btRayAabb2(origin, m_rayDirectionInverse, m_signs, bounds, tmin, lambda_min, m_lambda_max)) continue;
+            if (node->isinternal()) {
+                if (depth > threshold) {
+                    stack.resize(stack.size() * 2);
+                    threshold = stack.size() - 2;
+                }
+                stack[depth++] = node->childs[0];
+                stack[depth++] = node->childs[1];
+            } else if (!process(static_cast<const btBroadphaseProxy*>(node->data))) {
+                return;
+            }
+        } while (depth);
+    }
+    // The moving objects' tree, then the static one, as the library's own ray test.
+    void walk(btDbvtBroadphase& broadphase) {
+        walk(broadphase.m_sets[0], broadphase.m_rayTestStacks[0]);
+        walk(broadphase.m_sets[1], broadphase.m_rayTestStacks[0]);
+    }
+};
+
 RigidBody* body_of(const ColliderSlot& s) {
     if (s.owner) return s.owner->body;
     return s.trigger_owner ? s.trigger_owner->body : nullptr;
@@ -154,7 +224,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
             }
     btVector3 from = to_bt(origin), to = to_bt(origin + unit * length);
     ClosestRay cb(QueryFilter{mask, triggers == TriggerQuery::Collide});
-    bt_->world.rayTest(from, to, cb);
+    BoundedRayWalk walk(from, to, cb);
+    walk.walk(bt_->broadphase);
     std::optional<RaycastHit> hit;
     if (cb.hit) {
         btVector3 p;

@@ -122,6 +122,63 @@ void PhysicsWorld::rest_kinematic_bodies() {
     }
 }
 
+namespace {
+// Still: within 2 cm and 3 degrees of the kept pose for half a second, or below the sleep speeds
+// as long as Bullet itself waits before a body sleeps.
+constexpr btScalar kStillDistance = 0.02f;
+constexpr btScalar kStillCosHalfAngle = 0.99966f;  // cos(1.5 degrees): 3 degrees of turn
+constexpr float kStillTime = 0.5f;
+
+bool near_pose(const btTransform& a, const btTransform& b) {
+    if ((a.getOrigin() - b.getOrigin()).length2() > kStillDistance * kStillDistance) return false;
+    return btFabs(a.getRotation().dot(b.getRotation())) >= kStillCosHalfAngle;
+}
+bool still(const BodySlot& b) { return b.still_for >= kStillTime || b.rb->getDeactivationTime() > gDeactivationTime; }
+}  // namespace
+
+// Bodies that asked to rest when still are put to sleep with their whole island once every awake
+// body in it has kept its pose long enough: Bullet's own sleep reads speeds, which a trembling
+// ragdoll never drops below. An island with any other awake body (one that did not ask, or one
+// still moving) stays awake. Runs after the write-back, so the step's last poses are shown.
+void PhysicsWorld::rest_still_bodies(float dt) {
+    restless_islands_.clear();
+    bool any = false;
+    for (auto& bp : bodies_) {
+        BodySlot& b = *bp;
+        if (!b.rb || b.body->kinematic_ || !b.rb->isInWorld() || !b.rb->isActive()) continue;
+        const int island = b.rb->getIslandTag();
+        if (!b.body->rest_when_still_) {
+            if (island >= 0) restless_islands_.push_back(island);
+            continue;
+        }
+        const btTransform& t = b.rb->getWorldTransform();
+        // Woken (or new) since the last step, or off its pose: stillness starts again from here.
+        if (b.awake_step + 1 == steps_ && near_pose(t, b.still_pose)) {
+            b.still_for += dt;
+        } else {
+            b.still_pose = t;
+            b.still_for = 0.0f;
+        }
+        b.awake_step = steps_;
+        if (!still(b)) {
+            if (island >= 0) restless_islands_.push_back(island);
+        } else {
+            any = true;
+        }
+    }
+    if (!any) return;
+    for (auto& bp : bodies_) {
+        BodySlot& b = *bp;
+        if (!b.rb || b.body->kinematic_ || !b.body->rest_when_still_ || !b.rb->isInWorld() || !b.rb->isActive()) continue;
+        if (!still(b)) continue;
+        const int island = b.rb->getIslandTag();
+        if (island >= 0 && std::find(restless_islands_.begin(), restless_islands_.end(), island) != restless_islands_.end()) continue;
+        b.rb->setActivationState(ISLAND_SLEEPING);
+        b.rb->setLinearVelocity(btVector3(0, 0, 0));
+        b.rb->setAngularVelocity(btVector3(0, 0, 0));
+    }
+}
+
 void PhysicsWorld::step(float dt) {
     if (dt <= 0.0f) return;
     flush();
@@ -138,6 +195,7 @@ void PhysicsWorld::step(float dt) {
     ++steps_;
     rest_kinematic_bodies();
     write_back();
+    rest_still_bodies(dt);
     read_vehicles(dt);
     touches_->scan(bt_->dispatcher);
     deliver_events();

@@ -267,6 +267,7 @@ void PhysicsWorld::keep_room_for_moves() {
     const std::size_t bodies = bodies_.size() + spare_bodies_.size();
     if (moved_colliders_.capacity() < colliders) moved_colliders_.reserve(std::max(colliders, moved_colliders_.capacity() * 2));
     if (moved_bodies_.capacity() < bodies) moved_bodies_.reserve(std::max(bodies, moved_bodies_.capacity() * 2));
+    if (restless_islands_.capacity() < bodies) restless_islands_.reserve(std::max(bodies, restless_islands_.capacity() * 2));
 }
 
 void PhysicsWorld::add(Collider& c) {

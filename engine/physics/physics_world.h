@@ -177,6 +177,7 @@ private:
     void forget_rays_touching(const glm::vec3& at, float r);
     void bound_kept_rays();  // kept_lo_/kept_hi_ round the live rays
     void rest_kinematic_bodies();
+    void rest_still_bodies(float dt);
     void update_masks(detail::BodySlot& b);
     detail::BodySlot* owner_for(const Collider& c) const;
     // The slot of this world's body on the object itself, if it has one.
@@ -206,6 +207,7 @@ private:
     // Slots whose objects moved since the last sync, each once.
     std::vector<detail::ColliderSlot*> moved_colliders_;
     std::vector<detail::BodySlot*> moved_bodies_;
+    std::vector<int> restless_islands_;  // scratch of rest_still_bodies, room for every body
     std::uint64_t next_seq_ = 1;
     std::array<KeptRay, kKeptRays> kept_rays_{};
     int live_rays_ = 0;

@@ -57,6 +57,13 @@ public:
     float sleep_linear_speed() const { return sleep_linear_; }
     float sleep_angular_speed() const { return sleep_angular_; }
     void set_sleep_speeds(float linear, float angular);
+    // A body that trembles in place (a ragdoll's limbs against their joints and the ground) never
+    // drops below its sleep speeds. With this on it rests once it and every body it is joined to
+    // or lies on have stayed within a couple of centimetres and degrees of one pose for a second,
+    // whatever their speeds; it stays where it lies, still hit by rays, until something wakes it.
+    bool rests_when_still() const { return rest_when_still_; }
+
+    void set_rest_when_still(bool on) { rest_when_still_ = on; }
 
     void on_enable() override;
     void on_disable() override;
@@ -71,6 +78,7 @@ private:
     bool kinematic_ = false;
     bool gravity_ = true;
     bool freeze_rotation_ = false;
+    bool rest_when_still_ = false;
     float drag_ = 0.0f;
     float angular_drag_ = 0.05f;
     float sleep_linear_ = 0.8f;

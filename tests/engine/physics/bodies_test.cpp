@@ -177,5 +177,78 @@ TEST_F(Bodies, SceneLoadEmptiesTheWorldButKeepsObjectsKeptAcrossLoads) {
     EXPECT_EQ(names, (std::vector<std::string>{"fresh", "kept"}));
 }
 
+// A body that turns back and forth in place faster than its sleep speeds (a corpse's limb
+// trembling against its joint), floating so nothing but the test moves it.
+struct Trembler {
+    Object& o;
+    RigidBody& rb;
+    int turns = 0;
+    // Turns it the other way for the next step, unless it sleeps (a push would wake it).
+    void tremble() {
+        if (!rb.is_sleeping()) rb.set_angular_velocity({0.0f, (turns++ % 2) ? -1.5f : 1.5f, 0.0f});
+    }
+};
+
+Trembler trembler(testing::PhysicsTest& t, const glm::vec3& at, bool rests) {
+    Object& o = t.box("trembler", at, {0.4f, 0.4f, 0.4f});
+    RigidBody& rb = t.body(o);
+    rb.set_use_gravity(false);
+    rb.set_rest_when_still(rests);
+    return {o, rb};
+}
+
+// Bullet's sleep reads speeds, which a trembling body never drops below; one that asked to rest
+// when still sleeps once it keeps its pose, stays where it is for rays, and a push wakes it for
+// good (not put back to sleep on the spot).
+TEST_F(Bodies, ABodyTremblingInPlaceRestsWhenAskedAndAPushWakesIt) {
+    Trembler plain = trembler(*this, {-3, 2, 0}, false);
+    Trembler rests = trembler(*this, {3, 2, 0}, true);
+    for (int i = 0; i < 90; ++i) {
+        plain.tremble();
+        rests.tremble();
+        steps(1);
+    }
+    EXPECT_FALSE(plain.rb.is_sleeping()) << "above its sleep speeds all along";
+    ASSERT_TRUE(rests.rb.is_sleeping()) << "kept its pose for well over half a second";
+    EXPECT_NEAR(glm::length(rests.rb.angular_velocity()), 0.0f, 1e-6f) << "rests without its trembling";
+    const glm::vec3 lies = rests.o.position();
+    steps(60);
+    EXPECT_EQ(rests.o.position(), lies);
+    auto hit = physics.raycast({3, 5, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &rests.o);
+
+    rests.rb.add_force({0.0f, 0.0f, 0.5f}, ForceMode::VelocityChange);
+    steps(30);
+    EXPECT_FALSE(rests.rb.is_sleeping());
+    EXPECT_NEAR(rests.o.position().z, 30 * Time::kFixedStep * 0.5f, 0.01f) << "30 steps at 0.5 m/s";
+}
+
+// Rest is taken by a whole island: a body joined to one that did not ask keeps it awake, and once
+// both ask they sleep together.
+TEST_F(Bodies, ABodyRestsWhenStillOnlyWithEveryBodyJoinedToIt) {
+    Trembler limb = trembler(*this, {0, 2, 0}, true);
+    Object& trunk = box("trunk", {0, 2.6f, 0}, {0.6f, 0.6f, 0.6f});
+    RigidBody& trunk_body = body(trunk, 4.0f);
+    trunk_body.set_use_gravity(false);
+    auto& joint = limb.o.add<Joint>(&trunk_body);
+    joint.set_anchor({0.0f, 0.3f, 0.0f});
+    joint.set_axis({0.0f, 1.0f, 0.0f});
+    joint.set_limits(45.0f, 25.0f);
+    for (int i = 0; i < 90; ++i) {
+        limb.tremble();
+        steps(1);
+    }
+    EXPECT_FALSE(limb.rb.is_sleeping()) << "joined to a body that did not ask";
+    EXPECT_FALSE(trunk_body.is_sleeping());
+    trunk_body.set_rest_when_still(true);
+    for (int i = 0; i < 90; ++i) {
+        limb.tremble();
+        steps(1);
+    }
+    EXPECT_TRUE(limb.rb.is_sleeping());
+    EXPECT_TRUE(trunk_body.is_sleeping());
+}
+
 }  // namespace
 }  // namespace sp

@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include "engine/core/random.h"
+
 #include "engine/physics/physics_internal.h"
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -257,6 +259,52 @@ TEST_F(Queries, ARepeatedShortRaySeesEveryChangeNearIt) {
     crate.get<BoxCollider>()->set_enabled(false);
     floor.set_position({0, -3.5f, 10});
     EXPECT_FALSE(probe());
+}
+
+// A closest ray stops looking past the nearest hit it has found: across a seeded field of walls
+// and moving bodies, rays in every direction find exactly what the library's own full walk finds,
+// whichever of the two (the moving or the static) lies nearer.
+struct QueriesField : testing::PhysicsTest {};
+
+TEST_F(QueriesField, ClosestRaysFindWhatTheLibrarysFullWalkFinds) {
+    testing::PhysicsTest& t = *this;
+    Random rng(11);
+    for (int i = 0; i < 120; ++i)
+        t.box("wall", {rng.range(-30.0f, 30.0f), rng.range(0.0f, 4.0f), rng.range(-30.0f, 30.0f)},
+              {rng.range(0.5f, 4.0f), rng.range(0.5f, 4.0f), rng.range(0.5f, 4.0f)});
+    std::vector<Object*> walkers;
+    for (int i = 0; i < 20; ++i) {
+        Object& o = t.box("walker", {rng.range(-25.0f, 25.0f), 1.0f, rng.range(-25.0f, 25.0f)}, {0.6f, 1.8f, 0.6f});
+        t.body(o).set_kinematic(true);
+        walkers.push_back(&o);
+    }
+    int hits = 0, rays = 0, walker_hits = 0;
+    for (int round = 0; round < 5; ++round) {
+        for (Object* o : walkers) o->translate({rng.range(-0.5f, 0.5f), 0.0f, rng.range(-0.5f, 0.5f)});
+        t.steps(1);
+        for (int i = 0; i < 40; ++i, ++rays) {
+            const glm::vec3 from{rng.range(-35.0f, 35.0f), rng.range(0.2f, 3.0f), rng.range(-35.0f, 35.0f)};
+            // Every other ray aims at a walker, which a wall may hide.
+            const glm::vec3 dir = i % 2 ? walkers[i % walkers.size()]->position() - from
+                                        : glm::vec3(rng.range(-1.0f, 1.0f), rng.range(-0.2f, 0.2f), rng.range(-1.0f, 1.0f));
+            auto ours = t.physics.raycast(from, dir, 80.0f);
+            // The same end point as the query takes (it normalises the direction once more).
+            btVector3 a = detail::to_bt(from), b = detail::to_bt(from + dir / glm::length(dir) * 80.0f);
+            btCollisionWorld::ClosestRayResultCallback bare(a, b);
+            bare.m_collisionFilterGroup = bare.m_collisionFilterMask = -1;
+            t.physics.bullet().rayTest(a, b, bare);
+            ASSERT_EQ(ours.has_value(), bare.hasHit()) << "ray " << rays;
+            if (!ours) continue;
+            ++hits;
+            EXPECT_EQ(ours->distance, bare.m_closestHitFraction * 80.0f) << "ray " << rays;
+            const detail::ObjectInfo* info = detail::info_of(bare.m_collisionObject);
+            const Object* bare_object = info->body ? &info->body->body->object() : &info->collider->collider->object();
+            EXPECT_EQ(ours->rigid_body ? &ours->rigid_body->object() : ours->object, bare_object) << "ray " << rays;
+            walker_hits += ours->rigid_body != nullptr;
+        }
+    }
+    EXPECT_GT(hits, rays / 3) << "the field is crossed, not missed";
+    EXPECT_GT(walker_hits, 10) << "moving bodies are met first often enough";
 }
 
 }  // namespace
