@@ -1,5 +1,6 @@
 #include "engine/nav/nav_world.h"
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -20,7 +21,6 @@ namespace sp {
 
 namespace {
 
-constexpr int kMaxAgents = 128;
 constexpr int kMaxPath = 2048;
 static_assert(std::is_same_v<dtPolyRef, unsigned int>, "path_ holds Detour polygon refs");
 
@@ -81,7 +81,10 @@ dtCrowdAgentParams agent_params(const NavAgent& a) {
 }  // namespace
 
 NavWorld::NavWorld(NavBuildSettings settings)
-    : settings_(settings), filter_(std::make_unique<dtQueryFilter>()), path_(kMaxPath) {}
+    : settings_(settings), filter_(std::make_unique<dtQueryFilter>()), path_(kMaxPath) {
+    movers_.reserve(kMaxAgents);
+    parked_.reserve(kMaxAgents);
+}
 
 NavWorld::~NavWorld() {
     clear();
@@ -95,6 +98,7 @@ void NavWorld::clear() {
     crowd_ = nullptr;
     query_ = nullptr;
     mesh_.reset();
+    rest_.fill(Rest{});
 }
 
 bool NavWorld::build(World& world) {
@@ -164,6 +168,7 @@ void NavWorld::remove(NavAgent& a) {
 }
 
 void NavWorld::unplace(NavAgent& a) {
+    if (a.index_ >= 0) stir(a.index_);
     if (a.index_ >= 0 && crowd_) crowd_->removeAgent(a.index_);
     a.index_ = -1;
 }
@@ -182,6 +187,7 @@ void NavWorld::place(NavAgent& a) {
         return;
     }
     a.index_ = idx;
+    stir(idx);
     if (glm::distance(to_world(at), o.position()) > 1e-4f) o.set_position(to_world(at));
     a.synced_version_ = o.transform_version();
     a.synced_position_ = o.position();
@@ -215,12 +221,17 @@ bool NavWorld::steer(NavAgent& a) {
         return false;
     }
     a.complained_ = false;
-    if (!a.stopped_) crowd_->requestMoveTarget(a.index_, end, &target.x);
+    if (!a.stopped_) {
+        stir(a.index_);
+        crowd_->requestMoveTarget(a.index_, end, &target.x);
+    }
     return true;
 }
 
 void NavWorld::halt(NavAgent& a) {
     if (!crowd_ || a.index_ < 0) return;
+    // A resting agent has no target and no velocity already: halting it changes nothing.
+    if (!rest_[a.index_].at_rest) stir(a.index_);
     crowd_->resetMoveTarget(a.index_);
     dtCrowdAgent* ag = crowd_->getEditableAgent(a.index_);
     for (int i = 0; i < 3; ++i) ag->vel[i] = ag->nvel[i] = ag->dvel[i] = 0.0f;
@@ -229,7 +240,70 @@ void NavWorld::halt(NavAgent& a) {
 void NavWorld::retune(NavAgent& a) {
     if (!crowd_ || a.index_ < 0) return;
     dtCrowdAgentParams params = agent_params(a);
+    stir(a.index_);
     crowd_->updateAgentParameters(a.index_, &params);
+}
+
+void NavWorld::stir(int index) {
+    if (index >= 0 && index < kMaxAgents) rest_[index].at_rest = rest_[index].parked = false;
+}
+
+// Leaves out of this update every resting agent with no other agent near it that is not resting
+// as well: "near" is any agent's reach for neighbours and a margin, so no agent that is updated
+// can meet one that is not, and each one left out would have been worked out to stay as it is.
+void NavWorld::park_resting() {
+    movers_.clear();
+    parked_.clear();
+    float reach = 0.0f;
+    const int n = crowd_->getAgentCount();
+    for (int i = 0; i < n; ++i) {
+        const dtCrowdAgent* ag = crowd_->getAgent(i);
+        if (!ag->active) continue;
+        reach = std::max(reach, ag->params.collisionQueryRange);
+        (rest_[i].at_rest && rest_still_agents ? parked_ : movers_).push_back(i);
+    }
+    constexpr float kMargin = 0.5f;
+    const float near2 = (reach + kMargin) * (reach + kMargin);
+    // An agent that must move may stir a resting one, which may stir another: until none does.
+    for (std::size_t checked = 0; checked < movers_.size(); ++checked) {
+        const float* m = crowd_->getAgent(movers_[checked])->npos;
+        for (std::size_t k = 0; k < parked_.size();) {
+            const float* p = crowd_->getAgent(parked_[k])->npos;
+            const float dx = p[0] - m[0], dz = p[2] - m[2];
+            if (dx * dx + dz * dz < near2) {
+                movers_.push_back(parked_[k]);
+                parked_[k] = parked_.back();
+                parked_.pop_back();
+            } else {
+                ++k;
+            }
+        }
+    }
+    for (int i : movers_) {
+        const dtCrowdAgent* ag = crowd_->getAgent(i);
+        Rest& r = rest_[i];
+        r.parked = false;
+        r.still_before = ag->targetState == DT_CROWDAGENT_TARGET_NONE && dtVlenSqr(ag->vel) == 0.0f && dtVlenSqr(ag->dvel) == 0.0f;
+        dtVcopy(r.pos, ag->npos);
+    }
+    for (int i : parked_) {
+        rest_[i].parked = true;
+        crowd_->getEditableAgent(i)->state = DT_CROWDAGENT_STATE_INVALID;
+    }
+    updated_ = static_cast<int>(movers_.size());
+}
+
+// After the update: the left-out agents walk again, and an updated agent that stood still and
+// was left exactly where and as it was is at rest.
+void NavWorld::note_rest() {
+    for (int i : parked_) crowd_->getEditableAgent(i)->state = DT_CROWDAGENT_STATE_WALKING;
+    for (int i : movers_) {
+        const dtCrowdAgent* ag = crowd_->getAgent(i);
+        Rest& r = rest_[i];
+        r.at_rest = r.still_before && ag->state == DT_CROWDAGENT_STATE_WALKING && ag->targetState == DT_CROWDAGENT_TARGET_NONE &&
+                    dtVlenSqr(ag->vel) == 0.0f && dtVlenSqr(ag->nvel) == 0.0f && dtVlenSqr(ag->dvel) == 0.0f &&
+                    ag->npos[0] == r.pos[0] && ag->npos[1] == r.pos[1] && ag->npos[2] == r.pos[2];
+    }
 }
 
 void NavWorld::before_frame(World& world) {
@@ -245,9 +319,11 @@ void NavWorld::before_frame(World& world) {
     }
     const float dt = world.time().delta;
     if (dt <= 0.0f) return;
+    park_resting();
     crowd_->update(dt, nullptr);
+    note_rest();
     for (auto* a : agents_) {
-        if (a->index_ < 0) continue;
+        if (a->index_ < 0 || rest_[a->index_].parked) continue;
         const dtCrowdAgent* ag = crowd_->getAgent(a->index_);
         Object& o = a->object();
         glm::vec3 at = to_world(glm::vec3(ag->npos[0], ag->npos[1], ag->npos[2]));
