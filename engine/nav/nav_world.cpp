@@ -279,10 +279,22 @@ void NavWorld::park_resting() {
             }
         }
     }
-    for (int i : movers_) {
-        const dtCrowdAgent* ag = crowd_->getAgent(i);
+    for (std::size_t k = 0; k < movers_.size(); ++k) {
+        const int i = movers_[k];
+        dtCrowdAgent* ag = crowd_->getEditableAgent(i);
         Rest& r = rest_[i];
         r.parked = false;
+        // Avoidance steers round other agents; with none near, the corridor alone keeps the
+        // agent off the walls and it walks the way it wants. (One the last update found
+        // neighbours for is not alone; the others are checked.)
+        bool alone = ag->nneis == 0;
+        for (std::size_t j = 0; j < movers_.size() && alone; ++j) {
+            const float* o = crowd_->getAgent(movers_[j])->npos;
+            const float dx = o[0] - ag->npos[0], dz = o[2] - ag->npos[2];
+            alone = j == k || dx * dx + dz * dz >= near2;
+        }
+        if (alone) ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+        else ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         r.still_before = ag->targetState == DT_CROWDAGENT_TARGET_NONE && dtVlenSqr(ag->vel) == 0.0f && dtVlenSqr(ag->dvel) == 0.0f;
         dtVcopy(r.pos, ag->npos);
     }

@@ -246,6 +246,20 @@ TEST_F(Nav, AgentsLeftOutWhileStillEndEveryFrameWhereTheFullCrowdPutsThem) {
     EXPECT_EQ(most, 5) << "and all came back while the walker went by";
 }
 
+// Avoidance is left off for an agent with nobody near; two walking head-on still step round
+// each other and both arrive.
+TEST_F(Nav, AgentsMeetingHeadOnStepRoundEachOther) {
+    slab("floor", {0, -0.5f, 0}, {20, 1, 20}, true);
+    nav.build(*w);
+    NavAgent& east = agent({-8, 0, 0});
+    NavAgent& west = agent({8, 0, 0});
+    east.set_destination({8, 0, 0});
+    west.set_destination({-8, 0, 0});
+    w.seconds(9.0f);
+    EXPECT_LT(glm::distance(east.object().position(), glm::vec3(8, 0, 0)), 0.3f);
+    EXPECT_LT(glm::distance(west.object().position(), glm::vec3(-8, 0, 0)), 0.3f);
+}
+
 // A square floor of two walkable triangles facing up, `half` metres each way.
 NavGeometry floor_geometry(float half) {
     NavGeometry g;
