@@ -99,6 +99,7 @@ void NavWorld::clear() {
     query_ = nullptr;
     mesh_.reset();
     rest_.fill(Rest{});
+    updates_ = 0;
 }
 
 bool NavWorld::build(World& world) {
@@ -263,6 +264,7 @@ void NavWorld::park_resting() {
         (rest_[i].at_rest && rest_still_agents ? parked_ : movers_).push_back(i);
     }
     constexpr float kMargin = 0.5f;
+    constexpr unsigned kShortcutEvery = 4;
     const float near2 = (reach + kMargin) * (reach + kMargin);
     // An agent that must move may stir a resting one, which may stir another: until none does.
     for (std::size_t checked = 0; checked < movers_.size(); ++checked) {
@@ -293,8 +295,12 @@ void NavWorld::park_resting() {
             const float dx = o[0] - ag->npos[0], dz = o[2] - ag->npos[2];
             alone = j == k || dx * dx + dz * dz >= near2;
         }
-        if (alone) ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
-        else ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        unsigned char flags = ag->params.updateFlags & static_cast<unsigned char>(~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS));
+        if (!alone) flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        // The shortcut along the corridor (a ray over the mesh) is looked for on one frame in
+        // four, each agent on its own frame: a corridor drifts from the best one slowly.
+        if ((updates_ + static_cast<unsigned>(i)) % kShortcutEvery == 0) flags |= DT_CROWD_OPTIMIZE_VIS;
+        ag->params.updateFlags = flags;
         r.still_before = ag->targetState == DT_CROWDAGENT_TARGET_NONE && dtVlenSqr(ag->vel) == 0.0f && dtVlenSqr(ag->dvel) == 0.0f;
         dtVcopy(r.pos, ag->npos);
     }
@@ -303,6 +309,7 @@ void NavWorld::park_resting() {
         crowd_->getEditableAgent(i)->state = DT_CROWDAGENT_STATE_INVALID;
     }
     updated_ = static_cast<int>(movers_.size());
+    ++updates_;
 }
 
 // After the update: the left-out agents walk again, and an updated agent that stood still and

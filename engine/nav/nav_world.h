@@ -93,6 +93,7 @@ private:
     std::array<Rest, kMaxAgents> rest_{};
     std::vector<int> movers_, parked_;  // scratch of park_resting, sized at construction
     int updated_ = 0;
+    unsigned updates_ = 0;  // crowd updates since the mesh was built
 };
 
 }  // namespace sp
