@@ -99,6 +99,7 @@ void NavWorld::clear() {
     query_ = nullptr;
     mesh_.reset();
     rest_.fill(Rest{});
+    slots_.fill(nullptr);
     updates_ = 0;
 }
 
@@ -123,6 +124,7 @@ bool NavWorld::build(World& world) {
         return false;
     }
     set_avoidance(*crowd_);
+    for (int i = 0; i < kMaxAgents; ++i) slots_[i] = crowd_->getEditableAgent(i);
     for (auto* a : agents_) place(*a);
     return true;
 }
@@ -256,9 +258,9 @@ void NavWorld::park_resting() {
     movers_.clear();
     parked_.clear();
     float reach = 0.0f;
-    const int n = crowd_->getAgentCount();
+    const int n = crowd_->getAgentCount();  // the slots, in use or not
     for (int i = 0; i < n; ++i) {
-        const dtCrowdAgent* ag = crowd_->getAgent(i);
+        const dtCrowdAgent* ag = slots_[i];
         if (!ag->active) continue;
         reach = std::max(reach, ag->params.collisionQueryRange);
         (rest_[i].at_rest && rest_still_agents ? parked_ : movers_).push_back(i);
@@ -268,9 +270,9 @@ void NavWorld::park_resting() {
     const float near2 = (reach + kMargin) * (reach + kMargin);
     // An agent that must move may stir a resting one, which may stir another: until none does.
     for (std::size_t checked = 0; checked < movers_.size(); ++checked) {
-        const float* m = crowd_->getAgent(movers_[checked])->npos;
+        const float* m = slots_[movers_[checked]]->npos;
         for (std::size_t k = 0; k < parked_.size();) {
-            const float* p = crowd_->getAgent(parked_[k])->npos;
+            const float* p = slots_[parked_[k]]->npos;
             const float dx = p[0] - m[0], dz = p[2] - m[2];
             if (dx * dx + dz * dz < near2) {
                 movers_.push_back(parked_[k]);
@@ -283,7 +285,7 @@ void NavWorld::park_resting() {
     }
     for (std::size_t k = 0; k < movers_.size(); ++k) {
         const int i = movers_[k];
-        dtCrowdAgent* ag = crowd_->getEditableAgent(i);
+        dtCrowdAgent* ag = slots_[i];
         Rest& r = rest_[i];
         r.parked = false;
         // Avoidance steers round other agents; with none near, the corridor alone keeps the
@@ -291,7 +293,7 @@ void NavWorld::park_resting() {
         // neighbours for is not alone; the others are checked.)
         bool alone = ag->nneis == 0;
         for (std::size_t j = 0; j < movers_.size() && alone; ++j) {
-            const float* o = crowd_->getAgent(movers_[j])->npos;
+            const float* o = slots_[movers_[j]]->npos;
             const float dx = o[0] - ag->npos[0], dz = o[2] - ag->npos[2];
             alone = j == k || dx * dx + dz * dz >= near2;
         }
@@ -306,7 +308,7 @@ void NavWorld::park_resting() {
     }
     for (int i : parked_) {
         rest_[i].parked = true;
-        crowd_->getEditableAgent(i)->state = DT_CROWDAGENT_STATE_INVALID;
+        slots_[i]->state = DT_CROWDAGENT_STATE_INVALID;
     }
     updated_ = static_cast<int>(movers_.size());
     ++updates_;
@@ -315,9 +317,9 @@ void NavWorld::park_resting() {
 // After the update: the left-out agents walk again, and an updated agent that stood still and
 // was left exactly where and as it was is at rest.
 void NavWorld::note_rest() {
-    for (int i : parked_) crowd_->getEditableAgent(i)->state = DT_CROWDAGENT_STATE_WALKING;
+    for (int i : parked_) slots_[i]->state = DT_CROWDAGENT_STATE_WALKING;
     for (int i : movers_) {
-        const dtCrowdAgent* ag = crowd_->getAgent(i);
+        const dtCrowdAgent* ag = slots_[i];
         Rest& r = rest_[i];
         r.at_rest = r.still_before && ag->state == DT_CROWDAGENT_STATE_WALKING && ag->targetState == DT_CROWDAGENT_TARGET_NONE &&
                     dtVlenSqr(ag->vel) == 0.0f && dtVlenSqr(ag->nvel) == 0.0f && dtVlenSqr(ag->dvel) == 0.0f &&
@@ -343,13 +345,24 @@ void NavWorld::before_frame(World& world) {
     note_rest();
     for (auto* a : agents_) {
         if (a->index_ < 0 || rest_[a->index_].parked) continue;
-        const dtCrowdAgent* ag = crowd_->getAgent(a->index_);
+        const dtCrowdAgent* ag = slots_[a->index_];
         Object& o = a->object();
         glm::vec3 at = to_world(glm::vec3(ag->npos[0], ag->npos[1], ag->npos[2]));
-        if (glm::distance(at, o.position()) > 1e-5f) o.set_position(at);
+        const bool step = glm::distance(at, o.position()) > 1e-5f;
         glm::vec2 flat(ag->vel[0], ag->vel[2]);
-        if (a->update_rotation && glm::length(flat) > 0.1f)
-            o.set_rotation(glm::angleAxis(std::atan2(flat.x, flat.y), glm::vec3(0, 1, 0)));
+        const bool turn = a->update_rotation && glm::length(flat) > 0.1f;
+        const glm::quat facing = turn ? glm::angleAxis(std::atan2(flat.x, flat.y), glm::vec3(0, 1, 0)) : glm::quat();
+        if (step && turn) {
+            // One move for the soldier and every part he carries, not one for the step and one
+            // for the turn.
+            const Object* parent = o.parent();
+            o.set_local_pose(parent ? parent->inverse_transform_point(at) : at,
+                             parent ? glm::inverse(parent->rotation()) * facing : facing);
+        } else if (step) {
+            o.set_position(at);
+        } else if (turn) {
+            o.set_rotation(facing);
+        }
         a->synced_version_ = o.transform_version();
         a->synced_position_ = o.position();
     }

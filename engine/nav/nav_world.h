@@ -15,6 +15,7 @@
 #include "engine/nav/nav_mesh_builder.h"
 
 class dtCrowd;
+struct dtCrowdAgent;
 class dtNavMeshQuery;
 class dtQueryFilter;
 
@@ -91,6 +92,7 @@ private:
     mutable std::vector<unsigned int> path_;  // scratch for path checks (Detour polygon refs)
     static constexpr int kMaxAgents = 128;
     std::array<Rest, kMaxAgents> rest_{};
+    std::array<dtCrowdAgent*, kMaxAgents> slots_{};  // the crowd's agents, by index
     std::vector<int> movers_, parked_;  // scratch of park_resting, sized at construction
     int updated_ = 0;
     unsigned updates_ = 0;  // crowd updates since the mesh was built
