@@ -51,14 +51,14 @@ NavGeometry collect_geometry(World& world) {
 }
 
 // The avoidance every agent uses: the library's weights, with velocities sampled in 5 directions
-// on 2 rings and refined twice (22 samples an agent a frame rather than 75), enough to steer
-// soldiers round each other.
+// on 2 rings and refined three times (33 samples an agent a frame rather than 75), enough to
+// steer soldiers round each other.
 constexpr unsigned char kAvoidanceType = 3;
 void set_avoidance(dtCrowd& crowd) {
     dtObstacleAvoidanceParams p = *crowd.getObstacleAvoidanceParams(kAvoidanceType);
     p.adaptiveDivs = 5;
     p.adaptiveRings = 2;
-    p.adaptiveDepth = 2;
+    p.adaptiveDepth = 3;
     crowd.setObstacleAvoidanceParams(kAvoidanceType, &p);
 }
 
