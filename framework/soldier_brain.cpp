@@ -525,9 +525,8 @@ void SoldierBrain::turn_toward(const glm::vec3& point, float dt) {
     object().rotate({0.0f, 1.0f, 0.0f}, turn, Space::World);
 }
 
-void SoldierBrain::step_sounds(float dt) {
+void SoldierBrain::step_sounds(float dt, bool walking) {
     NavAgent* a = agent.get();
-    const bool walking = a && a->enabled() && a->has_path() && !a->is_stopped();
     if (!walking || !voice || !stepClip_ || !playerTransform) {
         stepLeft_ = 0.0f;
         return;
@@ -546,11 +545,12 @@ void SoldierBrain::on_frame() {
     if (dt <= 0.0f) return;
     if (state == BrainState::Attack && target) {
         turn_toward(lastSeenTargetPos, dt);
-    } else if (state == BrainState::Search) {
-        NavAgent* a = agent.get();
-        if (!a || !a->has_path() || a->is_stopped()) turn_toward(searchPoint, dt);
     }
-    step_sounds(dt);
+    // Whether his legs are walking, asked once a frame (it adds up the corners ahead).
+    NavAgent* a = agent.get();
+    const bool moving = a && a->has_path() && !a->is_stopped();
+    if (state == BrainState::Search && !moving) turn_toward(searchPoint, dt);
+    step_sounds(dt, moving && a->enabled());
     playerIsBehind = false;
     if (playerTransform && playerTransform->shown()) {
         glm::vec3 to = playerTransform->position() - object().position();
@@ -561,7 +561,7 @@ void SoldierBrain::on_frame() {
     if (Animator* anim = animator.get(); anim && anim->enabled()) {
         int s = 0;
         if (state == BrainState::Attack) s = 3;
-        else if (NavAgent* a = agent.get(); a && a->has_path() && !a->is_stopped()) s = a->speed() > walkSpeed ? 2 : 1;
+        else if (moving) s = a->speed() > walkSpeed ? 2 : 1;
         anim->SetInteger("AnimState", s);
     }
 }

@@ -172,7 +172,7 @@ private:
     void pick_patrol();
     void strafe(const glm::vec3& foe);
     void turn_toward(const glm::vec3& point, float dt);
-    void step_sounds(float dt);
+    void step_sounds(float dt, bool walking);
     void on_spotted();
 
     Ref<Object> knownTarget_;

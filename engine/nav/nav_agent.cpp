@@ -26,6 +26,8 @@ void NavAgent::on_destroy() {
 }
 
 void NavAgent::set_speed(float s) {
+    // Brains set the speed each time they pick a walk: the same speed changes nothing.
+    if (std::max(0.0f, s) == speed_) return;
     speed_ = std::max(0.0f, s);
     if (nav_) nav_->retune(*this);
 }

@@ -1,5 +1,6 @@
 #include "engine/nav/nav_world.h"
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -20,7 +21,6 @@ namespace sp {
 
 namespace {
 
-constexpr int kMaxAgents = 128;
 constexpr int kMaxPath = 2048;
 static_assert(std::is_same_v<dtPolyRef, unsigned int>, "path_ holds Detour polygon refs");
 
@@ -81,7 +81,10 @@ dtCrowdAgentParams agent_params(const NavAgent& a) {
 }  // namespace
 
 NavWorld::NavWorld(NavBuildSettings settings)
-    : settings_(settings), filter_(std::make_unique<dtQueryFilter>()), path_(kMaxPath) {}
+    : settings_(settings), filter_(std::make_unique<dtQueryFilter>()), path_(kMaxPath) {
+    movers_.reserve(kMaxAgents);
+    parked_.reserve(kMaxAgents);
+}
 
 NavWorld::~NavWorld() {
     clear();
@@ -95,6 +98,9 @@ void NavWorld::clear() {
     crowd_ = nullptr;
     query_ = nullptr;
     mesh_.reset();
+    rest_.fill(Rest{});
+    slots_.fill(nullptr);
+    updates_ = 0;
 }
 
 bool NavWorld::build(World& world) {
@@ -118,6 +124,7 @@ bool NavWorld::build(World& world) {
         return false;
     }
     set_avoidance(*crowd_);
+    for (int i = 0; i < kMaxAgents; ++i) slots_[i] = crowd_->getEditableAgent(i);
     for (auto* a : agents_) place(*a);
     return true;
 }
@@ -164,6 +171,7 @@ void NavWorld::remove(NavAgent& a) {
 }
 
 void NavWorld::unplace(NavAgent& a) {
+    if (a.index_ >= 0) stir(a.index_);
     if (a.index_ >= 0 && crowd_) crowd_->removeAgent(a.index_);
     a.index_ = -1;
 }
@@ -182,6 +190,7 @@ void NavWorld::place(NavAgent& a) {
         return;
     }
     a.index_ = idx;
+    stir(idx);
     if (glm::distance(to_world(at), o.position()) > 1e-4f) o.set_position(to_world(at));
     a.synced_version_ = o.transform_version();
     a.synced_position_ = o.position();
@@ -215,12 +224,17 @@ bool NavWorld::steer(NavAgent& a) {
         return false;
     }
     a.complained_ = false;
-    if (!a.stopped_) crowd_->requestMoveTarget(a.index_, end, &target.x);
+    if (!a.stopped_) {
+        stir(a.index_);
+        crowd_->requestMoveTarget(a.index_, end, &target.x);
+    }
     return true;
 }
 
 void NavWorld::halt(NavAgent& a) {
     if (!crowd_ || a.index_ < 0) return;
+    // A resting agent has no target and no velocity already: halting it changes nothing.
+    if (!rest_[a.index_].at_rest) stir(a.index_);
     crowd_->resetMoveTarget(a.index_);
     dtCrowdAgent* ag = crowd_->getEditableAgent(a.index_);
     for (int i = 0; i < 3; ++i) ag->vel[i] = ag->nvel[i] = ag->dvel[i] = 0.0f;
@@ -229,7 +243,88 @@ void NavWorld::halt(NavAgent& a) {
 void NavWorld::retune(NavAgent& a) {
     if (!crowd_ || a.index_ < 0) return;
     dtCrowdAgentParams params = agent_params(a);
+    stir(a.index_);
     crowd_->updateAgentParameters(a.index_, &params);
+}
+
+void NavWorld::stir(int index) {
+    if (index >= 0 && index < kMaxAgents) rest_[index].at_rest = rest_[index].parked = false;
+}
+
+// Leaves out of this update every resting agent with no other agent near it that is not resting
+// as well: "near" is any agent's reach for neighbours and a margin, so no agent that is updated
+// can meet one that is not, and each one left out would have been worked out to stay as it is.
+void NavWorld::park_resting() {
+    movers_.clear();
+    parked_.clear();
+    float reach = 0.0f;
+    const int n = crowd_->getAgentCount();  // the slots, in use or not
+    for (int i = 0; i < n; ++i) {
+        const dtCrowdAgent* ag = slots_[i];
+        if (!ag->active) continue;
+        reach = std::max(reach, ag->params.collisionQueryRange);
+        (rest_[i].at_rest && rest_still_agents ? parked_ : movers_).push_back(i);
+    }
+    constexpr float kMargin = 0.5f;
+    constexpr unsigned kShortcutEvery = 4;
+    const float near2 = (reach + kMargin) * (reach + kMargin);
+    // An agent that must move may stir a resting one, which may stir another: until none does.
+    for (std::size_t checked = 0; checked < movers_.size(); ++checked) {
+        const float* m = slots_[movers_[checked]]->npos;
+        for (std::size_t k = 0; k < parked_.size();) {
+            const float* p = slots_[parked_[k]]->npos;
+            const float dx = p[0] - m[0], dz = p[2] - m[2];
+            if (dx * dx + dz * dz < near2) {
+                movers_.push_back(parked_[k]);
+                parked_[k] = parked_.back();
+                parked_.pop_back();
+            } else {
+                ++k;
+            }
+        }
+    }
+    for (std::size_t k = 0; k < movers_.size(); ++k) {
+        const int i = movers_[k];
+        dtCrowdAgent* ag = slots_[i];
+        Rest& r = rest_[i];
+        r.parked = false;
+        // Avoidance steers round other agents; with none near, the corridor alone keeps the
+        // agent off the walls and it walks the way it wants. (One the last update found
+        // neighbours for is not alone; the others are checked.)
+        bool alone = ag->nneis == 0;
+        for (std::size_t j = 0; j < movers_.size() && alone; ++j) {
+            const float* o = slots_[movers_[j]]->npos;
+            const float dx = o[0] - ag->npos[0], dz = o[2] - ag->npos[2];
+            alone = j == k || dx * dx + dz * dz >= near2;
+        }
+        unsigned char flags = ag->params.updateFlags & static_cast<unsigned char>(~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS));
+        if (!alone) flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        // The shortcut along the corridor (a ray over the mesh) is looked for on one frame in
+        // four, each agent on its own frame: a corridor drifts from the best one slowly.
+        if ((updates_ + static_cast<unsigned>(i)) % kShortcutEvery == 0) flags |= DT_CROWD_OPTIMIZE_VIS;
+        ag->params.updateFlags = flags;
+        r.still_before = ag->targetState == DT_CROWDAGENT_TARGET_NONE && dtVlenSqr(ag->vel) == 0.0f && dtVlenSqr(ag->dvel) == 0.0f;
+        dtVcopy(r.pos, ag->npos);
+    }
+    for (int i : parked_) {
+        rest_[i].parked = true;
+        slots_[i]->state = DT_CROWDAGENT_STATE_INVALID;
+    }
+    updated_ = static_cast<int>(movers_.size());
+    ++updates_;
+}
+
+// After the update: the left-out agents walk again, and an updated agent that stood still and
+// was left exactly where and as it was is at rest.
+void NavWorld::note_rest() {
+    for (int i : parked_) slots_[i]->state = DT_CROWDAGENT_STATE_WALKING;
+    for (int i : movers_) {
+        const dtCrowdAgent* ag = slots_[i];
+        Rest& r = rest_[i];
+        r.at_rest = r.still_before && ag->state == DT_CROWDAGENT_STATE_WALKING && ag->targetState == DT_CROWDAGENT_TARGET_NONE &&
+                    dtVlenSqr(ag->vel) == 0.0f && dtVlenSqr(ag->nvel) == 0.0f && dtVlenSqr(ag->dvel) == 0.0f &&
+                    ag->npos[0] == r.pos[0] && ag->npos[1] == r.pos[1] && ag->npos[2] == r.pos[2];
+    }
 }
 
 void NavWorld::before_frame(World& world) {
@@ -245,16 +340,29 @@ void NavWorld::before_frame(World& world) {
     }
     const float dt = world.time().delta;
     if (dt <= 0.0f) return;
+    park_resting();
     crowd_->update(dt, nullptr);
+    note_rest();
     for (auto* a : agents_) {
-        if (a->index_ < 0) continue;
-        const dtCrowdAgent* ag = crowd_->getAgent(a->index_);
+        if (a->index_ < 0 || rest_[a->index_].parked) continue;
+        const dtCrowdAgent* ag = slots_[a->index_];
         Object& o = a->object();
         glm::vec3 at = to_world(glm::vec3(ag->npos[0], ag->npos[1], ag->npos[2]));
-        if (glm::distance(at, o.position()) > 1e-5f) o.set_position(at);
+        const bool step = glm::distance(at, o.position()) > 1e-5f;
         glm::vec2 flat(ag->vel[0], ag->vel[2]);
-        if (a->update_rotation && glm::length(flat) > 0.1f)
-            o.set_rotation(glm::angleAxis(std::atan2(flat.x, flat.y), glm::vec3(0, 1, 0)));
+        const bool turn = a->update_rotation && glm::length(flat) > 0.1f;
+        const glm::quat facing = turn ? glm::angleAxis(std::atan2(flat.x, flat.y), glm::vec3(0, 1, 0)) : glm::quat();
+        if (step && turn) {
+            // One move for the soldier and every part he carries, not one for the step and one
+            // for the turn.
+            const Object* parent = o.parent();
+            o.set_local_pose(parent ? parent->inverse_transform_point(at) : at,
+                             parent ? glm::inverse(parent->rotation()) * facing : facing);
+        } else if (step) {
+            o.set_position(at);
+        } else if (turn) {
+            o.set_rotation(facing);
+        }
         a->synced_version_ = o.transform_version();
         a->synced_position_ = o.position();
     }

@@ -5,6 +5,7 @@
 // those on or under a NavSurface are walkable, the rest are obstacles. Agents walk on a Detour
 // crowd every frame of game time (so they stand still while the time scale is 0).
 
+#include <array>
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "engine/nav/nav_mesh_builder.h"
 
 class dtCrowd;
+struct dtCrowdAgent;
 class dtNavMeshQuery;
 class dtQueryFilter;
 
@@ -57,7 +59,26 @@ public:
     void retune(NavAgent& a);    // speed and size changed
     dtCrowd* crowd() const { return crowd_; }
 
+    // Leaves agents that stand still with nobody near out of the crowd's update (they come back
+    // the moment anything could move them); off, every agent is worked out every frame.
+    bool rest_still_agents = true;
+    // Agents the last update left in the crowd's update (the others rest), for tests and figures.
+    int agents_updated() const { return updated_; }
+
 private:
+    // An agent standing still with nobody near would be worked out by the crowd to stand still
+    // again: it is left out of the update (it still counts as an obstacle) until something
+    // touches it or another agent comes near.
+    struct Rest {
+        float pos[3] = {0.0f, 0.0f, 0.0f};  // before the update it took part in
+        bool still_before = false;           // no target, no velocity before that update
+        bool at_rest = false;                // and the update changed nothing
+        bool parked = false;                 // left out of the current update
+    };
+    void stir(int index);  // something changed an agent: it takes part in the next update
+    void park_resting();
+    void note_rest();
+
     unsigned long long poly_near(const glm::vec3& p, float reach, glm::vec3* snapped) const;
     // Recast's surface sits about one cell above the geometry; objects stand on the geometry.
     glm::vec3 to_world(const glm::vec3& mesh_point) const { return mesh_point - glm::vec3(0.0f, settings_.cell_height, 0.0f); }
@@ -69,6 +90,12 @@ private:
     std::unique_ptr<dtQueryFilter> filter_;
     std::vector<NavAgent*> agents_;
     mutable std::vector<unsigned int> path_;  // scratch for path checks (Detour polygon refs)
+    static constexpr int kMaxAgents = 128;
+    std::array<Rest, kMaxAgents> rest_{};
+    std::array<dtCrowdAgent*, kMaxAgents> slots_{};  // the crowd's agents, by index
+    std::vector<int> movers_, parked_;  // scratch of park_resting, sized at construction
+    int updated_ = 0;
+    unsigned updates_ = 0;  // crowd updates since the mesh was built
 };
 
 }  // namespace sp

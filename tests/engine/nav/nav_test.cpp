@@ -195,6 +195,71 @@ TEST_F(Nav, SceneLoadBuildsTheMeshAndPlacesAgentsBuiltWithIt) {
         << "the destination given during the build is walked to once the mesh exists";
 }
 
+// Standing agents left out of the crowd's update must end every frame exactly where a crowd
+// that works out every agent puts them: a walker passing by, or put by hand against one who stands still, a pair
+// standing too close (pushed apart), one alone, one halted again and again, one moved by hand.
+TEST_F(Nav, AgentsLeftOutWhileStillEndEveryFrameWhereTheFullCrowdPutsThem) {
+    auto play = [this](bool rest, int* fewest_updated, int* most_updated) {
+        testing::TestWorld tw;
+        NavWorld& n = install_navigation(*tw);
+        n.rest_still_agents = rest;
+        auto slab_in = [&](const glm::vec3& at, const glm::vec3& size, bool walkable) {
+            Object& o = tw->create("slab");
+            o.set_position(at);
+            o.add<BoxCollider>(size);
+            if (walkable) o.add<NavSurface>();
+        };
+        slab_in({0, -0.5f, 0}, {20, 1, 20}, true);
+        slab_in({0, 1, 0}, {12, 2, 1}, false);
+        n.build(*tw);
+        std::vector<NavAgent*> all;
+        for (glm::vec3 at : {glm::vec3(8, 0, 8), glm::vec3(-3, 0, 6), glm::vec3(-2.6f, 0, 6), glm::vec3(5, 0, -5), glm::vec3(-8, 0, -5)}) {
+            Object& o = tw->create("agent");
+            o.set_position(at);
+            all.push_back(&o.add<NavAgent>(3.5f));
+        }
+        NavAgent& walker = *all.back();
+        walker.set_destination({5, 0, -5});  // into the one standing there
+        std::vector<glm::vec3> track;
+        *fewest_updated = 99;
+        *most_updated = 0;
+        for (int frame = 0; frame < 60 * 14; ++frame) {
+            if (frame == 60 * 6) walker.set_destination({-2.8f, 0, 6.0f});  // between the pair
+            if (frame == 60 * 10) walker.stop();
+            if (frame == 60 * 11) walker.object().set_position(all[3]->object().position() + glm::vec3(0.6f, 0, 0));
+            if (frame % 15 == 0) all[3]->stop();  // as an idle brain halts its legs each think
+            if (frame == 60 * 12) all[0]->object().set_position({7, 0, 8});
+            tw.frames(1);
+            *fewest_updated = std::min(*fewest_updated, n.agents_updated());
+            *most_updated = std::max(*most_updated, n.agents_updated());
+            for (NavAgent* a : all) track.push_back(a->object().position());
+        }
+        return track;
+    };
+    int fewest = 0, most = 0, unused = 0;
+    const std::vector<glm::vec3> full = play(false, &unused, &unused);
+    const std::vector<glm::vec3> resting = play(true, &fewest, &most);
+    ASSERT_EQ(full.size(), resting.size());
+    for (std::size_t i = 0; i < full.size(); ++i)
+        ASSERT_EQ(full[i], resting[i]) << "agent " << i % 5 << " at frame " << i / 5;
+    EXPECT_LE(fewest, 1) << "the still ones were left out";
+    EXPECT_EQ(most, 5) << "and all came back while the walker went by";
+}
+
+// Avoidance is left off for an agent with nobody near; two walking head-on still step round
+// each other and both arrive.
+TEST_F(Nav, AgentsMeetingHeadOnStepRoundEachOther) {
+    slab("floor", {0, -0.5f, 0}, {20, 1, 20}, true);
+    nav.build(*w);
+    NavAgent& east = agent({-8, 0, 0});
+    NavAgent& west = agent({8, 0, 0});
+    east.set_destination({8, 0, 0});
+    west.set_destination({-8, 0, 0});
+    w.seconds(9.0f);
+    EXPECT_LT(glm::distance(east.object().position(), glm::vec3(8, 0, 0)), 0.3f);
+    EXPECT_LT(glm::distance(west.object().position(), glm::vec3(-8, 0, 0)), 0.3f);
+}
+
 // A square floor of two walkable triangles facing up, `half` metres each way.
 NavGeometry floor_geometry(float half) {
     NavGeometry g;
