@@ -351,6 +351,7 @@ private:
     // shown inside a nested walk) finds room rather than growing a list.
     static constexpr std::size_t kScheduleCapacity = 512;  // scheduled calls and routines
     static constexpr std::size_t kSpareNames = 256;  // more than any scene has in flight at once
+    static constexpr std::size_t kScheduledNameRoom = 48;  // longer than any operation's name
     static constexpr std::size_t kScratchDepth = 4;
     static constexpr std::size_t kScratchCapacity = 256;
     template <class T>

@@ -17,11 +17,14 @@ void World::schedule(Component& c, const std::string& operation, float delay) {
         return;
     }
     // The name goes into a string an earlier call left behind, so a steady rhythm of calls (a
-    // search every few seconds) allocates nothing once it has run.
+    // search every few seconds) allocates nothing once it has run. Every name string is made with
+    // room for a long name: a string first made for a short one would grow when reused.
     std::string name;
     if (!spare_names_.empty()) {
         name = std::move(spare_names_.back());
         spare_names_.pop_back();
+    } else {
+        name.reserve(kScheduledNameRoom);
     }
     name.assign(operation);
     scheduled_.push_back(ScheduledCall{Ref<Component>(&c), std::move(name), time_.time + std::max(0.0f, delay), schedule_order_++});

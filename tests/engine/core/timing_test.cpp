@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/statics.h"
+#include "tests/support/alloc_counter.h"
 #include "tests/support/test_world.h"
 
 namespace sp {
@@ -12,7 +13,11 @@ public:
     int rings = 0;
     std::vector<double> woke;
     void Ring() { ++rings; }
-    static void register_operations(OperationTable& t) { SP_OP(t, Clock, Ring); }
+    void RingTheLongWayRound() { ++rings; }  // a name too long for a string's own room
+    static void register_operations(OperationTable& t) {
+        SP_OP(t, Clock, Ring);
+        SP_OP(t, Clock, RingTheLongWayRound);
+    }
     Routine Waits() {
         co_await seconds(1.0f);
         woke.push_back(world().time().time);
@@ -52,6 +57,24 @@ TEST_F(Timing, ScheduledCallIsDroppedWithItsObjectAndUnknownNamesAreRefused) {
     w->destroy(o);
     w.frames(5);
     EXPECT_TRUE(w->scheduled().empty());
+}
+
+TEST_F(Timing, ScheduledCallsReuseTheirNamesWhateverTheNamesLength) {
+    if (!testing::counting_allocations()) GTEST_SKIP() << "this build's sanitizer owns operator new";
+    auto& a = w->create("a").add<Clock>();
+    auto& b = w->create("b").add<Clock>();
+    // Short names first: the strings they leave behind are the ones the long names get.
+    a.schedule("Ring", 0.1f);
+    b.schedule("Ring", 0.1f);
+    w.frames(3);
+    ASSERT_EQ(a.rings + b.rings, 2);
+    const std::string longer = "RingTheLongWayRound";  // as the game names them: made once
+    std::uint64_t before = testing::allocations();
+    a.schedule(longer, 0.1f);
+    b.schedule(longer, 0.1f);
+    EXPECT_EQ(testing::allocations() - before, 0u) << "a call's name reached the heap";
+    w.frames(3);
+    EXPECT_EQ(a.rings + b.rings, 4);
 }
 
 TEST_F(Timing, RoutineWaitsGameSecondsThenAFrameThenTheFrameEnd) {
