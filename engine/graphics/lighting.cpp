@@ -77,9 +77,10 @@ void take_flashes(const World& world, glm::vec3 eye, LightingState& s) {
 Lamp flash_lamp(const glm::vec3& position, float size) {
     Lamp l;
     l.position = position;
-    // A rifle's flame (35 cm) lights about five metres round it; a pistol's less, a cannon's more.
-    l.range = std::clamp(size * 14.0f, 2.5f, 9.0f);
-    l.color = glm::vec3(1.0f, 0.72f, 0.38f) * 2.2f;
+    // A rifle's flame (35 cm) lights about four metres round it; a pistol's less, a cannon's
+    // more. Warm and no brighter than a lamp: by day it warms what is near, by night it shows it.
+    l.range = std::clamp(size * 12.0f, 2.5f, 8.0f);
+    l.color = glm::vec3(1.0f, 0.72f, 0.38f) * 1.4f;
     return l;
 }
 

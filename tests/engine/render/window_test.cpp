@@ -270,7 +270,7 @@ TEST_F(Window, AShotsFlashLightsWhatIsNearItForItsFrame) {
         Pixels lit = shot();
         frame();
         Pixels after = shot();
-        EXPECT_GT(luma(lit, beside), luma(before, beside) + 40.0f) << "the flash lights the wall beside it";
+        EXPECT_GT(luma(lit, beside), luma(before, beside) + 25.0f) << "the flash lights the wall beside it";
         EXPECT_NEAR(luma(after, beside), luma(before, beside), 2.0f) << "for its one frame";
         EXPECT_NEAR(luma(lit, far), luma(before, far), 2.0f) << "and not the wall beyond its reach";
     }
