@@ -521,7 +521,8 @@ void SceneRenderer::collect(const World& world, const glm::vec3& eye, const glm:
         bool square = std::abs(model[0].y) + std::abs(model[0].z) + std::abs(model[2].x) + std::abs(model[2].y) +
                           std::abs(model[1].x) + std::abs(model[1].z) < 1e-4f;
         int tiles_x = 1, tiles_z = 1;
-        if (in_view && light.lamp_count > 0 && kind == MeshKind::Box && square && parts.size() == 1) {
+        // (Opaque ones only: see-through ones are drawn one by one.)
+        if (in_view && !see_through && light.lamp_count > 0 && kind == MeshKind::Box && square && parts.size() == 1) {
             tiles_x = std::clamp(static_cast<int>(std::ceil(size.x / kTileMetres)), 1, kMaxTiles);
             tiles_z = std::clamp(static_cast<int>(std::ceil(size.z / kTileMetres)), 1, kMaxTiles);
         }
