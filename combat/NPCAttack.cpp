@@ -30,6 +30,8 @@ namespace {
 constexpr float kTracerDistance = -3.0f;
 constexpr float kShotVolume = 0.8f;
 constexpr float kFlashShare = 0.33f;
+// How far past the point it was aimed at a missed round is followed to the sand or a wall.
+constexpr float kMissCarry = 120.0f;
 
 std::string describe(const std::vector<RaycastHit>& hits) {
     std::string out;
@@ -158,6 +160,8 @@ void NPCAttack::FireOneShot() {
             hitObject = true;
             log::debug("{} shot takes {}", object().name(), h->object->name());
             strike(*h);
+        } else if (impacts) {
+            show_miss(PhysicsWorld::of(world()));
         }
     }
 
@@ -172,6 +176,16 @@ void NPCAttack::FireOneShot() {
     shotsFired += 1;
     set_enabled(true);
     if (bulletsLeft == 0) start_routine(Reload());
+}
+
+void NPCAttack::show_miss(PhysicsWorld* physics) {
+    // The shot's own trace ends where it was aimed; a round that passed that point flies on and
+    // raises dust where it lands. Only the look: it hurts nothing, pushes nothing and draws
+    // nothing from the game's random stream, so the fight goes as it would have.
+    if (!physics) return;
+    auto h = physics->raycast(targetPos, targetDir, kMissCarry, mask_of(Layer::Props));
+    if (!h || !h->collider || h->collider->attached_rigid_body()) return;
+    impacts->Impact(h->collider, h->point, true, false, h->normal);
 }
 
 void NPCAttack::strike(const RaycastHit& h) {

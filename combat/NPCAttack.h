@@ -17,6 +17,7 @@
 namespace sp {
 class AudioSource;
 class MeshRenderer;
+class PhysicsWorld;
 }  // namespace sp
 
 namespace sp::fw {
@@ -91,6 +92,7 @@ private:
     bool keeps_target() const;
     glm::vec3 aim_point();
     void strike(const RaycastHit& hit);
+    void show_miss(PhysicsWorld* physics);
     double now() const;
 
     Ref<fw::ImpactEffects> impacts;

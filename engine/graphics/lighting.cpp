@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/effects.h"
 
 namespace sp {
 
@@ -40,7 +41,48 @@ void take_lamps(const World& world, glm::vec3 eye, LightingState& s) {
         l.direction = glm::length(f) > 0.0f ? glm::normalize(f) : glm::vec3(0, 0, 1);
     });
 }
+// Beyond this a shot's flash lights too little of what is on screen to be worth its cost.
+constexpr float kFlashReach = 40.0f;
+
+void take_flashes(const World& world, glm::vec3 eye, LightingState& s) {
+    const Effects* fx = world.system<Effects>();
+    if (!fx) return;
+    std::array<float, kMaxFlashLamps> distance{};
+    int count = 0;
+    for (const Effect& e : fx->active()) {
+        // The flame only (its glow is the same shot) and only in the frame of the shot.
+        if (e.kind != EffectKind::MuzzleFlash || !e.one_frame || e.strength < 1.0f) continue;
+        float d = glm::length(e.position - eye);
+        if (d > kFlashReach) continue;
+        int slot = count;
+        if (slot == kMaxFlashLamps) {
+            if (d >= distance[kMaxFlashLamps - 1]) continue;
+            slot = kMaxFlashLamps - 1;
+        } else {
+            ++count;
+        }
+        std::size_t base = static_cast<std::size_t>(s.scene_lamps);
+        while (slot > 0 && distance[slot - 1] > d) {
+            distance[slot] = distance[slot - 1];
+            s.lamps[base + slot] = s.lamps[base + slot - 1];
+            --slot;
+        }
+        distance[slot] = d;
+        s.lamps[base + slot] = flash_lamp(e.position, e.size);
+    }
+    s.lamp_count = s.scene_lamps + count;
+}
 }  // namespace
+
+Lamp flash_lamp(const glm::vec3& position, float size) {
+    Lamp l;
+    l.position = position;
+    // A rifle's flame (35 cm) lights about four metres round it; a pistol's less, a cannon's
+    // more. Warm and no brighter than a lamp: by day it warms what is near, by night it shows it.
+    l.range = std::clamp(size * 12.0f, 2.5f, 8.0f);
+    l.color = glm::vec3(1.0f, 0.72f, 0.38f) * 1.4f;
+    return l;
+}
 
 LightingState scene_lighting(const World& world, const Camera* camera, glm::vec3 eye) {
     LightingState s;
@@ -52,6 +94,8 @@ LightingState scene_lighting(const World& world, const Camera* camera, glm::vec3
         s.haze_density = std::log(10.0f) / std::max(camera->fog_end - camera->fog_start, 1.0f);
     }
     take_lamps(world, eye, s);
+    s.scene_lamps = s.lamp_count;
+    take_flashes(world, eye, s);
     if (auto* l = world.find_component<DirectionalLight>(); l && l->enabled()) {
         glm::vec3 f = l->object().forward();
         s.direction = glm::length(f) > 0.0f ? glm::normalize(f) : glm::vec3(0, -1, 0);

@@ -48,6 +48,9 @@ public:
 
 // The lamps a frame lights with: the weapon light and the nearest few are what a player sees.
 inline constexpr int kMaxLamps = 4;
+// Besides them, the flames of the shots fired this frame nearest the eye light their surroundings.
+inline constexpr int kMaxFlashLamps = 2;
+inline constexpr int kMaxAllLamps = kMaxLamps + kMaxFlashLamps;
 
 struct Lamp {
     glm::vec3 position{0.0f};
@@ -70,10 +73,17 @@ struct LightingState {
     float stars = 0.0f;
     glm::vec3 shadow_center{0.0f};
     float shadow_radius = 0.0f;
-    // The lamps nearest `eye` first, at most kMaxLamps.
-    std::array<Lamp, kMaxLamps> lamps{};
+    // The scene's lamps nearest `eye` first, at most kMaxLamps, then the shots' flashes: in all
+    // lamp_count of them, the first scene_lamps the scene's own.
+    std::array<Lamp, kMaxAllLamps> lamps{};
     int lamp_count = 0;
+    int scene_lamps = 0;
+    // The sun's shadow map is drawn unless lamps light the scene: by night the moon casts none.
+    bool sun_shadows() const { return scene_lamps == 0; }
 };
+
+// The light a muzzle flame `size` metres across throws for its one frame.
+Lamp flash_lamp(const glm::vec3& position, float size);
 
 // The scene's first shown, enabled light; a high afternoon sun from behind the left shoulder
 // of a camera looking north when there is none. `camera` gives the sky and haze when the light

@@ -19,6 +19,8 @@ glm::vec3 rgb(unsigned hex) {
 class ShapeWriter {
 public:
     explicit ShapeWriter(MeshPart& part) : part_(part) {}
+    // Round shapes with this share of their slices and stacks (boxes are boxes at any detail).
+    static inline thread_local float detail = 1.0f;
 
     ShapeWriter& at(const glm::mat4& m) {
         m_ = m;
@@ -64,6 +66,7 @@ public:
     void capsule(float r, float h, int slices = 20, int stacks = 12) { rounded(r, std::max(0.0f, h * 0.5f - r), slices, stacks); }
 
     void cylinder(float r, float h, int slices = 20) {
+        slices = std::max(6, static_cast<int>(std::lround(static_cast<float>(slices) * detail)));
         float y = h * 0.5f;
         for (int i = 0; i < slices; ++i) {
             float a0 = 2 * kPi * i / slices, a1 = 2 * kPi * (i + 1) / slices;
@@ -104,6 +107,9 @@ public:
 
 private:
     void rounded(float r, float half_gap, int slices, int stacks) {
+        slices = std::max(6, static_cast<int>(std::lround(static_cast<float>(slices) * detail)));
+        // Even, so a capsule's equator falls on a ring.
+        stacks = std::max(4, static_cast<int>(std::lround(static_cast<float>(stacks) * detail * 0.5f)) * 2);
         // Rings from the top pole down; the equator ring is doubled so a capsule gets its band.
         struct Ring { float y_offset; float phi; };
         std::vector<Ring> rings;
@@ -155,6 +161,7 @@ private:
     float slot_ = 0.0f;
 };
 
+constexpr float kCoarseShare = 0.5f;
 constexpr unsigned kSkin = 0xd9b38c;
 constexpr unsigned kGunMetal = 0x2b2d30;
 constexpr unsigned kTyre = 0x1e1e1e;
@@ -405,8 +412,9 @@ std::size_t MeshData::vertex_count() const {
     return n;
 }
 
-MeshData build_mesh(MeshKind kind) {
+MeshData build_mesh(MeshKind kind, MeshDetail detail) {
     MeshData m;
+    ShapeWriter::detail = detail == MeshDetail::Coarse ? kCoarseShare : 1.0f;
     switch (kind) {
         case MeshKind::Box: ShapeWriter(m.parts.emplace_back()).box({1, 1, 1}); break;
         case MeshKind::Sphere: ShapeWriter(m.parts.emplace_back()).sphere(0.5f); break;
@@ -433,17 +441,21 @@ MeshData build_mesh(MeshKind kind) {
         case MeshKind::SoldierThigh:
         case MeshKind::SoldierShin: soldier_piece(m, kind); break;
     }
+    ShapeWriter::detail = 1.0f;
     return m;
 }
 
-const MeshData& mesh_data(MeshKind kind) {
+const MeshData& mesh_data(MeshKind kind, MeshDetail detail) {
     constexpr int kKinds = kMeshKindCount;
-    static const std::array<MeshData, kKinds> all = [] {
-        std::array<MeshData, kKinds> a;
-        for (int i = 0; i < kKinds; ++i) a[i] = build_mesh(static_cast<MeshKind>(i));
+    using All = std::array<MeshData, kKinds>;
+    auto build = [](MeshDetail d) {
+        All a;
+        for (int i = 0; i < kKinds; ++i) a[i] = build_mesh(static_cast<MeshKind>(i), d);
         return a;
-    }();
-    return all[static_cast<int>(kind)];
+    };
+    static const All full = build(MeshDetail::Full);
+    static const All coarse = build(MeshDetail::Coarse);
+    return (detail == MeshDetail::Coarse ? coarse : full)[static_cast<int>(kind)];
 }
 
 }  // namespace sp

@@ -32,7 +32,11 @@ struct MeshData {
     std::size_t vertex_count() const;
 };
 
-const MeshData& mesh_data(MeshKind kind);
-MeshData build_mesh(MeshKind kind);
+// Full for what is seen near; coarse (round shapes with half the slices and stacks, a quarter of
+// their vertices) for what is far or only casts a shadow.
+enum class MeshDetail { Full, Coarse };
+
+const MeshData& mesh_data(MeshKind kind, MeshDetail detail = MeshDetail::Full);
+MeshData build_mesh(MeshKind kind, MeshDetail detail = MeshDetail::Full);
 
 }  // namespace sp

@@ -5,11 +5,11 @@
 
 namespace sp {
 
-const std::vector<GpuPart>& MeshCache::parts(MeshKind kind) {
-    int k = static_cast<int>(kind);
+const std::vector<GpuPart>& MeshCache::parts(MeshKind kind, MeshDetail detail) {
+    int k = slot(kind, detail);
     if (ready_[k]) return uploaded_[k];
     float reach = 0.0f;
-    for (const MeshPart& part : mesh_data(kind).parts) {
+    for (const MeshPart& part : mesh_data(kind, detail).parts) {
         for (const MeshVertex& v : part.vertices)
             reach = std::max(reach, part.spin_degrees_per_second != 0.0f ? glm::length(part.pivot) + glm::length(v.position - part.pivot)
                                                                          : glm::length(v.position));
@@ -40,7 +40,8 @@ const std::vector<GpuPart>& MeshCache::parts(MeshKind kind) {
         uploaded_[k].push_back(g);
     }
     glBindVertexArray(0);
-    radius_[k] = reach;
+    // The full mesh's reach: the coarse one lies inside it.
+    if (detail == MeshDetail::Full) radius_[static_cast<int>(kind)] = reach;
     ready_[k] = true;
     return uploaded_[k];
 }

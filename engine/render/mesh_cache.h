@@ -24,7 +24,7 @@ struct GpuPart {
 class MeshCache {
 public:
     ~MeshCache() { release(); }
-    const std::vector<GpuPart>& parts(MeshKind kind);
+    const std::vector<GpuPart>& parts(MeshKind kind, MeshDetail detail = MeshDetail::Full);
     // How far the kind reaches from its origin (spinning parts at any angle), for culling.
     float radius(MeshKind kind) {
         parts(kind);
@@ -33,8 +33,10 @@ public:
     void release();
 
 private:
-    std::array<std::vector<GpuPart>, kMeshKindCount> uploaded_;
-    std::array<bool, kMeshKindCount> ready_{};
+    static constexpr int kDetails = 2;
+    static int slot(MeshKind kind, MeshDetail detail) { return static_cast<int>(kind) * kDetails + static_cast<int>(detail); }
+    std::array<std::vector<GpuPart>, kMeshKindCount * kDetails> uploaded_;
+    std::array<bool, kMeshKindCount * kDetails> ready_{};
     std::array<float, kMeshKindCount> radius_{};
 };
 

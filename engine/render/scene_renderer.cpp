@@ -1,6 +1,7 @@
 #include "engine/render/scene_renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
@@ -107,13 +108,15 @@ uniform float u_haze_density;
 uniform sampler2DShadow u_shadow_map;
 uniform vec2 u_shadow_texel;
 uniform sampler2DArray u_surface;
-uniform vec4 u_lamp_pos[4];
-uniform vec4 u_lamp_color[4];
-uniform vec3 u_lamp_dir[4];
+#if LAMP_COUNT > 0
+uniform vec4 u_lamp_pos[LAMP_COUNT];
+uniform vec4 u_lamp_color[LAMP_COUNT];
+uniform vec3 u_lamp_dir[LAMP_COUNT];
+#endif
 out vec4 frag_color;
 
 float sunlit(vec4 sc) {
-#ifdef LAMPS
+#ifndef SUN_SHADOW
     // By night the moon casts no shadow map: the lamps are the light that matters.
     return 1.0;
 #endif
@@ -153,14 +156,28 @@ void main() {
     float direct = facing > 0.0 ? max(dot(n, -u_light_dir), 0.0) : 0.0;
     float shade = direct > 0.0 ? sunlit(v_shadow) : 0.0;
     vec3 light = mix(u_ground, u_ambient, 0.5 + 0.5 * n.y) + u_sun * direct * shade;
-#ifdef LAMPS
-    // Written out lamp by lamp with fixed indices: software rasterisers run a loop over uniform
-    // arrays far slower. One inverse square root a lamp, no divides: pos.w is 1 / range squared,
-    // color.w the cone's cosine (-2 all round); unused lamps are black.
+    // The lamps that reach this batch, as many as its program was built for: a software
+    // rasteriser runs both sides of every branch, so a lamp a surface does not need must not be
+    // in its shader at all. Written out lamp by lamp with fixed indices: such rasterisers run a
+    // loop over uniform arrays far slower. One inverse square root a lamp, no divides: pos.w is
+    // 1 / range squared, color.w the cone's cosine (-2 all round).
+#if LAMP_COUNT > 0
     light += lamp(u_lamp_pos[0], u_lamp_color[0], u_lamp_dir[0], n);
+#endif
+#if LAMP_COUNT > 1
     light += lamp(u_lamp_pos[1], u_lamp_color[1], u_lamp_dir[1], n);
+#endif
+#if LAMP_COUNT > 2
     light += lamp(u_lamp_pos[2], u_lamp_color[2], u_lamp_dir[2], n);
+#endif
+#if LAMP_COUNT > 3
     light += lamp(u_lamp_pos[3], u_lamp_color[3], u_lamp_dir[3], n);
+#endif
+#if LAMP_COUNT > 4
+    light += lamp(u_lamp_pos[4], u_lamp_color[4], u_lamp_dir[4], n);
+#endif
+#if LAMP_COUNT > 5
+    light += lamp(u_lamp_pos[5], u_lamp_color[5], u_lamp_dir[5], n);
 #endif
     vec3 c = mix(albedo * light, v_color, v_extra.y);
     float d = length(v_world - u_camera);
@@ -179,9 +196,9 @@ void main() {
 }
 )";
 
+// Depth only: no colour is written, so the rasteriser has nothing to shade.
 const char* kDepthFragment = R"(
-out vec4 frag_color;
-void main() { frag_color = vec4(1.0); }
+void main() {}
 )";
 
 const char* kSkyVertex = R"(
@@ -208,16 +225,20 @@ out vec4 frag_color;
 void main() {
     vec3 d = normalize(v_dir);
     vec3 c = mix(u_horizon, u_top, smoothstep(0.0, 0.55, d.y));
-    float s = max(dot(d, u_to_sun), 0.0);
-    c += u_sun_color * (pow(s, 48.0) * 0.3 + pow(s, 900.0) * 1.5);
-    if (u_stars > 0.0) {
-        vec3 q = floor(d * 260.0);
-        // An arithmetic hash: a sine per sky pixel is dear on software rasterisers.
-        vec3 p3 = fract(q * 0.1031);
-        p3 += dot(p3, p3.yzx + 33.33);
-        float h = fract((p3.x + p3.y) * p3.z);
-        c += vec3(step(0.9975, h)) * u_stars * smoothstep(0.05, 0.4, d.y);
-    }
+    // The glow and the disc, s^48 and s^900 of the sun's cosine s: near the sun s^k is close to
+    // e^(-k(1 - s)), and far from it both are nothing, so one exponential each and no logarithm.
+    float t = 1.0 - max(dot(d, u_to_sun), 0.0);
+    c += u_sun_color * (exp2(t * -69.25) * 0.3 + exp2(t * -1298.4) * 1.5);
+#ifdef STARS
+    // Its own program: a software rasteriser runs both sides of a branch, so a day sky would pay
+    // for the stars it does not show.
+    vec3 q = floor(d * 260.0);
+    // An arithmetic hash: a sine per sky pixel is dear on software rasterisers.
+    vec3 p3 = fract(q * 0.1031);
+    p3 += dot(p3, p3.yzx + 33.33);
+    float h = fract((p3.x + p3.y) * p3.z);
+    c += vec3(step(0.9975, h)) * u_stars * smoothstep(0.05, 0.4, d.y);
+#endif
     frag_color = vec4(c, 1.0);
 }
 )";
@@ -279,7 +300,21 @@ void quad(std::vector<FxVertex>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm
 std::string with_inputs(const char* body) { return std::string(kInstanceInputs) + body; }
 
 constexpr int kShadowMapSize = 1024;
-constexpr std::uint32_t kLateKey = 1u << 30;
+// A drawn part's key: late (ground and water) above everything, then kind, part and mirroring,
+// then the lamps that reach it in the low byte; equal keys draw in one call.
+constexpr std::uint64_t kLateKey = std::uint64_t{1} << 40;
+constexpr std::uint64_t kLampBits = 0xff;
+constexpr std::uint64_t kCoarseKey = std::uint64_t{1} << 16;
+// Beyond this angle across (radians, about 20 pixels of a 720-pixel view) a round shape's coarse
+// facets are not seen: a soldier's torso past 14 m, a sandbag past 12 m.
+constexpr float kCoarseAngle = 0.025f;
+// A box this far across is cut into tiles while lamps are lit, so each tile pays only for the
+// lamps that reach it (the sand under one lamp need not be lit by all the others).
+constexpr float kTileMetres = 25.0f;
+constexpr int kMaxTiles = 12;
+// The programs: daylight with up to the flashes' lamps, then night with up to every lamp.
+constexpr int kDayPrograms = kMaxFlashLamps + 1;
+int program_for(bool sun_shadows, int lamps) { return sun_shadows ? lamps : kDayPrograms + lamps; }
 constexpr std::size_t kMaxMaterials = SceneRenderer::kMaxMaterials;
 constexpr float kFollowShadowRadius = 64.0f;
 
@@ -287,15 +322,25 @@ constexpr float kFollowShadowRadius = 64.0f;
 
 bool SceneRenderer::init() {
     std::string mesh_vs = with_inputs(kMeshVertex), depth_vs = with_inputs(kDepthVertex);
-    // One program for daylight, one with the lamps: a scene without lamps pays nothing for them.
-    std::string lamp_fs = std::string("#define LAMPS\n") + kMeshFragment;
-    mesh_programs_[0] = gl::build_program("mesh", mesh_vs.c_str(), kMeshFragment);
-    mesh_programs_[1] = gl::build_program("lit mesh", mesh_vs.c_str(), lamp_fs.c_str());
+    // One program per light a batch can have: sunlit and shadowed by day, lit by its lamps by
+    // night, and as many lamps (the shots' flashes, the night's lamps) as reach it.
+    static_assert(kMeshPrograms == kDayPrograms + kMaxAllLamps + 1);
+    for (int k = 0; k < kMeshPrograms; ++k) {
+        bool day = k < kDayPrograms;
+        int lamps = day ? k : k - kDayPrograms;
+        std::string fs = std::string(day ? "#define SUN_SHADOW\n" : "") + "#define LAMP_COUNT " + std::to_string(lamps) + "\n" +
+                         kMeshFragment;
+        std::string name = std::string(day ? "sunlit" : "night") + " mesh, " + std::to_string(lamps) + " lamps";
+        mesh_programs_[k] = gl::build_program(name.c_str(), mesh_vs.c_str(), fs.c_str());
+        if (!mesh_programs_[k]) return false;
+    }
     depth_program_ = gl::build_program("shadow", depth_vs.c_str(), kDepthFragment);
-    sky_program_ = gl::build_program("sky", kSkyVertex, kSkyFragment);
+    std::string starry = std::string("#define STARS\n") + kSkyFragment;
+    sky_programs_[0] = gl::build_program("sky", kSkyVertex, kSkyFragment);
+    sky_programs_[1] = gl::build_program("starry sky", kSkyVertex, starry.c_str());
     fx_program_ = gl::build_program("effects", kFxVertex, kFxFragment);
-    if (!mesh_programs_[0] || !mesh_programs_[1] || !depth_program_ || !sky_program_ || !fx_program_) return false;
-    for (int k = 0; k < 2; ++k) {
+    if (!depth_program_ || !sky_programs_[0] || !sky_programs_[1] || !fx_program_) return false;
+    for (int k = 0; k < kMeshPrograms; ++k) {
     GLuint prog = mesh_programs_[k];
     auto u = [prog](const char* n) { return glGetUniformLocation(prog, n); };
     mu_[k] = {u("u_view_proj"),    u("u_light_view_proj"), u("u_light_dir"), u("u_sun"),           u("u_ambient"),
@@ -304,12 +349,11 @@ bool SceneRenderer::init() {
            u("u_lamp_color"),   u("u_lamp_dir")};
     }
     depth_view_proj_ = glGetUniformLocation(depth_program_, "u_light_view_proj");
-    sky_inv_ = glGetUniformLocation(sky_program_, "u_inv_view_proj");
-    sky_top_ = glGetUniformLocation(sky_program_, "u_top");
-    sky_horizon_ = glGetUniformLocation(sky_program_, "u_horizon");
-    sky_sun_ = glGetUniformLocation(sky_program_, "u_to_sun");
-    sky_sun_color_ = glGetUniformLocation(sky_program_, "u_sun_color");
-    sky_stars_ = glGetUniformLocation(sky_program_, "u_stars");
+    for (int k = 0; k < 2; ++k) {
+        GLuint prog = sky_programs_[k];
+        auto u = [prog](const char* n) { return glGetUniformLocation(prog, n); };
+        sky_u_[k] = {u("u_inv_view_proj"), u("u_top"), u("u_horizon"), u("u_to_sun"), u("u_sun_color"), u("u_stars")};
+    }
     fx_view_proj_ = glGetUniformLocation(fx_program_, "u_view_proj");
     glGenVertexArrays(1, &empty_vao_);
     glGenVertexArrays(1, &fx_vao_);
@@ -328,7 +372,13 @@ bool SceneRenderer::init() {
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FxVertex, shape)));
     glBindVertexArray(0);
     // Every kind on the GPU now, not when a rocket or a gun first shows in the middle of play.
-    for (int k = 0; k < kMeshKindCount; ++k) meshes_.parts(static_cast<MeshKind>(k));
+    for (int k = 0; k < kMeshKindCount; ++k) {
+        auto kind = static_cast<MeshKind>(k);
+        for (MeshDetail d : {MeshDetail::Full, MeshDetail::Coarse}) meshes_.parts(kind, d);
+        // Only a kind whose coarse mesh is lighter is worth a batch of its own.
+        has_coarse_[static_cast<std::size_t>(k)] =
+            mesh_data(kind, MeshDetail::Coarse).vertex_count() < mesh_data(kind, MeshDetail::Full).vertex_count();
+    }
     instances_.reserve(4096);
     solid_.reserve(4096);
     clear_.reserve(512);
@@ -346,7 +396,9 @@ bool SceneRenderer::init() {
 
 void SceneRenderer::release() {
     meshes_.release();
-    for (GLuint* p : {&mesh_programs_[0], &mesh_programs_[1], &depth_program_, &sky_program_, &fx_program_})
+    for (GLuint& p : mesh_programs_)
+        if (p) glDeleteProgram(p), p = 0;
+    for (GLuint* p : {&depth_program_, &sky_programs_[0], &sky_programs_[1], &fx_program_})
         if (*p) glDeleteProgram(*p), *p = 0;
     for (GLuint* b : {&fx_vbo_, &instance_vbo_})
         if (*b) glDeleteBuffers(1, b), *b = 0;
@@ -415,9 +467,32 @@ struct Frustum {
         return true;
     }
 };
+
+// The lamps whose light can fall on a sphere, bit i for lamp i: inside the lamp's range and,
+// for a cone, inside the cone widened by the sphere.
+unsigned lamps_reaching(const LightingState& light, glm::vec3 center, float radius) {
+    unsigned mask = 0;
+    for (int i = 0; i < light.lamp_count; ++i) {
+        const Lamp& l = light.lamps[static_cast<std::size_t>(i)];
+        glm::vec3 to = center - l.position;
+        float d2 = glm::dot(to, to), r = l.range + radius;
+        if (d2 >= r * r) continue;
+        if (l.cone_cos >= -1.0f) {
+            float along = glm::dot(to, l.direction);
+            float across = std::sqrt(std::max(d2 - along * along, 0.0f));
+            float sin_c = std::sqrt(std::max(1.0f - l.cone_cos * l.cone_cos, 0.0f));
+            // Distance from the centre to the cone's surface (negative inside); the cone's
+            // shader edge is soft a little outside its angle, so it is widened a touch.
+            if (across * l.cone_cos - along * sin_c > radius + 0.5f) continue;
+        }
+        mask |= 1u << i;
+    }
+    return mask;
+}
 }  // namespace
 
-void SceneRenderer::collect(const World& world, const glm::vec3& eye, const glm::mat4& view_proj, const glm::mat4& light_view_proj) {
+void SceneRenderer::collect(const World& world, const glm::vec3& eye, const glm::mat4& view_proj, const glm::mat4& light_view_proj,
+                            const LightingState& light) {
     instances_.clear();
     solid_.clear();
     clear_.clear();
@@ -440,6 +515,19 @@ void SceneRenderer::collect(const World& world, const glm::vec3& eye, const glm:
         glm::vec3 center(model[3]);
         bool in_view = view.sees(center, reach), in_sun = casts && !see_through && sun.sees(center, reach);
         if (!in_view && !in_sun) return;
+        // A wide box lying square: cut into tiles for the view while lamps are lit (its shadow,
+        // if it casts one, stays whole).
+        glm::vec3 size(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2])));
+        bool square = std::abs(model[0].y) + std::abs(model[0].z) + std::abs(model[2].x) + std::abs(model[2].y) +
+                          std::abs(model[1].x) + std::abs(model[1].z) < 1e-4f;
+        int tiles_x = 1, tiles_z = 1;
+        // (Opaque ones only: see-through ones are drawn one by one.)
+        if (in_view && !see_through && light.lamp_count > 0 && kind == MeshKind::Box && square && parts.size() == 1) {
+            tiles_x = std::clamp(static_cast<int>(std::ceil(size.x / kTileMetres)), 1, kMaxTiles);
+            tiles_z = std::clamp(static_cast<int>(std::ceil(size.z / kTileMetres)), 1, kMaxTiles);
+        }
+        bool split = tiles_x * tiles_z > 1;
+        bool coarse_seen = has_coarse_[static_cast<std::size_t>(kind)] && reach < distance * kCoarseAngle;
         for (std::size_t p = 0; p < parts.size(); ++p) {
             const GpuPart& part = parts[p];
             glm::mat4 m = model;
@@ -449,14 +537,41 @@ void SceneRenderer::collect(const World& world, const glm::vec3& eye, const glm:
                     glm::translate(glm::mat4(1.0f), -part.pivot);
             }
             bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
-            auto index = static_cast<std::uint32_t>(instances_.size());
-            instances_.push_back({{m[0], m[1], m[2], m[3]}, rgba(main), rgba(accent), {layer, glow, tile, 0.0f}});
-            std::uint32_t key = (static_cast<std::uint32_t>(kind) << 8) | (static_cast<std::uint32_t>(p) << 1) | (mirrored ? 1u : 0u);
+            std::uint64_t key = (static_cast<std::uint64_t>(kind) << 17) | (static_cast<std::uint64_t>(p) << 9) |
+                                (mirrored ? std::uint64_t{1} << 8 : 0u);
             // Ground and water last: drawn after what stands on them, most of their hidden pixels
-            // are never shaded.
-            std::uint32_t view_key = key | (casts ? 0u : kLateKey);
-            if (in_view) (see_through ? clear_ : solid_).push_back({view_key, index, distance});
-            if (in_sun) casters_.push_back({key, index, distance});
+            // are never shaded. What is small on screen is drawn with its coarse mesh.
+            std::uint64_t view_key = key | (casts ? 0u : kLateKey) | (coarse_seen ? kCoarseKey : 0u);
+            auto push = [&](const glm::mat4& at, float at_reach, bool seen, bool shadow) {
+                auto index = static_cast<std::uint32_t>(instances_.size());
+                unsigned lamps = seen ? lamps_reaching(light, glm::vec3(at[3]), at_reach) : 0u;
+                instances_.push_back({{at[0], at[1], at[2], at[3]}, rgba(main), rgba(accent), {layer, glow, tile, static_cast<float>(lamps)}});
+                if (seen) (see_through ? clear_ : solid_).push_back({view_key | lamps, index, distance});
+                // A shadow's outline needs no round shape's every facet.
+                if (shadow) casters_.push_back({key | kCoarseKey, index, distance});
+            };
+            if (!split) {
+                push(m, reach, in_view, in_sun);
+                continue;
+            }
+            if (in_sun) push(m, reach, false, true);
+            // The tiles lie where the box does, so its surface (laid in world metres) runs on
+            // across them unbroken.
+            glm::vec3 tile_size(size.x / static_cast<float>(tiles_x), size.y, size.z / static_cast<float>(tiles_z));
+            float tile_reach = 0.5f * glm::length(tile_size);
+            glm::vec3 corner = center - glm::vec3(size.x, 0.0f, size.z) * 0.5f;
+            for (int ix = 0; ix < tiles_x; ++ix)
+                for (int iz = 0; iz < tiles_z; ++iz) {
+                    glm::vec3 at = corner + glm::vec3((static_cast<float>(ix) + 0.5f) * tile_size.x, 0.0f,
+                                                      (static_cast<float>(iz) + 0.5f) * tile_size.z);
+                    if (!view.sees(at, tile_reach)) continue;
+                    glm::mat4 t(1.0f);
+                    t[0] = glm::vec4(std::copysign(tile_size.x, m[0].x), 0, 0, 0);
+                    t[1] = glm::vec4(0, std::copysign(tile_size.y, m[1].y), 0, 0);
+                    t[2] = glm::vec4(0, 0, std::copysign(tile_size.z, m[2].z), 0);
+                    t[3] = glm::vec4(at, 1.0f);
+                    push(t, tile_reach, true, false);
+                }
         }
     };
     world.for_each_component<MeshRenderer>([&](MeshRenderer& r) {
@@ -473,7 +588,10 @@ void SceneRenderer::collect(const World& world, const glm::vec3& eye, const glm:
             add(m, MeshKind::Sphere, look.color, look.color, 0.8f, -1, glm::length(e.position - eye), false);
         }
     }
-    std::sort(solid_.begin(), solid_.end(), [](const Drawn& a, const Drawn& b) { return a.key < b.key; });
+    // Near to far within each batch: what stands in front is drawn first, and the depth test
+    // then spares the hidden pixels behind it their shading.
+    std::sort(solid_.begin(), solid_.end(),
+              [](const Drawn& a, const Drawn& b) { return a.key != b.key ? a.key < b.key : a.distance < b.distance; });
     std::sort(casters_.begin(), casters_.end(), [](const Drawn& a, const Drawn& b) { return a.key < b.key; });
     std::sort(clear_.begin(), clear_.end(), [](const Drawn& a, const Drawn& b) { return a.distance > b.distance; });
 }
@@ -507,32 +625,84 @@ void SceneRenderer::bind_instances(GLuint vao, std::size_t first) {
                               reinterpret_cast<void*>(first * sizeof(Instance) + i * sizeof(glm::vec4)));
 }
 
-void SceneRenderer::draw_batches(const std::vector<Drawn>& list, std::size_t first, int& calls) {
+const GpuPart& SceneRenderer::part_of(std::uint64_t key) {
+    MeshDetail detail = key & kCoarseKey ? MeshDetail::Coarse : MeshDetail::Full;
+    return meshes_.parts(static_cast<MeshKind>((key >> 17) & 0x7f), detail)[(key >> 9) & 0x7f];
+}
+
+void SceneRenderer::draw_batches(const std::vector<Drawn>& list, std::size_t first, int& calls, bool lit) {
     for (std::size_t i = 0; i < list.size();) {
         std::size_t j = i;
         while (j < list.size() && list[j].key == list[i].key) ++j;
-        std::uint32_t key = list[i].key & ~kLateKey;
-        const GpuPart& part = meshes_.parts(static_cast<MeshKind>(key >> 8))[(key >> 1) & 0x7f];
-        // The view mirrors Z, so outward faces wind clockwise on screen; a mirrored object flips that again.
-        glFrontFace(key & 1u ? GL_CCW : GL_CW);
-        bind_instances(part.vao, first + i);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, part.count, static_cast<GLsizei>(j - i));
+        draw_run(list[i].key, first + i, j - i, lit);
         ++calls;
         i = j;
     }
 }
 
+void SceneRenderer::draw_run(std::uint64_t key, std::size_t first, std::size_t count, bool lit) {
+    if (lit) use_mesh_program(static_cast<unsigned>(key & kLampBits));
+    const GpuPart& part = part_of(key);
+    // The view mirrors Z, so outward faces wind clockwise on screen; a mirrored object flips that again.
+    glFrontFace(key & (std::uint64_t{1} << 8) ? GL_CCW : GL_CW);
+    bind_instances(part.vao, first);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, part.count, static_cast<GLsizei>(count));
+}
+
 void SceneRenderer::draw_clear() {
     std::size_t first = solid_.size();
     for (std::size_t i = 0; i < clear_.size(); ++i) {
-        std::uint32_t key = clear_[i].key;
-        key &= ~kLateKey;
-        const GpuPart& part = meshes_.parts(static_cast<MeshKind>(key >> 8))[(key >> 1) & 0x7f];
-        glFrontFace(key & 1u ? GL_CCW : GL_CW);
-        bind_instances(part.vao, first + i);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, part.count, 1);
+        draw_run(clear_[i].key, first + i, 1, true);
         ++draw_calls_;
     }
+}
+
+void SceneRenderer::use_mesh_program(unsigned lamps) {
+    const FrameLight& f = frame_;
+    const LightingState& light = *f.light;
+    int count = std::popcount(lamps);
+    int k = program_for(light.sun_shadows(), count);
+    const MeshUniforms& mu = mu_[k];
+    if (k != current_program_) {
+        glUseProgram(mesh_programs_[k]);
+        current_program_ = k;
+    }
+    // What every batch shares, once a frame for each program used.
+    if (program_frame_[k] != frame_serial_) {
+        program_frame_[k] = frame_serial_;
+        program_lamps_[k] = ~0u;
+        glUniformMatrix4fv(mu.view_proj, 1, GL_FALSE, glm::value_ptr(f.view_proj));
+        glUniformMatrix4fv(mu.light_view_proj, 1, GL_FALSE, glm::value_ptr(f.light_view_proj));
+        glUniform3fv(mu.light_dir, 1, glm::value_ptr(light.direction));
+        glUniform3fv(mu.sun, 1, glm::value_ptr(light.sun));
+        glUniform3fv(mu.ambient, 1, glm::value_ptr(light.ambient));
+        glUniform3fv(mu.ground, 1, glm::value_ptr(light.ground));
+        glUniform3fv(mu.camera, 1, glm::value_ptr(f.eye));
+        glUniform3fv(mu.haze, 1, glm::value_ptr(light.haze));
+        glUniform1f(mu.haze_start, light.haze_start);
+        glUniform1f(mu.haze_density, light.haze_density);
+        glUniform2f(mu.shadow_texel, 1.0f / static_cast<float>(shadow_size_), 1.0f / static_cast<float>(shadow_size_));
+        glUniform1i(mu.shadow_map, 0);
+        glUniform1i(mu.surface, 1);
+        glUniform3fv(mu.accent, static_cast<GLsizei>(kMaxMaterials), glm::value_ptr(accents_[0]));
+    }
+    if (count == 0 || program_lamps_[k] == lamps) return;
+    program_lamps_[k] = lamps;
+    // The batch's lamps, packed into the program's first slots.
+    glm::vec4 pos[kMaxAllLamps], color[kMaxAllLamps];
+    glm::vec3 dir[kMaxAllLamps];
+    int n = 0;
+    for (int i = 0; i < light.lamp_count; ++i) {
+        if (!(lamps & (1u << i))) continue;
+        const Lamp& l = light.lamps[static_cast<std::size_t>(i)];
+        pos[n] = glm::vec4(l.position, 1.0f / (l.range * l.range));
+        color[n] = glm::vec4(l.color, l.cone_cos);
+        dir[n] = l.direction;
+        ++n;
+    }
+    glUniform4fv(mu.lamp_pos, n, glm::value_ptr(pos[0]));
+    glUniform4fv(mu.lamp_color, n, glm::value_ptr(color[0]));
+    glUniform3fv(mu.lamp_dir, n, glm::value_ptr(dir[0]));
 }
 
 glm::mat4 SceneRenderer::shadow_matrix(const LightingState& light, const glm::vec3& eye, const glm::vec3& look) const {
@@ -592,7 +762,7 @@ void SceneRenderer::render_shadow_map(const glm::mat4& light_view_proj) {
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glUseProgram(depth_program_);
     glUniformMatrix4fv(depth_view_proj_, 1, GL_FALSE, glm::value_ptr(light_view_proj));
-    draw_batches(casters_, solid_.size() + clear_.size(), shadow_draw_calls_);
+    draw_batches(casters_, solid_.size() + clear_.size(), shadow_draw_calls_, false);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -624,9 +794,9 @@ void SceneRenderer::draw(const World& world, glm::ivec2 size) {
     ensure_materials(world);
     if (shadow_size_ == 0) shadow_size_ = kShadowMapSize;
     glm::mat4 light_view_proj = shadow_matrix(light, eye, cam->object().forward());
-    collect(world, eye, view_proj, light_view_proj);
+    collect(world, eye, view_proj, light_view_proj, light);
     upload_instances();
-    if (light.lamp_count == 0) render_shadow_map(light_view_proj);
+    if (light.sun_shadows()) render_shadow_map(light_view_proj);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, size.x, size.y);
     bool full = view_at == glm::ivec2(0) && view_size == size;
@@ -639,47 +809,15 @@ void SceneRenderer::draw(const World& world, glm::ivec2 size) {
     }
     glClearColor(light.sky_horizon.r, light.sky_horizon.g, light.sky_horizon.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const int lit = light.lamp_count > 0 ? 1 : 0;
-    const MeshUniforms& mu = mu_[lit];
-    glUseProgram(mesh_programs_[lit]);
-    glUniformMatrix4fv(mu.view_proj, 1, GL_FALSE, glm::value_ptr(view_proj));
-    glUniformMatrix4fv(mu.light_view_proj, 1, GL_FALSE, glm::value_ptr(light_view_proj));
-    glUniform3fv(mu.light_dir, 1, glm::value_ptr(light.direction));
-    glUniform3fv(mu.sun, 1, glm::value_ptr(light.sun));
-    glUniform3fv(mu.ambient, 1, glm::value_ptr(light.ambient));
-    glUniform3fv(mu.ground, 1, glm::value_ptr(light.ground));
-    glUniform3fv(mu.camera, 1, glm::value_ptr(eye));
-    glUniform3fv(mu.haze, 1, glm::value_ptr(light.haze));
-    glUniform1f(mu.haze_start, light.haze_start);
-    glUniform1f(mu.haze_density, light.haze_density);
-    glUniform2f(mu.shadow_texel, 1.0f / static_cast<float>(shadow_size_), 1.0f / static_cast<float>(shadow_size_));
-    {
-        glm::vec4 pos[kMaxLamps], color[kMaxLamps];
-        glm::vec3 dir[kMaxLamps];
-        for (int i = 0; i < kMaxLamps; ++i) {
-            pos[i] = glm::vec4(0.0f, -1000.0f, 0.0f, 1.0f);
-            color[i] = glm::vec4(0.0f, 0.0f, 0.0f, -2.0f);
-            dir[i] = glm::vec3(0.0f, 0.0f, 1.0f);
-        }
-        for (int i = 0; i < light.lamp_count; ++i) {
-            const Lamp& l = light.lamps[static_cast<std::size_t>(i)];
-            pos[i] = glm::vec4(l.position, 1.0f / (l.range * l.range));
-            color[i] = glm::vec4(l.color, l.cone_cos);
-            dir[i] = l.direction;
-        }
-        if (lit) {
-            glUniform4fv(mu.lamp_pos, kMaxLamps, glm::value_ptr(pos[0]));
-            glUniform4fv(mu.lamp_color, kMaxLamps, glm::value_ptr(color[0]));
-            glUniform3fv(mu.lamp_dir, kMaxLamps, glm::value_ptr(dir[0]));
-        }
-    }
+    // Each batch picks its program by the lamps that reach it; the frame's shared uniforms go to
+    // each program the first time it is used.
+    frame_ = {&light, view_proj, light_view_proj, eye};
+    ++frame_serial_;
+    current_program_ = -1;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadow_tex_);
-    glUniform1i(mu.shadow_map, 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D_ARRAY, surface_tex_);
-    glUniform1i(mu.surface, 1);
-    glUniform3fv(mu.accent, static_cast<GLsizei>(kMaxMaterials), glm::value_ptr(accents_[0]));
     glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
@@ -688,26 +826,28 @@ void SceneRenderer::draw(const World& world, glm::ivec2 size) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    draw_batches(solid_, 0, draw_calls_);
+    draw_batches(solid_, 0, draw_calls_, true);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glUseProgram(sky_program_);
+    const int starry = light.stars > 0.0f ? 1 : 0;
+    const SkyUniforms& su = sky_u_[starry];
+    glUseProgram(sky_programs_[starry]);
+    current_program_ = -1;
     glm::mat4 inv = glm::inverse(view_proj);
-    glUniformMatrix4fv(sky_inv_, 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform3fv(sky_top_, 1, glm::value_ptr(light.sky_top));
-    glUniform3fv(sky_horizon_, 1, glm::value_ptr(light.sky_horizon));
+    glUniformMatrix4fv(su.inv_view_proj, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(su.top, 1, glm::value_ptr(light.sky_top));
+    glUniform3fv(su.horizon, 1, glm::value_ptr(light.sky_horizon));
     glm::vec3 to_sun = -light.direction;
-    glUniform3fv(sky_sun_, 1, glm::value_ptr(to_sun));
+    glUniform3fv(su.to_sun, 1, glm::value_ptr(to_sun));
     glm::vec3 sun_glow = glm::min(light.sun, glm::vec3(1.0f));
-    glUniform3fv(sky_sun_color_, 1, glm::value_ptr(sun_glow));
-    glUniform1f(sky_stars_, light.stars);
+    glUniform3fv(su.sun_color, 1, glm::value_ptr(sun_glow));
+    glUniform1f(su.stars, light.stars);
     glBindVertexArray(empty_vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++draw_calls_;
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
-    glUseProgram(mesh_programs_[lit]);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

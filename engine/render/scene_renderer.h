@@ -10,13 +10,13 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/graphics/lighting.h"
 #include "engine/render/gl.h"
 #include "engine/render/mesh_cache.h"
 
 namespace sp {
 
 class World;
-struct LightingState;
 
 class SceneRenderer {
 public:
@@ -35,7 +35,7 @@ public:
     struct Instance {
         glm::vec4 model[4];
         glm::vec4 main, accent;
-        glm::vec4 extra;  // material layer (-1 none), glow, metres per tile, unused
+        glm::vec4 extra;  // material layer (-1 none), glow, metres per tile, the lamps that reach it (bit mask)
     };
     struct FxVertex {
         glm::vec3 position;
@@ -50,14 +50,20 @@ private:
             shadow_map, shadow_texel, surface, accent, lamp_pos, lamp_color, lamp_dir;
     };
     struct Drawn {
-        std::uint32_t key;   // kind, part and mirroring: equal keys draw in one call
+        std::uint64_t key;   // kind, part, mirroring and lamps: equal keys draw in one call
         std::uint32_t index; // into instances_
         float distance;
     };
-    void collect(const World& world, const glm::vec3& eye, const glm::mat4& view_proj, const glm::mat4& light_view_proj);
+    void collect(const World& world, const glm::vec3& eye, const glm::mat4& view_proj, const glm::mat4& light_view_proj,
+                 const LightingState& light);
     void upload_instances();
-    // Draws `list`'s runs of equal keys, one call each; its instances start at `first`.
-    void draw_batches(const std::vector<Drawn>& list, std::size_t first, int& calls);
+    // Draws `list`'s runs of equal keys, one call each; its instances start at `first`. `lit`:
+    // the view's pass, each run with the program and lamps its key asks for.
+    void draw_batches(const std::vector<Drawn>& list, std::size_t first, int& calls, bool lit);
+    void draw_run(std::uint64_t key, std::size_t first, std::size_t count, bool lit);
+    const GpuPart& part_of(std::uint64_t key);
+    // Makes the program for `lamps` (bit i for the frame's lamp i) current, its uniforms set.
+    void use_mesh_program(unsigned lamps);
     void draw_clear();
     void bind_instances(GLuint vao, std::size_t first);
     glm::mat4 shadow_matrix(const LightingState& light, const glm::vec3& eye, const glm::vec3& look) const;
@@ -66,23 +72,40 @@ private:
     void draw_effects(const World& world, const glm::mat4& view_proj, const glm::vec3& eye, const glm::vec3& right,
                       const glm::vec3& up);
 
-    GLuint mesh_programs_[2] = {0, 0}, depth_program_ = 0, sky_program_ = 0, fx_program_ = 0;
+    // Daylight with none to all of the flashes' lamps, night with none to all of its lamps.
+    static constexpr int kMeshPrograms = kMaxFlashLamps + 1 + kMaxAllLamps + 1;
+    struct SkyUniforms {
+        GLint inv_view_proj, top, horizon, to_sun, sun_color, stars;
+    };
+    GLuint mesh_programs_[kMeshPrograms] = {0, 0, 0}, depth_program_ = 0, sky_programs_[2] = {0, 0}, fx_program_ = 0;
     GLuint empty_vao_ = 0, fx_vao_ = 0, fx_vbo_ = 0, instance_vbo_ = 0;
     GLuint shadow_fbo_ = 0, shadow_tex_ = 0, surface_tex_ = 0;
     std::array<glm::vec3, 16> accents_{};
     int shadow_size_ = 0;
     std::uint64_t materials_version_ = ~std::uint64_t{0};
-    MeshUniforms mu_[2]{};
+    MeshUniforms mu_[kMeshPrograms]{};
     GLint depth_view_proj_ = -1;
-    GLint sky_inv_ = -1, sky_top_ = -1, sky_horizon_ = -1, sky_sun_ = -1, sky_stars_ = -1, sky_sun_color_ = -1,
-          fx_view_proj_ = -1;
+    SkyUniforms sky_u_[2]{};
+    GLint fx_view_proj_ = -1;
     MeshCache meshes_;
+    std::array<bool, kMeshKindCount> has_coarse_{};
     // Kept between frames so drawing allocates nothing once the scene has been seen.
     std::vector<Instance> instances_;
     std::vector<Drawn> solid_, clear_, casters_;
     std::vector<FxVertex> fx_vertices_;
     std::size_t instance_capacity_ = 0;
     int draw_calls_ = 0, shadow_draw_calls_ = 0;
+    // What the frame's programs are given, and which have been given it this frame.
+    struct FrameLight {
+        const LightingState* light = nullptr;
+        glm::mat4 view_proj{1.0f}, light_view_proj{1.0f};
+        glm::vec3 eye{0.0f};
+    };
+    FrameLight frame_;
+    std::uint64_t frame_serial_ = 0;
+    std::array<std::uint64_t, kMeshPrograms> program_frame_{};
+    std::array<unsigned, kMeshPrograms> program_lamps_{};
+    int current_program_ = -1;
 };
 
 }  // namespace sp

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/graphics/effects.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "framework/impact_effects.h"
 #include "framework/player_movement.h"
@@ -142,6 +143,52 @@ TEST_F(GunfireTest, ShotsOnThePlayerDealTenToTwentyWithoutAnImpactMark) {
     w.frames(2);
     // force / (step × 100) for one step on 2 kg: 0.1 m/s.
     EXPECT_NEAR(body.velocity().z, 0.1f, 0.02f);
+}
+
+// A round that passes the point it was aimed at flies on: where it lands on the sand or a wall it
+// raises the tinted puff a player's round would, and it hurts nothing there.
+TEST_F(GunfireTest, AMissedRoundRaisesDustWhereItLandsAndHurtsNothing) {
+    setup({0, 0, 0}, {30, 0.9f, 30});
+    w->find("Floor")->add<MeshRenderer>().set(MeshKind::Box, Color::hex(0xc8b48a));
+    box("Wall", {0, 2, 25}, {10, 3, 0.5f});  // from 0.5 m to 3.5 m up
+    w.frames(1);
+    gun->inaccuracy = 0.0f;
+    brain->targetEyeHeight = 0.0f;
+    fw::ImpactEffects* impacts = fw::ImpactEffects::for_player(*w, player_);
+    ASSERT_NE(impacts, nullptr);
+    struct Case {
+        const char* name;
+        glm::vec3 aim;  // 10 m out; the shooter's eye is 1.6 m up
+        bool puff;
+        glm::vec3 landing;  // where the puff sits, lifted off what was struck
+    };
+    const Case cases[] = {
+        {"down past the aim into the sand", {0, 0.5f, 10}, true, {0, 0.23f, 14.5f}},
+        {"level past the aim into the wall", {0, 1.6f, 10}, true, {0, 1.6f, 24.6f}},
+        {"up past the aim over the wall", {0, 2.5f, 10}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        brain->lastSeenTargetPos = c.aim;
+        int before = impacts->impactsDrawn;
+        float health = player_->hitPoints;
+        gun->FireOneShot();
+        EXPECT_FALSE(gun->hit_object());
+        EXPECT_EQ(gun->last_struck(), nullptr);
+        EXPECT_EQ(player_->hitPoints, health);
+        ASSERT_EQ(impacts->impactsDrawn, before + (c.puff ? 1 : 0));
+        if (!c.puff) continue;
+        const Effect& puff = Effects::of(*w).active().back();
+        ASSERT_EQ(puff.kind, EffectKind::ImpactPuff);
+        EXPECT_NEAR(glm::distance(puff.position, c.landing), 0.0f, 0.1f);
+    }
+    // Sand kicks up darker than it lies, as under the player's rounds.
+    const Effect* sand_puff = nullptr;
+    for (const Effect& e : Effects::of(*w).active())
+        if (e.kind == EffectKind::ImpactPuff && !sand_puff) sand_puff = &e;
+    ASSERT_NE(sand_puff, nullptr);
+    EXPECT_NEAR(sand_puff->tint.r, 0xc8 / 255.0f * 0.72f, 1e-3f);
+    EXPECT_NEAR(sand_puff->tint.b, 0x8a / 255.0f * 0.62f, 1e-3f);
 }
 
 TEST_F(GunfireTest, ShotOnAnotherSoldiersHitZoneIsNotScaled) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/graphics/camera.h"
+#include "engine/graphics/effects.h"
 #include "engine/graphics/lighting.h"
 #include "tests/support/test_world.h"
 
@@ -45,6 +46,39 @@ TEST(Lighting, TheNearestLampsAreTakenAndTheSkyComesFromTheSunWhenItOwnsIt) {
     LightingState lit = scene_lighting(*w, &camera);
     EXPECT_NEAR(lit.sky_horizon.r, 1.0f, 1e-4f);
     EXPECT_EQ(lit.stars, 0.5f);
+}
+
+// The flames of the frame's shots light it after the scene's own lamps: the nearest two within
+// reach, sized to their guns; a flame's glow is the same shot, and a flash leaves the sun's
+// shadows on by day.
+TEST(Lighting, TheFramesNearestShotsLightItAfterTheScenesLamps) {
+    TestWorld w;
+    Effects& fx = Effects::of(*w);
+    fx.muzzle_flash({0, 1, 30}, 0.35f);
+    fx.muzzle_flash({0, 1, 3}, 0.2f);
+    fx.muzzle_flash({0, 1, 10}, 0.5f);
+    fx.muzzle_flash({0, 1, 60}, 0.35f);  // too far to light what the player sees
+    LightingState day = scene_lighting(*w);
+    ASSERT_EQ(day.lamp_count, 2);
+    EXPECT_EQ(day.scene_lamps, 0);
+    EXPECT_TRUE(day.sun_shadows());
+    EXPECT_EQ(day.lamps[0].position, glm::vec3(0, 1, 3));
+    EXPECT_EQ(day.lamps[1].position, glm::vec3(0, 1, 10));
+    EXPECT_LT(day.lamps[0].range, day.lamps[1].range) << "a small gun's flame lights less";
+    EXPECT_LT(day.lamps[0].cone_cos, -1.0f) << "all round";
+
+    Object& o = w->create("Lamp");
+    o.set_position({5, 3, 0});
+    o.add<PointLight>();
+    LightingState night = scene_lighting(*w);
+    ASSERT_EQ(night.lamp_count, 3);
+    EXPECT_EQ(night.scene_lamps, 1);
+    EXPECT_FALSE(night.sun_shadows());
+    EXPECT_EQ(night.lamps[0].position, glm::vec3(5, 3, 0));
+    EXPECT_EQ(night.lamps[1].position, glm::vec3(0, 1, 3));
+
+    w.frames(1);
+    EXPECT_EQ(scene_lighting(*w).lamp_count, 1) << "the flames are gone with their frame";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/graphics/mesh_builder.h"
 
 namespace sp {
@@ -20,10 +22,11 @@ Bounds bounds_of(const MeshData& m) {
 // Every generated mesh must be closed-face triangles whose winding matches their normals: the
 // renderer culls back faces, so a wrongly wound face would vanish on screen.
 TEST(MeshBuilder, EveryKindIsWellFormedTriangles) {
-    for (int k = 0; k < kMeshKindCount; ++k) {
-        MeshKind kind = static_cast<MeshKind>(k);
-        const MeshData& m = mesh_data(kind);
-        SCOPED_TRACE(mesh_kind_name(kind));
+    for (int k = 0; k < kMeshKindCount * 2; ++k) {
+        MeshKind kind = static_cast<MeshKind>(k / 2);
+        MeshDetail detail = k % 2 ? MeshDetail::Coarse : MeshDetail::Full;
+        const MeshData& m = mesh_data(kind, detail);
+        SCOPED_TRACE(std::string(mesh_kind_name(kind)) + (k % 2 ? " coarse" : ""));
         ASSERT_FALSE(m.parts.empty());
         for (auto& part : m.parts) {
             ASSERT_GT(part.vertices.size(), 0u);
@@ -42,6 +45,27 @@ TEST(MeshBuilder, EveryKindIsWellFormedTriangles) {
             EXPECT_EQ(wrong, 0);
         }
     }
+}
+
+// A coarse mesh stands in for the full one far off and in the sun's shadow map: the same parts
+// and the same size, with fewer vertices wherever the shape is round.
+TEST(MeshBuilder, ACoarseMeshKeepsItsKindsPartsAndSizeWithFewerVertices) {
+    for (int k = 0; k < kMeshKindCount; ++k) {
+        MeshKind kind = static_cast<MeshKind>(k);
+        SCOPED_TRACE(mesh_kind_name(kind));
+        const MeshData &full = mesh_data(kind), &coarse = mesh_data(kind, MeshDetail::Coarse);
+        ASSERT_EQ(coarse.parts.size(), full.parts.size());
+        EXPECT_LE(coarse.vertex_count(), full.vertex_count());
+        Bounds a = bounds_of(full), b = bounds_of(coarse);
+        glm::vec3 size = a.max - a.min;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(b.min[i], a.min[i], 0.08f * size[i] + 1e-4f);
+            EXPECT_NEAR(b.max[i], a.max[i], 0.08f * size[i] + 1e-4f);
+        }
+    }
+    for (MeshKind round : {MeshKind::Sphere, MeshKind::SoldierTorso, MeshKind::SoldierHead, MeshKind::SoldierThigh})
+        EXPECT_LT(mesh_data(round, MeshDetail::Coarse).vertex_count() * 2, mesh_data(round).vertex_count()) << mesh_kind_name(round);
+    EXPECT_EQ(mesh_data(MeshKind::Box, MeshDetail::Coarse).vertex_count(), mesh_data(MeshKind::Box).vertex_count());
 }
 
 // Each gun class has its own silhouette: longer classes are longer, and the muzzle point sits at

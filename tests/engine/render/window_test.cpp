@@ -6,6 +6,10 @@
 #include <set>
 
 #include "tests/engine/render/demo_scene.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/effects.h"
+#include "engine/graphics/lighting.h"
+#include "engine/graphics/mesh_renderer.h"
 #include "engine/render/window_host.h"
 #include "engine/ui/touch_controls.h"
 #include "engine/ui/ui_system.h"
@@ -205,6 +209,71 @@ TEST_F(Window, ADragOnTheLookAreaGivesLookDeltas) {
     EXPECT_EQ(controls->state().look_x, 0.0f);  // a still finger does not turn the view
     push_finger(SDL_FINGERUP, {1000, 200});
     frame();
+}
+
+// Fires a muzzle flash in the frames it is told to, as a gun does in its frame.
+struct Muzzle : Component {
+    SP_COMPONENT(Muzzle)
+public:
+    bool fire = false;
+    void on_frame() override {
+        if (std::exchange(fire, false)) Effects::of(world()).muzzle_flash(object().position(), 0.35f);
+    }
+};
+
+// The frame of a shot lights the wall beside the muzzle, by day (with the sun's shadows) and by
+// night (with the lamps); the next frame is dark again, and the wall out of the flash's reach
+// is never lit by it.
+TEST_F(Window, AShotsFlashLightsWhatIsNearItForItsFrame) {
+    Object& cam = w->create("Main Camera");
+    cam.set_position({0, 1.5f, 0});
+    cam.look_at({0, 1.5f, 8});
+    cam.add<Camera>().field_of_view = 62.0f;
+    Object& sun = w->create("Sun");
+    sun.set_euler({50, -35, 0});
+    auto& light = sun.add<DirectionalLight>();
+    light.intensity = 0.05f;
+    light.ambient_intensity = 0.15f;
+    Object& wall = w->create("Wall");
+    wall.set_position({0, 3, 8});
+    wall.set_local_scale({24, 6, 0.5f});
+    wall.add<MeshRenderer>().set(MeshKind::Box, Color::hex(0x909090));
+    Object& lamp = w->create("FarLamp");
+    lamp.set_position({-40, 3, 0});
+    lamp.add<PointLight>().range = 5.0f;
+    auto& muzzle = w->create("Muzzle").add<Muzzle>();
+    muzzle.object().set_position({0, 1.5f, 6.5f});
+    Camera& camera = *main_camera(*w);
+
+    auto luma = [&](const Pixels& p, glm::vec3 at) {
+        std::optional<glm::vec2> px = camera.world_to_window(at);
+        EXPECT_TRUE(px);
+        if (!px) return 0.0f;
+        glm::vec2 d = *px * glm::vec2(p.size) / glm::vec2(host.window_size());
+        float sum = 0.0f;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const std::uint8_t* c = p.at(static_cast<int>(d.x) + dx, static_cast<int>(d.y) + dy);
+                sum += 0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2];
+            }
+        return sum / 25.0f;
+    };
+    const glm::vec3 beside{1.8f, 1.5f, 7.74f}, far{9.0f, 1.5f, 7.74f};
+    for (bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        lamp.get<PointLight>()->set_enabled(night);
+        frame();
+        frame();
+        Pixels before = shot();
+        muzzle.fire = true;
+        frame();
+        Pixels lit = shot();
+        frame();
+        Pixels after = shot();
+        EXPECT_GT(luma(lit, beside), luma(before, beside) + 25.0f) << "the flash lights the wall beside it";
+        EXPECT_NEAR(luma(after, beside), luma(before, beside), 2.0f) << "for its one frame";
+        EXPECT_NEAR(luma(lit, far), luma(before, far), 2.0f) << "and not the wall beyond its reach";
+    }
 }
 
 TEST_F(Window, TheLoopRunsTheAskedFramesAndWritesTheScreenshot) {
