@@ -623,6 +623,7 @@ void PhysicsWorld::rebuild_body_shape(BodySlot& b) {
         btVector3 inertia(0, 0, 0);
         if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(mass, inertia);
         else inertia = btVector3(mass, mass, mass) * 0.1f;
+        inertia.setMax(btVector3(1, 1, 1) * (inertia[inertia.maxAxis()] * body.least_inertia_share_));
         rb.setMassProps(mass, inertia);
         rb.setCollisionFlags(flags);
         b.info.motion = Motion::Dynamic;
