@@ -111,6 +111,7 @@ Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 constexpr float kCorpseSleepLinear = 1.6f;
 constexpr float kCorpseSleepAngular = 2.5f;
+constexpr float kLimbLeastInertiaShare = 1.0f;
 
 // What a part is drawn with, in the part's own space (origin at the part's centre, which for
 // limbs is the elbow or knee): its own piece, and the piece hanging from its bend. A corpse
@@ -164,6 +165,10 @@ Object& make_part(World& world, Object& parent, const PartSpec& p, const Soldier
     body.set_sleep_speeds(kCorpseSleepLinear, kCorpseSleepAngular);
     // Some limbs tremble faster than that for as long as they lie: they rest once they stay put.
     body.set_rest_when_still(true);
+    // A thin arm resists a tumble 13 times as much as a spin about its length: left so, a fallen
+    // arm whipped back and forth against its twist limit at up to 150 rad/s for as long as it
+    // lay (a floor of a third or a half did not settle it). Every axis takes the largest moment.
+    body.set_least_inertia_share(kLimbLeastInertiaShare);
     return o;
 }
 

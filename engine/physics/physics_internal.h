@@ -108,13 +108,29 @@ struct JointSlot {
     BodySlot* b = nullptr;
 };
 
+// The simulation. A kinematic body is moved every step it is posed (a walking soldier's limbs):
+// when it leaves its broadphase box, the box it is filed with again is roomier than a dynamic
+// body's, so a walk re-files it every few steps rather than every other one. Only the culling of
+// pairs and queries sees the box: contacts and rays still test the shapes themselves.
+class SteppedWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
+};
+
+// The collision setup holds the pools every contact manifold and pair algorithm comes from;
+// making one fills its pools page by page, so a physics world makes it once and keeps it across
+// resets (the simulation around it is rebuilt, and returns every block to the pools as it goes).
+std::unique_ptr<btDefaultCollisionConfiguration> make_collision_setup();
+
 struct Bullet {
+    explicit Bullet(std::unique_ptr<btDefaultCollisionConfiguration> setup) : config(std::move(setup)) {}
+    std::unique_ptr<btDefaultCollisionConfiguration> config;  // outlives everything below
     std::unique_ptr<btOverlapFilterCallback> filter;  // outlives the world that calls it
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    btCollisionDispatcher dispatcher{config.get()};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    SteppedWorld world{&dispatcher, &broadphase, &solver, config.get()};
 };
 
 inline ObjectInfo* info_of(const btCollisionObject* o) { return o ? static_cast<ObjectInfo*>(o->getUserPointer()) : nullptr; }

@@ -179,6 +179,38 @@ void PhysicsWorld::rest_still_bodies(float dt) {
     }
 }
 
+namespace {
+// Room a re-filed kinematic body's box gets on each side, beyond the broadphase's own margin:
+// a running soldier's swinging arm stays inside it for several steps.
+constexpr btScalar kKinematicRoom = 0.3f;
+}  // namespace
+
+void SteppedWorld::updateAabbs() {
+    // The library's own walk (same objects, same order), with kinematic bodies' boxes kept roomy.
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+        const ObjectInfo* info = info_of(o);
+        auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+        if (!info || !info->body || info->collider || info->motion != Motion::Kinematic || !proxy || !proxy->leaf) {
+            updateSingleAabb(o);
+            continue;
+        }
+        btVector3 lo, hi;
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+        lo -= threshold;
+        hi += threshold;
+        // Still inside its filed box: the broadphase's quick path. Outside: filed with room.
+        if (!proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi))) {
+            const btVector3 room(kKinematicRoom, kKinematicRoom, kKinematicRoom);
+            lo -= room;
+            hi += room;
+        }
+        m_broadphasePairCache->setAabb(proxy, lo, hi, m_dispatcher1);
+    }
+}
+
 void PhysicsWorld::step(float dt) {
     if (dt <= 0.0f) return;
     flush();

@@ -106,9 +106,17 @@ void install_pair_filters(Bullet& bt, const PhysicsWorld& world);
 namespace {
 constexpr float kBroadphaseMargin = 0.2f;
 
-std::unique_ptr<Bullet> make_bullet(const PhysicsWorld& owner, const glm::vec3& gravity) {
+// Pool sizes: the most ever alive at once in play is 48 manifolds and 127 pair algorithms (the
+// campaign; team deathmatch 20 and 61, the 96-soldier crowd 12 and 24), so these leave play
+// five and four times that. Beyond them Bullet takes blocks from its heap (bullet_heap's lists).
+// The library's own 4096 each cost a start 4 MB of pages written three times.
+constexpr int kManifoldPool = 256;
+constexpr int kPairAlgorithmPool = 512;
+
+std::unique_ptr<Bullet> make_bullet(const PhysicsWorld& owner, const glm::vec3& gravity,
+                                    std::unique_ptr<btDefaultCollisionConfiguration> setup) {
     prepare_bullet_blocks();
-    auto bt = std::make_unique<Bullet>();
+    auto bt = std::make_unique<Bullet>(setup ? std::move(setup) : make_collision_setup());
     install_pair_filters(*bt, owner);
     bt->world.setGravity(to_bt(gravity));
     // Static shapes keep their boxes until we move them ourselves.
@@ -122,7 +130,14 @@ std::unique_ptr<Bullet> make_bullet(const PhysicsWorld& owner, const glm::vec3& 
 }
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() : bt_(make_bullet(*this, gravity_)), touches_(std::make_unique<TouchTracker>()) {
+std::unique_ptr<btDefaultCollisionConfiguration> detail::make_collision_setup() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kPairAlgorithmPool;
+    return std::make_unique<btDefaultCollisionConfiguration>(info);
+}
+
+PhysicsWorld::PhysicsWorld() : bt_(make_bullet(*this, gravity_, nullptr)), touches_(std::make_unique<TouchTracker>()) {
     matrix_.fill(0xFFFFFFFFu);
     ignored_.reserve(kIgnoredPairsReserved);
 }
@@ -608,6 +623,7 @@ void PhysicsWorld::rebuild_body_shape(BodySlot& b) {
         btVector3 inertia(0, 0, 0);
         if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(mass, inertia);
         else inertia = btVector3(mass, mass, mass) * 0.1f;
+        inertia.setMax(btVector3(1, 1, 1) * (inertia[inertia.maxAxis()] * body.least_inertia_share_));
         rb.setMassProps(mass, inertia);
         rb.setCollisionFlags(flags);
         b.info.motion = Motion::Dynamic;
@@ -648,7 +664,10 @@ void PhysicsWorld::reset() {
     for (auto& s : colliders_) unbuild_collider(*s);
     touches_->clear();
     forget_rays();
-    bt_ = make_bullet(*this, gravity_);
+    // The old simulation goes first, handing its blocks back to the pools the new one reuses.
+    std::unique_ptr<btDefaultCollisionConfiguration> setup = std::move(bt_->config);
+    bt_.reset();
+    bt_ = make_bullet(*this, gravity_, std::move(setup));
     dirty_ = owners_dirty_ = joints_dirty_ = vehicles_dirty_ = true;
 }
 

@@ -50,6 +50,7 @@ void RigidBody::set_sleep_speeds(float linear, float angular) {
     sleep_angular_ = std::max(angular, 0.0f);
     if (auto* rb = live(physics_, slot_)) rb->setSleepingThresholds(sleep_linear_, sleep_angular_);
 }
+void RigidBody::set_least_inertia_share(float share) { least_inertia_share_ = std::clamp(share, 0.0f, 1.0f); apply(); }
 void RigidBody::set_center_of_mass(const glm::vec3& local) { com_ = local; apply(); }
 void RigidBody::reset_center_of_mass() { com_.reset(); apply(); }
 

@@ -64,6 +64,11 @@ public:
     bool rests_when_still() const { return rest_when_still_; }
 
     void set_rest_when_still(bool on) { rest_when_still_ = on; }
+    // No moment of inertia below this share (0..1) of the body's largest. A thin limb barely
+    // resists a spin about its length, and a twist limit's impulses on it can overshoot from one
+    // side to the other faster every step; 1 gives every axis the largest moment.
+    float least_inertia_share() const { return least_inertia_share_; }
+    void set_least_inertia_share(float share);
 
     void on_enable() override;
     void on_disable() override;
@@ -83,6 +88,7 @@ private:
     float angular_drag_ = 0.05f;
     float sleep_linear_ = 0.8f;
     float sleep_angular_ = 1.0f;
+    float least_inertia_share_ = 0.0f;
     std::optional<glm::vec3> com_;
     // Kept while the body is not in a world, so settings made before it joins still hold.
     glm::vec3 velocity_{0.0f};

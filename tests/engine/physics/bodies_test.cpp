@@ -1,3 +1,8 @@
+#include <cmath>
+
+#include <LinearMath/btPoolAllocator.h>
+#include <btBulletDynamicsCommon.h>
+
 #include "engine/core/scene.h"
 #include "engine/physics/joint.h"
 #include "tests/engine/physics/physics_fixture.h"
@@ -22,6 +27,30 @@ TEST_F(Bodies, NoStepsWhileTheTimeScaleIsZero) {
     EXPECT_EQ(physics.steps(), 50u);
     // Half g t squared, give or take Bullet's step-by-step integration.
     EXPECT_NEAR(ball.position().y, 10.0f - 0.5f * 9.81f, 0.15f);
+}
+
+// More bodies touching the ground at once than the contact pools hold (600 boxes: 600 manifolds
+// and their pair algorithms against 256 and 512 pooled): the rest come from the heap and every
+// box still lands and stays on the ground, before a reset and after it, when the pools are reused.
+TEST_F(Bodies, MoreContactsThanThePoolsHoldAllHoldTheirBodiesUp) {
+    ground(0.0f, 20.0f);
+    std::vector<Object*> boxes;
+    for (int i = 0; i < 600; ++i) {
+        Object& b = box("crate" + std::to_string(i), {-19.0f + 1.5f * (i % 25), 0.6f, -19.0f + 1.5f * (i / 25)}, glm::vec3(0.5f));
+        body(b);
+        boxes.push_back(&b);
+    }
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first world" : "after a reset");
+        steps(120);
+        auto* dispatcher = static_cast<btCollisionDispatcher*>(physics.bullet().getDispatcher());
+        ASSERT_GT(dispatcher->getNumManifolds(), dispatcher->getInternalManifoldPool()->getMaxCount());
+        int resting = 0;
+        for (Object* b : boxes) resting += std::abs(b->position().y - 0.25f) < 0.02f;
+        EXPECT_EQ(resting, 600);
+        for (Object* b : boxes) b->set_position(b->position() + glm::vec3(0.0f, 0.3f, 0.0f));
+        physics.on_scene_unloading(*w);  // everything leaves the simulation and comes back
+    }
 }
 
 // One push in each mode on a 2 kg body in free space, then one step: the velocity it gains.
