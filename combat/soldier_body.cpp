@@ -189,7 +189,10 @@ void join_to_chest(Object& chest, Object& part, const PartSpec& p) {
     if (p.head) pivot = {0.0f, -fw::SoldierPose::kNeckBelowHead, 0.0f};  // the neck
     joint.set_anchor(pivot);
     joint.set_axis({0.0f, 1.0f, 0.0f});
-    float swing = p.head ? 35.0f : (name == "ArmL" || name == "ArmR") ? 95.0f : 70.0f;
+    // Arms get the widest cone, but under a right angle: at 95 degrees a fallen arm spun about its
+    // length for seconds on end as the cone's limit overshot (the poses never swing an arm more
+    // than about 56 degrees, so 80 still takes over from any of them without a jolt).
+    float swing = p.head ? 35.0f : (name == "ArmL" || name == "ArmR") ? 80.0f : 70.0f;
     joint.set_limits(swing, 25.0f);
 }
 
