@@ -14,6 +14,7 @@
 #include "engine/graphics/lighting.h"
 #include "engine/graphics/materials.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/sky_dome.h"
 
 namespace sp {
 
@@ -201,46 +202,42 @@ const char* kDepthFragment = R"(
 void main() {}
 )";
 
+// The sky's colours are made per vertex of its mesh (the dome's gradient, the glow's rings
+// packed toward the sun, the stars), so each sky pixel costs only an interpolated colour.
 const char* kSkyVertex = R"(
-uniform mat4 u_inv_view_proj;
-out vec3 v_dir;
+layout(location = 0) in vec3 a_dir;
+layout(location = 1) in float a_part;
+uniform mat4 u_view_rot_proj;
+uniform mat3 u_sun_frame;
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+uniform vec3 u_sun_color;
+uniform float u_stars;
+out vec3 v_color;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vec4 far_point = u_inv_view_proj * vec4(p, 1.0, 1.0);
-    vec4 near_point = u_inv_view_proj * vec4(p, -1.0, 1.0);
-    v_dir = far_point.xyz / far_point.w - near_point.xyz / near_point.w;
+    vec3 d = a_dir;
+    vec3 c;
+    if (a_part < 0.5) {
+        c = mix(u_horizon, u_top, smoothstep(0.0, SKY_TOP, d.y));
+    } else if (a_part < 1.5) {
+        // The glow and the disc, s^48 and s^900 of the sun's cosine s: near the sun s^k is close
+        // to e^(-k(1 - s)); a glow vertex's z is that cosine.
+        float t = 1.0 - d.z;
+        c = u_sun_color * (exp2(t * -69.25) * 0.3 + exp2(t * -1298.4) * 1.5);
+        d = u_sun_frame * d;
+    } else {
+        c = vec3(u_stars * smoothstep(0.05, 0.4, d.y));
+    }
+    v_color = c;
     // At the far plane: drawn after the solid meshes, it shades only the pixels they left.
-    gl_Position = vec4(p, 1.0, 1.0);
+    gl_Position = (u_view_rot_proj * vec4(d, 1.0)).xyww;
 }
 )";
 
 const char* kSkyFragment = R"(
-in vec3 v_dir;
-uniform vec3 u_top;
-uniform vec3 u_horizon;
-uniform vec3 u_to_sun;
-uniform vec3 u_sun_color;
-uniform float u_stars;
+in vec3 v_color;
 out vec4 frag_color;
-void main() {
-    vec3 d = normalize(v_dir);
-    vec3 c = mix(u_horizon, u_top, smoothstep(0.0, 0.55, d.y));
-    // The glow and the disc, s^48 and s^900 of the sun's cosine s: near the sun s^k is close to
-    // e^(-k(1 - s)), and far from it both are nothing, so one exponential each and no logarithm.
-    float t = 1.0 - max(dot(d, u_to_sun), 0.0);
-    c += u_sun_color * (exp2(t * -69.25) * 0.3 + exp2(t * -1298.4) * 1.5);
-#ifdef STARS
-    // Its own program: a software rasteriser runs both sides of a branch, so a day sky would pay
-    // for the stars it does not show.
-    vec3 q = floor(d * 260.0);
-    // An arithmetic hash: a sine per sky pixel is dear on software rasterisers.
-    vec3 p3 = fract(q * 0.1031);
-    p3 += dot(p3, p3.yzx + 33.33);
-    float h = fract((p3.x + p3.y) * p3.z);
-    c += vec3(step(0.9975, h)) * u_stars * smoothstep(0.05, 0.4, d.y);
-#endif
-    frag_color = vec4(c, 1.0);
-}
+void main() { frag_color = vec4(v_color, 1.0); }
 )";
 
 const char* kFxVertex = R"(
@@ -335,11 +332,10 @@ bool SceneRenderer::init() {
         if (!mesh_programs_[k]) return false;
     }
     depth_program_ = gl::build_program("shadow", depth_vs.c_str(), kDepthFragment);
-    std::string starry = std::string("#define STARS\n") + kSkyFragment;
-    sky_programs_[0] = gl::build_program("sky", kSkyVertex, kSkyFragment);
-    sky_programs_[1] = gl::build_program("starry sky", kSkyVertex, starry.c_str());
+    std::string sky_vs = "#define SKY_TOP " + std::to_string(kSkyGradientTop) + "\n" + kSkyVertex;
+    sky_program_ = gl::build_program("sky", sky_vs.c_str(), kSkyFragment);
     fx_program_ = gl::build_program("effects", kFxVertex, kFxFragment);
-    if (!depth_program_ || !sky_programs_[0] || !sky_programs_[1] || !fx_program_) return false;
+    if (!depth_program_ || !sky_program_ || !fx_program_) return false;
     for (int k = 0; k < kMeshPrograms; ++k) {
     GLuint prog = mesh_programs_[k];
     auto u = [prog](const char* n) { return glGetUniformLocation(prog, n); };
@@ -349,13 +345,27 @@ bool SceneRenderer::init() {
            u("u_lamp_color"),   u("u_lamp_dir")};
     }
     depth_view_proj_ = glGetUniformLocation(depth_program_, "u_light_view_proj");
-    for (int k = 0; k < 2; ++k) {
-        GLuint prog = sky_programs_[k];
+    {
+        GLuint prog = sky_program_;
         auto u = [prog](const char* n) { return glGetUniformLocation(prog, n); };
-        sky_u_[k] = {u("u_inv_view_proj"), u("u_top"), u("u_horizon"), u("u_to_sun"), u("u_sun_color"), u("u_stars")};
+        sky_u_ = {u("u_view_rot_proj"), u("u_top"), u("u_horizon"), u("u_sun_frame"), u("u_sun_color"), u("u_stars")};
+    }
+    {
+        SkyDome dome = build_sky_dome();
+        sky_dome_count_ = dome.dome_count, sky_glow_count_ = dome.glow_count, sky_star_count_ = dome.star_count;
+        glGenVertexArrays(1, &sky_vao_);
+        glGenBuffers(1, &sky_vbo_);
+        glBindVertexArray(sky_vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, sky_vbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dome.vertices.size() * sizeof(SkyVertex)), dome.vertices.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SkyVertex), reinterpret_cast<void*>(offsetof(SkyVertex, direction)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(SkyVertex), reinterpret_cast<void*>(offsetof(SkyVertex, part)));
+        glBindVertexArray(0);
     }
     fx_view_proj_ = glGetUniformLocation(fx_program_, "u_view_proj");
-    glGenVertexArrays(1, &empty_vao_);
     glGenVertexArrays(1, &fx_vao_);
     glGenBuffers(1, &fx_vbo_);
     glGenBuffers(1, &instance_vbo_);
@@ -398,11 +408,11 @@ void SceneRenderer::release() {
     meshes_.release();
     for (GLuint& p : mesh_programs_)
         if (p) glDeleteProgram(p), p = 0;
-    for (GLuint* p : {&depth_program_, &sky_programs_[0], &sky_programs_[1], &fx_program_})
+    for (GLuint* p : {&depth_program_, &sky_program_, &fx_program_})
         if (*p) glDeleteProgram(*p), *p = 0;
-    for (GLuint* b : {&fx_vbo_, &instance_vbo_})
+    for (GLuint* b : {&fx_vbo_, &instance_vbo_, &sky_vbo_})
         if (*b) glDeleteBuffers(1, b), *b = 0;
-    for (GLuint* v : {&empty_vao_, &fx_vao_})
+    for (GLuint* v : {&fx_vao_, &sky_vao_})
         if (*v) glDeleteVertexArrays(1, v), *v = 0;
     for (GLuint* t : {&shadow_tex_, &surface_tex_})
         if (*t) glDeleteTextures(1, t), *t = 0;
@@ -830,22 +840,7 @@ void SceneRenderer::draw(const World& world, glm::ivec2 size) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    const int starry = light.stars > 0.0f ? 1 : 0;
-    const SkyUniforms& su = sky_u_[starry];
-    glUseProgram(sky_programs_[starry]);
-    current_program_ = -1;
-    glm::mat4 inv = glm::inverse(view_proj);
-    glUniformMatrix4fv(su.inv_view_proj, 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform3fv(su.top, 1, glm::value_ptr(light.sky_top));
-    glUniform3fv(su.horizon, 1, glm::value_ptr(light.sky_horizon));
-    glm::vec3 to_sun = -light.direction;
-    glUniform3fv(su.to_sun, 1, glm::value_ptr(to_sun));
-    glm::vec3 sun_glow = glm::min(light.sun, glm::vec3(1.0f));
-    glUniform3fv(su.sun_color, 1, glm::value_ptr(sun_glow));
-    glUniform1f(su.stars, light.stars);
-    glBindVertexArray(empty_vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++draw_calls_;
+    draw_sky(light, cam->projection(aspect) * glm::mat4(glm::mat3(cam->view())));
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -865,6 +860,33 @@ void SceneRenderer::draw(const World& world, glm::ivec2 size) {
     glDepthMask(GL_TRUE);
     if (!full) glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, size.x, size.y);
+}
+
+void SceneRenderer::draw_sky(const LightingState& light, const glm::mat4& view_rot_proj) {
+    glUseProgram(sky_program_);
+    current_program_ = -1;
+    glUniformMatrix4fv(sky_u_.view_rot_proj, 1, GL_FALSE, glm::value_ptr(view_rot_proj));
+    glUniform3fv(sky_u_.top, 1, glm::value_ptr(light.sky_top));
+    glUniform3fv(sky_u_.horizon, 1, glm::value_ptr(light.sky_horizon));
+    // The glow's frame: its z toward the sun.
+    glm::vec3 to_sun = -light.direction;
+    glm::vec3 across = std::abs(to_sun.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+    glm::vec3 x = glm::normalize(glm::cross(across, to_sun)), y = glm::cross(to_sun, x);
+    glm::mat3 sun_frame(x, y, to_sun);
+    glUniformMatrix3fv(sky_u_.sun_frame, 1, GL_FALSE, glm::value_ptr(sun_frame));
+    glm::vec3 sun_glow = glm::min(light.sun, glm::vec3(1.0f));
+    glUniform3fv(sky_u_.sun_color, 1, glm::value_ptr(sun_glow));
+    glUniform1f(sky_u_.stars, light.stars);
+    glBindVertexArray(sky_vao_);
+    // Below the horizon the clear colour is the sky's; the dome covers the rest, and the glow and
+    // the stars are added on top (the stars only when they show).
+    glDrawArrays(GL_TRIANGLES, 0, sky_dome_count_);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    const int extra = sky_glow_count_ + (light.stars > 0.0f ? sky_star_count_ : 0);
+    glDrawArrays(GL_TRIANGLES, sky_dome_count_, extra);
+    glDisable(GL_BLEND);
+    draw_calls_ += 2;
 }
 
 void SceneRenderer::draw_effects(const World& world, const glm::mat4& view_proj, const glm::vec3& eye, const glm::vec3& right,
