@@ -50,6 +50,12 @@ flat out vec3 v_bitangent;
 flat out vec4 v_extra;
 flat out float v_alpha;
 flat out vec3 v_stain;
+#ifdef VERTEX_HAZE
+uniform vec3 u_camera;
+uniform float u_haze_start;
+uniform float u_haze_density;
+out float v_haze;
+#endif
 uniform vec3 u_accent[16];
 void main() {
     mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
@@ -79,6 +85,10 @@ void main() {
     v_bitangent = normalize(mat3(m) * b);
     // Pushed out along the normal so a face never shadows itself.
     v_shadow = u_light_view_proj * vec4(world.xyz + n * 0.08, 1.0);
+#ifdef VERTEX_HAZE
+    float x = max(length(world.xyz - u_camera) - u_haze_start, 0.0) * u_haze_density;
+    v_haze = x / (1.0 + x);
+#endif
     gl_Position = u_view_proj * world;
 }
 )";
@@ -98,6 +108,9 @@ flat in vec3 v_bitangent;
 flat in vec4 v_extra;
 flat in float v_alpha;
 flat in vec3 v_stain;
+#ifdef VERTEX_HAZE
+in float v_haze;
+#endif
 uniform vec3 u_light_dir;
 uniform vec3 u_sun;
 uniform vec3 u_ambient;
@@ -181,10 +194,14 @@ void main() {
     light += lamp(u_lamp_pos[5], u_lamp_color[5], u_lamp_dir[5], n);
 #endif
     vec3 c = mix(albedo * light, v_color, v_extra.y);
+#ifdef VERTEX_HAZE
+    float f = v_haze;
+#else
     float d = length(v_world - u_camera);
     // x / (1 + x): haze that thickens with distance like an exponential, for one divide.
     float x = max(d - u_haze_start, 0.0) * u_haze_density;
     float f = x / (1.0 + x);
+#endif
     frag_color = vec4(mix(c, u_haze, f), v_alpha);
 }
 )";
@@ -319,16 +336,19 @@ constexpr float kFollowShadowRadius = 64.0f;
 
 bool SceneRenderer::init() {
     std::string mesh_vs = with_inputs(kMeshVertex), depth_vs = with_inputs(kDepthVertex);
+    // By night the haze is thin and the ground is cut into tiles, so working it out per vertex
+    // looks the same and spares every pixel a root and a divide; by day it stays per pixel.
+    std::string night_vs = "#define VERTEX_HAZE\n" + mesh_vs;
     // One program per light a batch can have: sunlit and shadowed by day, lit by its lamps by
     // night, and as many lamps (the shots' flashes, the night's lamps) as reach it.
     static_assert(kMeshPrograms == kDayPrograms + kMaxAllLamps + 1);
     for (int k = 0; k < kMeshPrograms; ++k) {
         bool day = k < kDayPrograms;
         int lamps = day ? k : k - kDayPrograms;
-        std::string fs = std::string(day ? "#define SUN_SHADOW\n" : "") + "#define LAMP_COUNT " + std::to_string(lamps) + "\n" +
-                         kMeshFragment;
+        std::string fs = std::string(day ? "#define SUN_SHADOW\n" : "#define VERTEX_HAZE\n") + "#define LAMP_COUNT " +
+                         std::to_string(lamps) + "\n" + kMeshFragment;
         std::string name = std::string(day ? "sunlit" : "night") + " mesh, " + std::to_string(lamps) + " lamps";
-        mesh_programs_[k] = gl::build_program(name.c_str(), mesh_vs.c_str(), fs.c_str());
+        mesh_programs_[k] = gl::build_program(name.c_str(), (day ? mesh_vs : night_vs).c_str(), fs.c_str());
         if (!mesh_programs_[k]) return false;
     }
     depth_program_ = gl::build_program("shadow", depth_vs.c_str(), kDepthFragment);
