@@ -15,9 +15,9 @@ constexpr int kGradientRings = 14;
 // Rings of the glow, packed toward the sun where its disc changes fastest.
 constexpr int kGlowRings = 28;
 constexpr int kGlowSegments = 24;
-constexpr int kStars = 1400;
-// A star's half-width (radians): two to three pixels of a 1280-pixel view.
-constexpr float kStarHalf = 0.0016f;
+constexpr int kStars = 1600;
+// A star's half-width (radians): about three pixels of a 1280-pixel view.
+constexpr float kStarHalf = 0.0021f;
 
 void push(SkyDome& d, glm::vec3 v, SkyPart part) { d.vertices.push_back({v, static_cast<float>(part)}); }
 
