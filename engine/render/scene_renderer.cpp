@@ -14,6 +14,7 @@
 #include "engine/graphics/lighting.h"
 #include "engine/graphics/materials.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/sky_dome.h"
 
 namespace sp {
 
@@ -49,6 +50,12 @@ flat out vec3 v_bitangent;
 flat out vec4 v_extra;
 flat out float v_alpha;
 flat out vec3 v_stain;
+#ifdef VERTEX_HAZE
+uniform vec3 u_camera;
+uniform float u_haze_start;
+uniform float u_haze_density;
+out float v_haze;
+#endif
 uniform vec3 u_accent[16];
 void main() {
     mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
@@ -78,6 +85,10 @@ void main() {
     v_bitangent = normalize(mat3(m) * b);
     // Pushed out along the normal so a face never shadows itself.
     v_shadow = u_light_view_proj * vec4(world.xyz + n * 0.08, 1.0);
+#ifdef VERTEX_HAZE
+    float x = max(length(world.xyz - u_camera) - u_haze_start, 0.0) * u_haze_density;
+    v_haze = x / (1.0 + x);
+#endif
     gl_Position = u_view_proj * world;
 }
 )";
@@ -97,6 +108,9 @@ flat in vec3 v_bitangent;
 flat in vec4 v_extra;
 flat in float v_alpha;
 flat in vec3 v_stain;
+#ifdef VERTEX_HAZE
+in float v_haze;
+#endif
 uniform vec3 u_light_dir;
 uniform vec3 u_sun;
 uniform vec3 u_ambient;
@@ -180,10 +194,14 @@ void main() {
     light += lamp(u_lamp_pos[5], u_lamp_color[5], u_lamp_dir[5], n);
 #endif
     vec3 c = mix(albedo * light, v_color, v_extra.y);
+#ifdef VERTEX_HAZE
+    float f = v_haze;
+#else
     float d = length(v_world - u_camera);
     // x / (1 + x): haze that thickens with distance like an exponential, for one divide.
     float x = max(d - u_haze_start, 0.0) * u_haze_density;
     float f = x / (1.0 + x);
+#endif
     frag_color = vec4(mix(c, u_haze, f), v_alpha);
 }
 )";
@@ -201,46 +219,42 @@ const char* kDepthFragment = R"(
 void main() {}
 )";
 
+// The sky's colours are made per vertex of its mesh (the dome's gradient, the glow's rings
+// packed toward the sun, the stars), so each sky pixel costs only an interpolated colour.
 const char* kSkyVertex = R"(
-uniform mat4 u_inv_view_proj;
-out vec3 v_dir;
+layout(location = 0) in vec3 a_dir;
+layout(location = 1) in float a_part;
+uniform mat4 u_view_rot_proj;
+uniform mat3 u_sun_frame;
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+uniform vec3 u_sun_color;
+uniform float u_stars;
+out vec3 v_color;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vec4 far_point = u_inv_view_proj * vec4(p, 1.0, 1.0);
-    vec4 near_point = u_inv_view_proj * vec4(p, -1.0, 1.0);
-    v_dir = far_point.xyz / far_point.w - near_point.xyz / near_point.w;
+    vec3 d = a_dir;
+    vec3 c;
+    if (a_part < 0.5) {
+        c = mix(u_horizon, u_top, smoothstep(0.0, SKY_TOP, d.y));
+    } else if (a_part < 1.5) {
+        // The glow and the disc, s^48 and s^900 of the sun's cosine s: near the sun s^k is close
+        // to e^(-k(1 - s)); a glow vertex's z is that cosine.
+        float t = 1.0 - d.z;
+        c = u_sun_color * (exp2(t * -69.25) * 0.3 + exp2(t * -1298.4) * 1.5);
+        d = u_sun_frame * d;
+    } else {
+        c = vec3(u_stars * smoothstep(0.05, 0.4, d.y));
+    }
+    v_color = c;
     // At the far plane: drawn after the solid meshes, it shades only the pixels they left.
-    gl_Position = vec4(p, 1.0, 1.0);
+    gl_Position = (u_view_rot_proj * vec4(d, 1.0)).xyww;
 }
 )";
 
 const char* kSkyFragment = R"(
-in vec3 v_dir;
-uniform vec3 u_top;
-uniform vec3 u_horizon;
-uniform vec3 u_to_sun;
-uniform vec3 u_sun_color;
-uniform float u_stars;
+in vec3 v_color;
 out vec4 frag_color;
-void main() {
-    vec3 d = normalize(v_dir);
-    vec3 c = mix(u_horizon, u_top, smoothstep(0.0, 0.55, d.y));
-    // The glow and the disc, s^48 and s^900 of the sun's cosine s: near the sun s^k is close to
-    // e^(-k(1 - s)), and far from it both are nothing, so one exponential each and no logarithm.
-    float t = 1.0 - max(dot(d, u_to_sun), 0.0);
-    c += u_sun_color * (exp2(t * -69.25) * 0.3 + exp2(t * -1298.4) * 1.5);
-#ifdef STARS
-    // Its own program: a software rasteriser runs both sides of a branch, so a day sky would pay
-    // for the stars it does not show.
-    vec3 q = floor(d * 260.0);
-    // An arithmetic hash: a sine per sky pixel is dear on software rasterisers.
-    vec3 p3 = fract(q * 0.1031);
-    p3 += dot(p3, p3.yzx + 33.33);
-    float h = fract((p3.x + p3.y) * p3.z);
-    c += vec3(step(0.9975, h)) * u_stars * smoothstep(0.05, 0.4, d.y);
-#endif
-    frag_color = vec4(c, 1.0);
-}
+void main() { frag_color = vec4(v_color, 1.0); }
 )";
 
 const char* kFxVertex = R"(
@@ -322,24 +336,26 @@ constexpr float kFollowShadowRadius = 64.0f;
 
 bool SceneRenderer::init() {
     std::string mesh_vs = with_inputs(kMeshVertex), depth_vs = with_inputs(kDepthVertex);
+    // By night the haze is thin and the ground is cut into tiles, so working it out per vertex
+    // looks the same and spares every pixel a root and a divide; by day it stays per pixel.
+    std::string night_vs = "#define VERTEX_HAZE\n" + mesh_vs;
     // One program per light a batch can have: sunlit and shadowed by day, lit by its lamps by
     // night, and as many lamps (the shots' flashes, the night's lamps) as reach it.
     static_assert(kMeshPrograms == kDayPrograms + kMaxAllLamps + 1);
     for (int k = 0; k < kMeshPrograms; ++k) {
         bool day = k < kDayPrograms;
         int lamps = day ? k : k - kDayPrograms;
-        std::string fs = std::string(day ? "#define SUN_SHADOW\n" : "") + "#define LAMP_COUNT " + std::to_string(lamps) + "\n" +
-                         kMeshFragment;
+        std::string fs = std::string(day ? "#define SUN_SHADOW\n" : "#define VERTEX_HAZE\n") + "#define LAMP_COUNT " +
+                         std::to_string(lamps) + "\n" + kMeshFragment;
         std::string name = std::string(day ? "sunlit" : "night") + " mesh, " + std::to_string(lamps) + " lamps";
-        mesh_programs_[k] = gl::build_program(name.c_str(), mesh_vs.c_str(), fs.c_str());
+        mesh_programs_[k] = gl::build_program(name.c_str(), (day ? mesh_vs : night_vs).c_str(), fs.c_str());
         if (!mesh_programs_[k]) return false;
     }
     depth_program_ = gl::build_program("shadow", depth_vs.c_str(), kDepthFragment);
-    std::string starry = std::string("#define STARS\n") + kSkyFragment;
-    sky_programs_[0] = gl::build_program("sky", kSkyVertex, kSkyFragment);
-    sky_programs_[1] = gl::build_program("starry sky", kSkyVertex, starry.c_str());
+    std::string sky_vs = "#define SKY_TOP " + std::to_string(kSkyGradientTop) + "\n" + kSkyVertex;
+    sky_program_ = gl::build_program("sky", sky_vs.c_str(), kSkyFragment);
     fx_program_ = gl::build_program("effects", kFxVertex, kFxFragment);
-    if (!depth_program_ || !sky_programs_[0] || !sky_programs_[1] || !fx_program_) return false;
+    if (!depth_program_ || !sky_program_ || !fx_program_) return false;
     for (int k = 0; k < kMeshPrograms; ++k) {
     GLuint prog = mesh_programs_[k];
     auto u = [prog](const char* n) { return glGetUniformLocation(prog, n); };
@@ -349,13 +365,27 @@ bool SceneRenderer::init() {
            u("u_lamp_color"),   u("u_lamp_dir")};
     }
     depth_view_proj_ = glGetUniformLocation(depth_program_, "u_light_view_proj");
-    for (int k = 0; k < 2; ++k) {
-        GLuint prog = sky_programs_[k];
+    {
+        GLuint prog = sky_program_;
         auto u = [prog](const char* n) { return glGetUniformLocation(prog, n); };
-        sky_u_[k] = {u("u_inv_view_proj"), u("u_top"), u("u_horizon"), u("u_to_sun"), u("u_sun_color"), u("u_stars")};
+        sky_u_ = {u("u_view_rot_proj"), u("u_top"), u("u_horizon"), u("u_sun_frame"), u("u_sun_color"), u("u_stars")};
+    }
+    {
+        SkyDome dome = build_sky_dome();
+        sky_dome_count_ = dome.dome_count, sky_glow_count_ = dome.glow_count, sky_star_count_ = dome.star_count;
+        glGenVertexArrays(1, &sky_vao_);
+        glGenBuffers(1, &sky_vbo_);
+        glBindVertexArray(sky_vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, sky_vbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dome.vertices.size() * sizeof(SkyVertex)), dome.vertices.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SkyVertex), reinterpret_cast<void*>(offsetof(SkyVertex, direction)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(SkyVertex), reinterpret_cast<void*>(offsetof(SkyVertex, part)));
+        glBindVertexArray(0);
     }
     fx_view_proj_ = glGetUniformLocation(fx_program_, "u_view_proj");
-    glGenVertexArrays(1, &empty_vao_);
     glGenVertexArrays(1, &fx_vao_);
     glGenBuffers(1, &fx_vbo_);
     glGenBuffers(1, &instance_vbo_);
@@ -398,11 +428,11 @@ void SceneRenderer::release() {
     meshes_.release();
     for (GLuint& p : mesh_programs_)
         if (p) glDeleteProgram(p), p = 0;
-    for (GLuint* p : {&depth_program_, &sky_programs_[0], &sky_programs_[1], &fx_program_})
+    for (GLuint* p : {&depth_program_, &sky_program_, &fx_program_})
         if (*p) glDeleteProgram(*p), *p = 0;
-    for (GLuint* b : {&fx_vbo_, &instance_vbo_})
+    for (GLuint* b : {&fx_vbo_, &instance_vbo_, &sky_vbo_})
         if (*b) glDeleteBuffers(1, b), *b = 0;
-    for (GLuint* v : {&empty_vao_, &fx_vao_})
+    for (GLuint* v : {&fx_vao_, &sky_vao_})
         if (*v) glDeleteVertexArrays(1, v), *v = 0;
     for (GLuint* t : {&shadow_tex_, &surface_tex_})
         if (*t) glDeleteTextures(1, t), *t = 0;
@@ -830,22 +860,7 @@ void SceneRenderer::draw(const World& world, glm::ivec2 size) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    const int starry = light.stars > 0.0f ? 1 : 0;
-    const SkyUniforms& su = sky_u_[starry];
-    glUseProgram(sky_programs_[starry]);
-    current_program_ = -1;
-    glm::mat4 inv = glm::inverse(view_proj);
-    glUniformMatrix4fv(su.inv_view_proj, 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform3fv(su.top, 1, glm::value_ptr(light.sky_top));
-    glUniform3fv(su.horizon, 1, glm::value_ptr(light.sky_horizon));
-    glm::vec3 to_sun = -light.direction;
-    glUniform3fv(su.to_sun, 1, glm::value_ptr(to_sun));
-    glm::vec3 sun_glow = glm::min(light.sun, glm::vec3(1.0f));
-    glUniform3fv(su.sun_color, 1, glm::value_ptr(sun_glow));
-    glUniform1f(su.stars, light.stars);
-    glBindVertexArray(empty_vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++draw_calls_;
+    draw_sky(light, cam->projection(aspect) * glm::mat4(glm::mat3(cam->view())));
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -865,6 +880,33 @@ void SceneRenderer::draw(const World& world, glm::ivec2 size) {
     glDepthMask(GL_TRUE);
     if (!full) glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, size.x, size.y);
+}
+
+void SceneRenderer::draw_sky(const LightingState& light, const glm::mat4& view_rot_proj) {
+    glUseProgram(sky_program_);
+    current_program_ = -1;
+    glUniformMatrix4fv(sky_u_.view_rot_proj, 1, GL_FALSE, glm::value_ptr(view_rot_proj));
+    glUniform3fv(sky_u_.top, 1, glm::value_ptr(light.sky_top));
+    glUniform3fv(sky_u_.horizon, 1, glm::value_ptr(light.sky_horizon));
+    // The glow's frame: its z toward the sun.
+    glm::vec3 to_sun = -light.direction;
+    glm::vec3 across = std::abs(to_sun.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+    glm::vec3 x = glm::normalize(glm::cross(across, to_sun)), y = glm::cross(to_sun, x);
+    glm::mat3 sun_frame(x, y, to_sun);
+    glUniformMatrix3fv(sky_u_.sun_frame, 1, GL_FALSE, glm::value_ptr(sun_frame));
+    glm::vec3 sun_glow = glm::min(light.sun, glm::vec3(1.0f));
+    glUniform3fv(sky_u_.sun_color, 1, glm::value_ptr(sun_glow));
+    glUniform1f(sky_u_.stars, light.stars);
+    glBindVertexArray(sky_vao_);
+    // Below the horizon the clear colour is the sky's; the dome covers the rest, and the glow and
+    // the stars are added on top (the stars only when they show).
+    glDrawArrays(GL_TRIANGLES, 0, sky_dome_count_);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    const int extra = sky_glow_count_ + (light.stars > 0.0f ? sky_star_count_ : 0);
+    glDrawArrays(GL_TRIANGLES, sky_dome_count_, extra);
+    glDisable(GL_BLEND);
+    draw_calls_ += 2;
 }
 
 void SceneRenderer::draw_effects(const World& world, const glm::mat4& view_proj, const glm::vec3& eye, const glm::vec3& right,

@@ -69,23 +69,26 @@ private:
     glm::mat4 shadow_matrix(const LightingState& light, const glm::vec3& eye, const glm::vec3& look) const;
     void render_shadow_map(const glm::mat4& light_view_proj);
     void ensure_materials(const World& world);
+    // The sky behind what the solid meshes left: `view_rot_proj` is the view's rotation only.
+    void draw_sky(const LightingState& light, const glm::mat4& view_rot_proj);
     void draw_effects(const World& world, const glm::mat4& view_proj, const glm::vec3& eye, const glm::vec3& right,
                       const glm::vec3& up);
 
     // Daylight with none to all of the flashes' lamps, night with none to all of its lamps.
     static constexpr int kMeshPrograms = kMaxFlashLamps + 1 + kMaxAllLamps + 1;
     struct SkyUniforms {
-        GLint inv_view_proj, top, horizon, to_sun, sun_color, stars;
+        GLint view_rot_proj, top, horizon, sun_frame, sun_color, stars;
     };
-    GLuint mesh_programs_[kMeshPrograms] = {0, 0, 0}, depth_program_ = 0, sky_programs_[2] = {0, 0}, fx_program_ = 0;
-    GLuint empty_vao_ = 0, fx_vao_ = 0, fx_vbo_ = 0, instance_vbo_ = 0;
+    GLuint mesh_programs_[kMeshPrograms] = {0, 0, 0}, depth_program_ = 0, sky_program_ = 0, fx_program_ = 0;
+    GLuint fx_vao_ = 0, fx_vbo_ = 0, instance_vbo_ = 0, sky_vao_ = 0, sky_vbo_ = 0;
+    int sky_dome_count_ = 0, sky_glow_count_ = 0, sky_star_count_ = 0;
     GLuint shadow_fbo_ = 0, shadow_tex_ = 0, surface_tex_ = 0;
     std::array<glm::vec3, 16> accents_{};
     int shadow_size_ = 0;
     std::uint64_t materials_version_ = ~std::uint64_t{0};
     MeshUniforms mu_[kMeshPrograms]{};
     GLint depth_view_proj_ = -1;
-    SkyUniforms sky_u_[2]{};
+    SkyUniforms sky_u_{};
     GLint fx_view_proj_ = -1;
     MeshCache meshes_;
     std::array<bool, kMeshKindCount> has_coarse_{};
