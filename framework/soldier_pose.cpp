@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/object.h"
@@ -18,8 +19,14 @@ const glm::vec3 kDown{0.0f, -1.0f, 0.0f};
 constexpr float kAimTwist = 12.0f;  // degrees the torso turns, left shoulder forward, to aim
 constexpr float kForeEnd = 0.26f;   // where the left hand holds the gun, ahead of the grip
 
-// Approaches `target` at a rate that does not depend on the frame length.
-float ease(float value, float target, float rate, float dt) { return target + (value - target) * std::exp(-rate * dt); }
+// Approaches `target` at a rate that does not depend on the frame length, and arrives once within
+// a hundred-thousandth of it: a tail that only shrank would re-pose a standing soldier every frame
+// for seconds, moving nothing anyone could see or hit.
+constexpr float kArrived = 1e-5f;
+float ease(float value, float target, float rate, float dt) {
+    float next = target + (value - target) * std::exp(-rate * dt);
+    return std::abs(next - target) < kArrived ? target : next;
+}
 
 glm::quat about_x(float radians) { return glm::angleAxis(radians, glm::vec3(1, 0, 0)); }
 glm::quat about_y(float radians) { return glm::angleAxis(radians, glm::vec3(0, 1, 0)); }
@@ -107,19 +114,22 @@ void SoldierPose::on_late_frame() {
         recoil_ = ease(recoil_, 0.0f, 22.0f, dt);
     }
     flash_was_lit_ = lit;
-    constexpr float kStill = 1e-4f;
-    if (posed_ && std::abs(phase_ - posed_phase_) < kStill && std::abs(gait_ - posed_gait_) < kStill &&
-        std::abs(aim_ - posed_aim_) < kStill && std::abs(recoil_ - posed_recoil_) < kStill &&
-        std::abs(flinch_ - posed_flinch_) < kStill && std::abs(speed_ - posed_speed_) < kStill)
-        return;
+    Inputs now = inputs();
+    // Compared as bits: a value that merely rounds close would leave the limbs a hair off a fresh pose.
+    if (posed_ && std::memcmp(&now, &posed_from_, sizeof now) == 0) return;
+    repose();
+}
+
+SoldierPose::Inputs SoldierPose::inputs() const {
+    static_assert(sizeof(Inputs) == 12 * sizeof(float), "compared as bytes: no padding");
+    return {speed_, phase_, gait_, aim_, recoil_, flinch_, flinch_side_, walkSpeed, runSpeed, rig.muzzle};
+}
+
+void SoldierPose::repose() {
     pose();
+    ++poses_;
     posed_ = true;
-    posed_phase_ = phase_;
-    posed_gait_ = gait_;
-    posed_aim_ = aim_;
-    posed_recoil_ = recoil_;
-    posed_flinch_ = flinch_;
-    posed_speed_ = speed_;
+    posed_from_ = inputs();
 }
 
 void SoldierPose::pose() {

@@ -56,9 +56,13 @@ public:
     float recoil() const { return recoil_; }
     float flinch() const { return flinch_; }
     int shots_seen() const { return shots_; }
+    // How many frames moved the limbs; a soldier standing still keeps his last pose instead.
+    int poses_made() const { return poses_; }
 
     // Forgets the motion so far (a body stood up again somewhere else starts from rest).
     void restart();
+    // Poses the limbs again from the motion so far: where a soldier standing still keeps them.
+    void repose();
 
     void on_start() override;
     void on_late_frame() override;
@@ -78,11 +82,16 @@ private:
     float flinch_ = 0.0f;
     float flinch_side_ = 1.0f;
     int shots_ = 0;
-    // What the last pose was made from: a soldier standing still keeps it without moving a limb
-    // (nor its hit zone's body) again.
+    int poses_ = 0;
+    // Everything a pose is made from. When a frame's are bit for bit the last pose's, the limbs
+    // (and their hit zones' bodies) already stand exactly where posing again would put them.
+    struct Inputs {
+        float speed, phase, gait, aim, recoil, flinch, flinch_side, walk_speed, run_speed;
+        glm::vec3 muzzle;
+    };
+    Inputs inputs() const;
     bool posed_ = false;
-    float posed_phase_ = 0.0f, posed_gait_ = 0.0f, posed_aim_ = 0.0f, posed_recoil_ = 0.0f, posed_flinch_ = 0.0f;
-    float posed_speed_ = 0.0f;
+    Inputs posed_from_{};
 };
 
 }  // namespace sp::fw

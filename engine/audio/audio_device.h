@@ -62,9 +62,28 @@ public:
     void clear_captured() { captured_.clear(); }
 
 private:
-    // A ring of kMaxRecords slots made up front: a record copies into a slot whose strings keep
-    // their room, so playing a sound in a frame reaches the heap only for a very long name.
-    std::vector<PlayedSound> ring_;
+    // A record's names held in place, so keeping one copies bytes and never reaches the heap
+    // (a name longer than the room spills into a string of its own).
+    static constexpr std::size_t kNameRoom = 48;
+    struct Name {
+        std::uint8_t size = 0;
+        char room[kNameRoom];
+        std::string spill;
+        void set(const std::string& s);
+        std::string str() const { return spill.empty() ? std::string(room, size) : spill; }
+    };
+    struct Record {
+        Name clip, object;
+        float volume, pitch;
+        bool one_shot, loop, muted, has_position;
+        glm::vec3 position;
+    };
+    static void keep(Record& r, const PlayedSound& s);
+    static PlayedSound unpack(const Record& r);
+
+    // A ring of kMaxRecords records, its room taken up front and filled as sounds play, so a
+    // start-up makes no records and a frame allocates nothing.
+    std::vector<Record> ring_;
     std::size_t first_ = 0, count_ = 0;
     bool capture_ = false;
     std::vector<float> captured_;

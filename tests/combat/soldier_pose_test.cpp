@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "framework/animator.h"
@@ -195,6 +197,69 @@ TEST(SoldierPose, TwoRunsOfTheSameStepsPoseTheBodyAlike) {
     };
     std::vector<float> a = run(), b = run();
     EXPECT_EQ(a, b);
+}
+
+// Every limb's local place and turn, as bits (so -0 and +0 differ).
+std::vector<std::uint32_t> limb_bits(Object& slot) {
+    std::vector<std::uint32_t> out;
+    for (const char* name : {"Chest", "Head", "ArmL", "ArmR", "LegL", "LegR", "ElbowL", "ElbowR", "KneeL", "KneeR",
+                             "Rifle", "MuzzleFlash"}) {
+        Object* bone = slot.find_child(name);
+        EXPECT_NE(bone, nullptr) << name;
+        if (!bone) continue;
+        glm::vec3 p = bone->local_position();
+        glm::quat r = bone->local_rotation();
+        for (float f : {p.x, p.y, p.z, r.w, r.x, r.y, r.z}) {
+            std::uint32_t b;
+            std::memcpy(&b, &f, sizeof b);
+            out.push_back(b);
+        }
+    }
+    return out;
+}
+
+// A soldier who lowered his gun and stands still stops posing; what he keeps is exactly what a
+// fresh pose gives, and the first thing that changes (aim, a step, a hit, a shot) poses him again.
+TEST(SoldierPose, AStillSoldierKeepsExactlyAFreshPoseUntilSomethingChanges) {
+    struct Change {
+        const char* name;
+        std::function<void(CharacterDamage&)> make;
+    };
+    const Change changes[] = {
+        {"aims", [](CharacterDamage& cd) { cd.AIComponent->animator->SetInteger("AnimState", 3); }},
+        {"steps", [](CharacterDamage& cd) { cd.object().set_position(cd.object().position() + glm::vec3(0, 0, 0.01f)); }},
+        {"is hit", [](CharacterDamage& cd) { cd.ApplyDamage(10, {0, 0, 1}, {0, 1.6f, -30}, nullptr, true, false, nullptr, 0); }},
+        {"shoots", [](CharacterDamage& cd) { cd.object().get<NPCAttack>()->Fire(); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        CombatScene s;
+        s.floor();
+        s.player({0, 0.9f, -30});
+        CharacterDamage& cd = s.soldier("Sentry", {0, 0, 0});
+        s.w.frames(2);
+        Object& slot = cd.object();
+        auto* pose = slot.get<fw::SoldierPose>();
+        cd.AIComponent->set_enabled(false);
+        // Aiming, then the gun lowered: the aim eases away over the next seconds.
+        cd.AIComponent->animator->SetInteger("AnimState", 3);
+        s.w.seconds(1.0f);
+        cd.AIComponent->animator->SetInteger("AnimState", 0);
+        s.w.seconds(4.0f);
+
+        int made = pose->poses_made();
+        s.w.frames(30);
+        ASSERT_EQ(pose->poses_made(), made) << "standing still re-posed him";
+        std::vector<std::uint32_t> kept = limb_bits(slot);
+        pose->repose();
+        EXPECT_EQ(limb_bits(slot), kept) << "the kept pose is not the one posing gives";
+
+        made = pose->poses_made();
+        change.make(cd);
+        s.w.frames(1);
+        EXPECT_EQ(pose->poses_made(), made + 1) << "the first change did not re-pose him";
+        EXPECT_NE(limb_bits(slot), kept);
+    }
 }
 
 }  // namespace

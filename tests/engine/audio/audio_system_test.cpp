@@ -8,6 +8,7 @@
 #include "engine/audio/clip_library.h"
 #include "engine/audio/install.h"
 #include "engine/session/registry.h"
+#include "tests/support/alloc_counter.h"
 #include "tests/support/test_world.h"
 
 namespace sp {
@@ -279,6 +280,61 @@ TEST_F(Audio, ManySoundsAtOnceKeepTheLoopsAndDropTheOldestOneShot) {
     EXPECT_TRUE(rotor.is_playing());
     EXPECT_TRUE(late.is_playing()) << "the newest shot is heard";
     EXPECT_TRUE(gun.is_playing());
+}
+
+// The headless device keeps the newest records, names of any length and every field as played,
+// made in one allocation, and keeping one (from the very first) reaches the heap only for a name
+// past its room.
+TEST(NullAudioDeviceRecords, KeepTheNewestExactlyAndAllocateNothingToRecord) {
+    std::uint64_t at_start = testing::allocations();
+    NullAudioDevice device;
+    if (testing::counting_allocations()) EXPECT_LE(testing::allocations() - at_start, 1u) << "a start-up making records";
+    const std::string room(48, 'r'), past(61, 'p');
+    PlayedSound s, full;
+    s.clip = "click";
+    s.object = "SoundController";
+    full.clip = room;
+    full.loop = full.muted = true;
+    full.pitch = 1.5f;
+    full.position = glm::vec3(1.0f, -2.0f, 3.5f);
+    std::uint64_t before = testing::allocations();
+    for (std::size_t i = 0; i < NullAudioDevice::kMaxRecords + 2; ++i) {
+        s.volume = static_cast<float>(i);
+        device.record(s);
+    }
+    device.record(full);
+    if (testing::counting_allocations()) EXPECT_EQ(testing::allocations(), before) << "a record reached the heap";
+    s.clip = past;
+    s.position.reset();
+    device.record(s);
+
+    std::vector<PlayedSound> kept = device.played();
+    ASSERT_EQ(kept.size(), NullAudioDevice::kMaxRecords);
+    EXPECT_EQ(kept.front().volume, 4.0f) << "the oldest four gave way";
+    EXPECT_EQ(kept.front().clip, "click");
+    EXPECT_EQ(kept.front().object, "SoundController");
+    EXPECT_FALSE(kept.front().loop);
+    EXPECT_FALSE(kept.front().position);
+    const PlayedSound& second_last = kept[kept.size() - 2];
+    EXPECT_EQ(second_last.clip, room);
+    EXPECT_EQ(second_last.object, "");
+    EXPECT_TRUE(second_last.loop && second_last.muted);
+    EXPECT_EQ(second_last.pitch, 1.5f);
+    ASSERT_TRUE(second_last.position);
+    EXPECT_EQ(*second_last.position, glm::vec3(1.0f, -2.0f, 3.5f));
+    EXPECT_EQ(kept.back().clip, past);
+    EXPECT_FALSE(kept.back().position);
+
+    nlohmann::json taken = device.take_played();
+    ASSERT_EQ(taken.size(), NullAudioDevice::kMaxRecords);
+    EXPECT_EQ(taken[taken.size() - 2], second_last.to_json());
+    EXPECT_EQ(taken.back()["clip"], past);
+    EXPECT_TRUE(device.played().empty());
+    // After a take the ring fills from its start again, over the old records' room.
+    s.clip = "short";
+    device.record(s);
+    ASSERT_EQ(device.played().size(), 1u);
+    EXPECT_EQ(device.played()[0].clip, "short");
 }
 
 TEST_F(Audio, HeadlessNeverStartsSdlAudio) {
