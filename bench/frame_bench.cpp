@@ -25,6 +25,8 @@
 // 25 ms; start 50 ms; level 1 to time-over at least 200 times real time.
 
 #include <benchmark/benchmark.h>
+
+#include "bench/bench_world.h"
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -58,7 +60,7 @@ namespace sp {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr float kFrame = 1.0f / 60.0f;
+using bench::kFrame;
 
 double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
@@ -68,19 +70,8 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
 }
 
-std::unique_ptr<World> fresh_world() {
-    Statics::instance().reset_all();
-    log::set_console(false);
-    app::Options o;
-    o.headless = true;
-    o.memory_store = true;
-    return app::make_world(o);
-}
-
-void frame(World& w) {
-    w.input().begin_frame();
-    w.step(kFrame);
-}
+using bench::fresh_world;
+using bench::frame;
 
 // Level 18 loaded, the briefing passed and a few seconds played, so buffers have their size.
 std::unique_ptr<World> level_in_play(int level) {

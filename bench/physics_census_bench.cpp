@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_world.h"
+
 #include <array>
 #include <map>
 #include <set>
@@ -34,7 +36,7 @@
 namespace sp {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using bench::kFrame;
 
 enum Kind { Static, Trigger, Limb, Squad, Corpse, Player, Car, Kinematic, Prop, kKinds };
 constexpr std::array<const char*, kKinds> kKindNames = {"static", "trigger", "limb", "squad", "corpse", "player", "car", "kinematic", "prop"};
@@ -167,19 +169,8 @@ struct Census {
     }
 };
 
-std::unique_ptr<World> fresh_world() {
-    Statics::instance().reset_all();
-    log::set_console(false);
-    app::Options o;
-    o.headless = true;
-    o.memory_store = true;
-    return app::make_world(o);
-}
-
-void frame(World& w) {
-    w.input().begin_frame();
-    w.step(kFrame);
-}
+using bench::fresh_world;
+using bench::frame;
 
 // Frames played while the census is taken: the frame benchmarks' own stretch of play.
 constexpr int kCensusFrames = 3000;
