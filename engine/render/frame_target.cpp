@@ -78,14 +78,22 @@ bool FrameTarget::prepare(glm::ivec2 size, int samples) {
 void FrameTarget::bind() {
     glBindFramebuffer(GL_FRAMEBUFFER, msaa_fbo_ ? msaa_fbo_ : fbo_);
     glViewport(0, 0, size_.x, size_.y);
+    resolved_ = false;
 }
 
-void FrameTarget::present(glm::ivec2 window_drawable) {
-    if (msaa_fbo_) {
+void FrameTarget::resolve() {
+    if (msaa_fbo_ && !resolved_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_fbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
         glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
+    resolved_ = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, size_.x, size_.y);
+}
+
+void FrameTarget::present(glm::ivec2 window_drawable) {
+    resolve();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, window_drawable.x, window_drawable.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);

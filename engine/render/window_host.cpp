@@ -215,6 +215,7 @@ void WindowHost::draw(const World& world) {
         glViewport(0, 0, px.x, px.y);
     }
     m.scene.draw(world, px);
+    if (offscreen) m.target.resolve();
     m.ui.draw(world, glm::vec2(pt), static_cast<float>(px.x) / static_cast<float>(pt.x), SDL_GetTicks() / 1000.0);
     if (offscreen) m.target.present(px);
     SDL_GL_SwapWindow(m.window);
