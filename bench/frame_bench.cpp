@@ -26,7 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_world.h"
+#include "tests/support/headless_world.h"
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -60,7 +60,7 @@ namespace sp {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using bench::kFrame;
+using testing::kFrame;
 
 double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
@@ -70,8 +70,8 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
 }
 
-using bench::fresh_world;
-using bench::frame;
+using testing::fresh_world;
+using testing::frame;
 
 // Level 18 loaded, the briefing passed and a few seconds played, so buffers have their size.
 std::unique_ptr<World> level_in_play(int level) {

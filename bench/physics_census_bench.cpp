@@ -14,7 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_world.h"
+#include "tests/support/headless_world.h"
 
 #include <array>
 #include <map>
@@ -36,7 +36,7 @@
 namespace sp {
 namespace {
 
-using bench::kFrame;
+using testing::kFrame;
 
 enum Kind { Static, Trigger, Limb, Squad, Corpse, Player, Car, Kinematic, Prop, kKinds };
 constexpr std::array<const char*, kKinds> kKindNames = {"static", "trigger", "limb", "squad", "corpse", "player", "car", "kinematic", "prop"};
@@ -169,8 +169,8 @@ struct Census {
     }
 };
 
-using bench::fresh_world;
-using bench::frame;
+using testing::fresh_world;
+using testing::frame;
 
 // Frames played while the census is taken: the frame benchmarks' own stretch of play.
 constexpr int kCensusFrames = 3000;

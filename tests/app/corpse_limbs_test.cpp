@@ -8,18 +8,11 @@
 
 #include "app/autopilot/autopilot.h"
 #include "app/autopilot/autopilot_run.h"
-#include "app/host.h"
-#include "engine/core/log.h"
-#include "engine/core/statics.h"
 #include "engine/physics/rigid_body.h"
+#include "tests/support/headless_world.h"
 
 namespace sp::app {
 namespace {
-
-void frame(World& w) {
-    w.input().begin_frame();
-    w.step(1.0f / 60.0f);
-}
 
 bool is_arm_or_leg(const std::string& n) { return n == "ArmL" || n == "ArmR" || n == "LegL" || n == "LegR"; }
 
@@ -27,18 +20,13 @@ bool is_arm_or_leg(const std::string& n) { return n == "ArmL" || n == "ArmR" || 
 // it for a few frames; a thin limb whipping back and forth against its twist limit (the fault
 // this guards) did it for seconds on end, up to 150 rad/s, while the corpse lay on the ground.
 TEST(CorpseLimbs, NoFallenLimbOfLevel18SpinsAboutItsLengthForLong) {
-    Statics::instance().reset_all();
-    log::set_console(false);
-    Options o;
-    o.headless = true;
-    o.memory_store = true;
-    auto w = make_world(o);
+    auto w = testing::fresh_world();
     ASSERT_TRUE(begin_level(*w, 18));
     std::map<const RigidBody*, int> spinning;  // frames spent spinning, per limb
     int longest = 0, fallen = 0;
     std::string who;
     for (int i = 0; i < 60 * 130 && !level_over(); ++i) {
-        frame(*w);
+        testing::frame(*w);
         w->for_each_component<RigidBody>([&](RigidBody& b) {
             if (b.is_kinematic() || !is_arm_or_leg(b.object().name())) return;
             auto [it, first] = spinning.try_emplace(&b, 0);

@@ -18,14 +18,12 @@
 #include "mission/mission_start.h"
 #include "services/adkit/ad_kits.h"
 #include "tests/support/alloc_counter.h"
+#include "tests/support/headless_world.h"
 
 namespace sp::app {
 namespace {
 
-void frame(World& w) {
-    w.input().begin_frame();
-    w.step(1.0f / 60.0f);
-}
+using testing::frame;
 
 // Counts the allocations of `n` frames and lists the frames that made any; `over` ends play early
 // (a failure: the measured stretch must be all play).

@@ -1,6 +1,6 @@
 #pragma once
-// What every benchmark plays with: a headless world as the game builds it (memory store, quiet
-// log) and one frame of it at the game's fixed step.
+// What benchmarks and whole-game tests play with: a headless world as the game builds it (memory
+// store, quiet log) and one frame of it at the game's fixed step.
 
 #include <memory>
 
@@ -10,7 +10,7 @@
 #include "engine/core/statics.h"
 #include "engine/core/world.h"
 
-namespace sp::bench {
+namespace sp::testing {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -28,4 +28,4 @@ inline void frame(World& w) {
     w.step(kFrame);
 }
 
-}  // namespace sp::bench
+}  // namespace sp::testing
